@@ -1,0 +1,88 @@
+#pragma once
+// Files as the program uses them: a binary file read and written at byte
+// positions straight through to the system (no cache), and a text output file
+// with a column counter and CR LF line ends.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// File names are formed in upper case by the program, but Linux names are
+// case-sensitive: when the exact name does not exist, an existing file whose
+// name matches it ignoring case, component by component, is used. A name that
+// matches nothing comes back as given (new files get the name as formed).
+std::string resolveFileName(const std::string& name);
+
+// Turns PC character-set text (as typed on the console) into the system's UTF-8 name.
+std::string systemName(std::string_view pcText);
+
+// Copies a file byte for byte; the copy is written under a temporary name in the
+// target's folder and renamed into place, so an interrupted copy never replaces a
+// good one. Returns false when it failed (the target is then left as it was).
+bool copyFile(const std::string& from, const std::string& to);
+
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+    ~BinaryFile();
+
+    // Opens for reading and writing; a missing file is created empty; a file whose
+    // writing the system refuses is opened for reading only. Returns false with the
+    // system's reason in error when it can be neither opened nor created.
+    bool open(const std::string& name, std::string& error);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    bool readOnly() const { return readOnly_; }
+    const std::string& name() const { return name_; }
+
+    // Reads count bytes at position into out. Bytes before the start or beyond the
+    // end of the file read as 0.
+    void read(std::int64_t position, std::uint8_t* out, int count);
+    // Writes count bytes at position. A write the system refuses ends the program
+    // with a message naming the file and the reason.
+    void write(std::int64_t position, const std::uint8_t* data, int count);
+    // Forces written bytes to the disk; a failure ends the program like a refused write.
+    void sync();
+    std::int64_t size() const;
+    // Number of read calls so far (for the benchmarks).
+    std::uint64_t readCalls() const { return readCalls_; }
+
+private:
+    int fd_ = -1;
+    bool readOnly_ = false;
+    std::string name_;
+    std::uint64_t readCalls_ = 0;
+};
+
+class TextFile {
+public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    // Opens for output; an existing file is emptied, a missing one created.
+    bool open(const std::string& name, std::string& error);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& name() const { return name_; }
+
+    // Appends text; each call reaches the system at once, so the file is complete
+    // on disk at every way out. A refused write ends the program with a message
+    // naming the file and the reason.
+    void write(std::string_view text);
+    // Ends the line with CR LF.
+    void endLine();
+    // 1 at the start of a line, one more for every character written.
+    int column() const { return column_; }
+
+private:
+    int fd_ = -1;
+    int column_ = 1;
+    std::string name_;
+};
+
+}  // namespace console

@@ -1,0 +1,53 @@
+#pragma once
+// The scripted console for tests: the same screen model, keys fed from a script
+// and a fake clock. A scripted key is "typed" when the program next waits for
+// input (a waiting poll, waitKey, or a pause): only then does it reach the
+// keyboard buffer, as it would with a person at the keyboard. Keys typed together
+// (typeAhead) reach the buffer at one wait, like a fast typist or a paste.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace console {
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptExhausted {
+    std::string screen;  // the screen at that moment
+};
+
+class ScriptedBackend : public Backend {
+public:
+    ScriptedBackend();   // installs itself and resets the screen
+    ~ScriptedBackend() override;  // installs the headless backend again
+
+    // One key, typed at the next wait.
+    ScriptedBackend& type(const std::string& key);
+    // Each character of text as its own key, typed one at a time; "\r" is Enter.
+    ScriptedBackend& typeText(const std::string& text);
+    // A line of text and Enter.
+    ScriptedBackend& typeLine(const std::string& text);
+    // Several keys that all reach the buffer at the same wait.
+    ScriptedBackend& typeAhead(const std::vector<std::string>& keys);
+
+    void present() override { ++presentCount; }
+    std::string readKey(int timeoutMilliseconds) override;
+    void ringBell() override {}
+    void sleep(int milliseconds) override;
+    long long now() override { return clock; }
+
+    long long clock = 0;          // fake milliseconds
+    long long presentCount = 0;
+    std::vector<int> sleeps;      // every pause asked for, in milliseconds
+    // Waiting polls in a row that found no key before the script counts as exhausted.
+    int idlePollLimit = 10000;
+
+private:
+    void typeNextGroup();
+    std::deque<std::vector<std::string>> script_;
+    std::deque<std::string> buffer_;
+    int idlePolls_ = 0;
+};
+
+}  // namespace console

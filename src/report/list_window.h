@@ -1,0 +1,16 @@
+#pragma once
+// The window of object rows around a current object, used by the tagging screens.
+#include <string_view>
+
+namespace report {
+
+inline constexpr std::string_view LIST_PLACEHOLDER = " - - -   - -       -";
+
+// Draws rowCount rows below topRow; the middle row (rowCount / 2 + 1) holds the
+// current object, highlighted. Returns in normal colours with the cursor in
+// column 80 of the last row drawn.
+void drawListWindow(int current, int topRow, int rowCount);
+// Prints the object line of table index i at the cursor, without a line end.
+void drawListRow(int index);
+
+}  // namespace report

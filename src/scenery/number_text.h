@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "console/files.h"
+
+namespace scenery {
+
+// A whole number printed without a format: its sign position (blank or "-"), its
+// digits and one trailing blank. 25 gives " 25 ".
+std::string plainNumber(long long value);
+// Two upper-case hexadecimal digits.
+std::string hexByte(std::int32_t value);
+// Four hexadecimal digits and two blanks written to the report file at its column.
+void printHexPosition(console::TextFile& reportFile, std::int32_t position);
+// The number in exactly width characters, blanks replaced by zeros.
+std::string zeroPadded(std::int32_t value, int width);
+
+}  // namespace scenery

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace tagging {
+
+// Walks through all objects and tags them one by one; current is read and left
+// where the browsing ended. Returns the key that ended it (always Esc).
+std::string browseTags(int& current);
+// The separator line of the object's kind on row 13.
+void drawSeparatorLine(int index);
+
+}  // namespace tagging
