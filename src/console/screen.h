@@ -27,8 +27,8 @@ struct Cell {
 // cursor at row 1 column 1, the window rows 1..24, normal colours.
 void resetScreen();
 
-// Clears the output window in the current background colour; the cursor goes to
-// the window's top left.
+// Clears the output window in the current colours; the cursor goes to the
+// window's top left. The ordinary window clears the whole screen, row 25 included.
 void clearWindow();
 // Moves the cursor; rows 1..25, columns 1..80 (out-of-range values are clamped).
 void locate(int row, int column);
@@ -63,6 +63,8 @@ std::string rowText(int row);
 std::string screenDump();
 // How often the bell has sounded since the last resetScreen().
 int bellCount();
+// How often the output window has scrolled since the last resetScreen().
+std::uint64_t scrollCount();
 // Bumped on every change of a cell, so a backend can tell whether to redraw.
 std::uint64_t screenGeneration();
 

@@ -1,0 +1,111 @@
+#include "console/keyboard.h"
+
+#include <cctype>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace console {
+
+std::string pollKey(int waitMilliseconds) {
+    backend().present();
+    return backend().readKey(waitMilliseconds < 0 ? 0 : waitMilliseconds);
+}
+
+std::string waitKey() {
+    backend().present();
+    for (;;) {
+        std::string key = backend().readKey(-1);
+        if (!key.empty()) return key;
+    }
+}
+
+namespace {
+
+// Where an echoed character was put, so Backspace can blank it even after the
+// window has scrolled under it.
+struct EchoPosition {
+    int row;
+    int column;
+    std::uint64_t scrolls;
+};
+
+bool isPrintable(const std::string& key) {
+    if (key.size() != 1) return false;
+    auto byte = static_cast<unsigned char>(key[0]);
+    return byte >= 32 && byte != 127;
+}
+
+}  // namespace
+
+std::string readLine() {
+    std::string line;
+    std::vector<EchoPosition> echoed;
+    for (;;) {
+        std::string key = waitKey();
+        if (key == KEY_ENTER) {
+            printLine();
+            return line;
+        }
+        if (key == KEY_BACKSPACE) {
+            if (line.empty()) continue;
+            line.pop_back();
+            EchoPosition at = echoed.back();
+            echoed.pop_back();
+            // Rows inside the window move up with every scroll; rows outside stay.
+            long row = at.row;
+            if (row >= windowTop() && row <= windowBottom())
+                row -= static_cast<long>(scrollCount() - at.scrolls);
+            if (row >= windowTop() || at.row > windowBottom()) {
+                locate(static_cast<int>(row), at.column);
+                print(" ");
+                locate(static_cast<int>(row), at.column);
+            }
+            continue;
+        }
+        if (!isPrintable(key)) continue;
+        if (line.size() >= MAX_LINE_LENGTH) {
+            bell();
+            continue;
+        }
+        echoed.push_back({cursorRow(), cursorColumn(), scrollCount()});
+        line += key;
+        print(key);
+    }
+}
+
+std::optional<int> parseWholeNumber(std::string_view text) {
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    skipBlanks();
+    if (i == text.size()) return 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+    long value = 0;
+    std::size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        if (value <= 100000) value = value * 10 + (text[i] - '0');
+        ++i;
+        ++digits;
+    }
+    skipBlanks();
+    if (digits == 0 || i != text.size()) return std::nullopt;
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+int readNumber(std::string_view prompt) {
+    for (;;) {
+        print(prompt);
+        print("? ");
+        if (std::optional<int> number = parseWholeNumber(readLine())) return *number;
+        printLine("Redo from start");
+    }
+}
+
+}  // namespace console
