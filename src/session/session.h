@@ -3,12 +3,19 @@
 // the listing of the objects by kind.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace session {
 
 // The base name typed at the start-up prompt, letters a to z made capitals.
 inline std::string baseName;
 inline std::int32_t fileLength = 0;
+
+inline constexpr std::string_view BANNER = "FS4 .SC1 Scenshift v 1.0 by Tolmark";
+inline constexpr std::string_view BANNER_DATE = "    [Feb.'91]";
+
+// The text with the letters a to z made capitals; every other byte stays.
+std::string toCapitals(std::string_view text);
 
 void startSession();
 [[noreturn]] void runMainMenu();
