@@ -1,0 +1,33 @@
+// The window of object rows around the current object. It is redrawn whole on
+// every call, straight from the object table.
+#include "report/list_window.h"
+
+#include "console/screen.h"
+#include "report/object_line.h"
+#include "report/report_file.h"
+#include "scenery/object_table.h"
+
+namespace report {
+
+void drawListWindow(int current, int topRow, int rowCount) {
+    const int middle = rowCount / 2 + 1;
+    for (int r = 1; r <= rowCount; ++r) {
+        console::locate(topRow + r, 1);
+        const int index = current + r - middle;
+        if (r == middle) console::setColours(console::BLACK, console::WHITE);
+        if (index < 1 || index > scenery::objectTable.objectCount) {
+            console::print(LIST_PLACEHOLDER);
+        } else {
+            console::print(scenery::objectTable.objects[index].tagged == 1 ? "*" : " ");
+            drawListRow(index);
+        }
+        // Clears the rest of the row; on the middle row it draws the highlight bar
+        // up to column 79.
+        tabTo(80);
+        if (r == middle) console::setColours(console::WHITE, console::BLACK);
+    }
+}
+
+void drawListRow(int index) { console::print(objectLine(index, numberInKind(index))); }
+
+}  // namespace report

@@ -1,0 +1,200 @@
+// The report of all objects, byte for byte, and the page pause of the screen listing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/scripted.h"
+#include "report/object_line.h"
+#include "report/report_file.h"
+#include "support/fixtures.h"
+#include "table_fixture.h"
+
+namespace {
+
+using report_tests::addObject;
+using report_tests::BIAS;
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// Lines joined with CR LF after each.
+std::string lines(const std::vector<std::string>& text) {
+    std::string out;
+    for (const std::string& line : text) out += line + "\r\n";
+    return out;
+}
+
+// Opens ReportFile in a fresh folder for the test and closes it again.
+class ReportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        report_tests::clearTable();
+        std::string error;
+        ASSERT_TRUE(report::ReportFile.open(dir.file("ABC.REP"), error)) << error;
+    }
+    void TearDown() override { report::ReportFile.close(); }
+    std::string written() {
+        report::ReportFile.close();
+        return testing_support::readText(dir.file("ABC.REP"));
+    }
+    testing_support::TempDir dir;
+};
+
+const std::string SEPARATOR = "--==##==--";
+const std::string HEADER = "typ num      north       east range type";
+
+TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
+    addObject({.kind = 1, .north = 16384 + BIAS, .east = 1000 + BIAS, .range = 45, .code = 5,
+               .position = 0x001A});
+    addObject({.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250,
+               .position = 0x0040});
+    addObject({.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5,
+               .position = 0x0A3C});
+    addObject({.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345, .position = 0x0100});
+    // Kind 3 (river) has no objects.
+    addObject({.kind = 4, .north = 16400 + BIAS, .east = 16000.5 + BIAS, .position = 0x0200});
+    addObject({.kind = 5, .north = 123.4567, .east = 65535 + BIAS, .range = 1, .position = 0x0280});
+    addObject({.kind = 6, .north = 17000 + BIAS, .east = 17000 + BIAS, .range = 8, .subcode = 0x40,
+               .position = 0x0300});
+    addObject({.kind = 7, .range = 3, .position = 0x0400});
+    addObject({.kind = 8, .north = 16384 + BIAS, .east = 16384 + BIAS, .position = 0x0500});
+    addObject({.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4,
+               .position = 0x0600});
+    addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 29,
+               .position = 0xFFFF});
+    addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .range = 12345, .code = 5,
+               .position = 0x0700});
+
+    report::printObjectReport();
+
+    const std::string expected = lines({
+        SEPARATOR,
+        " 1  nav.aid   total: 3 ",
+        HEADER,
+        "  1   1 16384.0001  1000.0000    45      NDB" + blanks(29) + "001A  ",
+        "  1   2 16384.0000 16385.0000     0      Outer Marker" + blanks(20) + "0040  ",
+        "  1   3 22871.0235 17002.5000    45      NDB" + blanks(29) + "0A3C  ",
+        SEPARATOR,
+        " 2  polygon   total: 1 ",
+        HEADER,
+        "  2   1     0.5000 65536.0000  %12345 " + blanks(35) + "0100  ",
+        SEPARATOR,
+        " 3  river     total: 0 ",
+        HEADER,
+        SEPARATOR,
+        " 4  road      total: 1 ",
+        HEADER,
+        "  4   1 16400.0001 16000.5001     0 " + blanks(37) + "0200  ",
+        SEPARATOR,
+        " 5  line      total: 1 ",
+        HEADER,
+        "  5   1   123.4567 65535.0001     1 " + blanks(37) + "0280  ",
+        SEPARATOR,
+        " 6  runway    total: 1 ",
+        HEADER,
+        "  6   1 17000.0001 17000.0001     8      Relative heading 090 [ 09/27 ?] 0300  ",
+        SEPARATOR,
+        " 7  mountain  total: 1 ",
+        HEADER,
+        "  7   1     0.0000     0.0000     3 " + blanks(37) + "0400  ",
+        SEPARATOR,
+        " 8  gate      total: 1 ",
+        HEADER,
+        "  8   1 16384.0001 16384.0001     0 " + blanks(37) + "0500  ",
+        SEPARATOR,
+        " 9  building  total: 3 ",
+        HEADER,
+        // 73 characters of object line: the position follows without a blank.
+        "  9   1 16384.5001 16390.0001    10      Rectangular Building Peaked Roof0600  ",
+        "  9   2 16384.0001 16384.0001     0      Multi-sided Building Peaked Roof" "FFFF  ",
+        // The grown range field pushes the line past column 73: the position goes
+        // to column 74 of the next line.
+        "  9   3 16384.0001 16384.0001  %12345      Rectangular Building Peaked Roof",
+        blanks(73) + "0700  ",
+    });
+    const std::string text = written();
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
+    addObject({.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5,
+               .position = 0x0A3C});
+    report::printObjectReport();
+    const std::string text = written();
+    const std::string line = "  1   1 22871.0235 17002.5000    45      NDB" + blanks(29) + "0A3C  \r\n";
+    const auto at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(line.size(), 79u + 2u);
+    EXPECT_EQ(line.find("0A3C") + 1, 74u);
+}
+
+TEST_F(ReportFileTest, AnEmptyTableStillGivesNineBlocksOfThreeLines) {
+    report::printObjectReport();
+    std::vector<std::string> expected;
+    const char* names[] = {"", "nav.aid", "polygon", "river", "road", "line",
+                           "runway", "mountain", "gate", "building"};
+    for (int k = 1; k <= 9; ++k) {
+        std::string title = " " + std::to_string(k) + "  " + names[k];
+        title += blanks(14 - static_cast<int>(title.size())) + "total: 0 ";
+        expected.insert(expected.end(), {SEPARATOR, title, HEADER});
+    }
+    EXPECT_EQ(written(), lines(expected));
+}
+
+TEST_F(ReportFileTest, TheReportFollowsTextAlreadyOnTheLineAndEndsItsLastLine) {
+    // A report asked for twice is written twice; the column counter is back at 1
+    // after each.
+    addObject({.kind = 7, .range = 0, .position = 0x1234});
+    report::printObjectReport();
+    EXPECT_EQ(report::ReportFile.column(), 1);
+    report::printObjectReport();
+    const std::string text = written();
+    const std::string mountain = "  7   1     0.0000     0.0000     0 " + blanks(37) + "1234  \r\n";
+    const auto first = text.find(mountain);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find(mountain, first + 1), std::string::npos);
+    EXPECT_EQ(text.size(), 2u * (9 * (10 + 2 + 23 + 2 + 40 + 2) + 79 + 2));
+}
+
+TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
+    console::ScriptedBackend script;
+    for (int row = 1; row <= 24; ++row) {
+        console::locate(row, 1);
+        console::print("listing row " + std::to_string(row));
+    }
+    // No key yet: the prompt is seen while the pause waits.
+    try {
+        report::waitForKeyAndRepeatHeader();
+        FAIL() << "the pause did not wait for a key";
+    } catch (const console::ScriptExhausted&) {
+    }
+    EXPECT_EQ(console::rowText(24), "Press any key to continue" + blanks(55));
+    EXPECT_EQ(console::cursorRow(), 24);
+    EXPECT_EQ(console::cursorColumn(), 26);
+    EXPECT_EQ(console::rowText(23).substr(0, 14), "listing row 23");
+}
+
+TEST(PagePause, AnyKeyAnExtendedOneIncludedIsConsumedWhole) {
+    const std::vector<std::string> keys = {"x", console::KEY_ENTER, console::KEY_ESC,
+                                           console::KEY_UP, console::KEY_PGDN, console::functionKey(1)};
+    for (const std::string& key : keys) {
+        console::ScriptedBackend script;
+        console::locate(10, 1);
+        console::print("something");
+        script.type(key).type("n");
+        report::waitForKeyAndRepeatHeader();
+        std::string header = HEADER;
+        header.resize(80, ' ');
+        EXPECT_EQ(console::rowText(1), header);
+        for (int row = 2; row <= 25; ++row) EXPECT_EQ(console::rowText(row), blanks(80)) << row;
+        EXPECT_EQ(console::cursorRow(), 2);
+        EXPECT_EQ(console::cursorColumn(), 1);
+        // Nothing of the key is left over: the next key read is the next one typed.
+        EXPECT_EQ(console::waitKey(), "n");
+    }
+}
+
+}  // namespace

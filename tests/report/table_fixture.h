@@ -1,0 +1,44 @@
+#pragma once
+// Filling the program-wide object table by hand, kind by kind, for the tests of
+// the listings.
+#include <cstdint>
+
+#include "scenery/object_table.h"
+
+namespace report_tests {
+
+// The bias a fixed-point coordinate carries: single-precision 0.00005 widened to double.
+inline const double BIAS = static_cast<double>(0.00005f);
+
+inline void clearTable() { scenery::objectTable = scenery::ObjectTable{}; }
+
+struct Object {
+    int kind = 0;
+    double north = 0;
+    double east = 0;
+    std::int32_t range = 0;
+    int code = 0;
+    int subcode = 0;
+    std::int32_t position = 0;
+    int tagged = 0;
+};
+
+// Appends an object; objects must be added in kind order, as a build stores them.
+// Returns its table index.
+inline int addObject(const Object& o) {
+    scenery::ObjectTable& t = scenery::objectTable;
+    const int index = ++t.objectCount;
+    scenery::ObjectEntry& e = t.objects[static_cast<std::size_t>(index)];
+    e.kind = static_cast<std::int16_t>(o.kind);
+    e.north = o.north;
+    e.east = o.east;
+    e.range = o.range;
+    e.code = static_cast<std::int16_t>(o.code);
+    e.subcode = static_cast<std::int16_t>(o.subcode);
+    e.position = o.position;
+    e.tagged = static_cast<std::int16_t>(o.tagged);
+    ++t.kindCount[static_cast<std::size_t>(o.kind)];
+    return index;
+}
+
+}  // namespace report_tests
