@@ -1,46 +1,90 @@
 #include "console/charset.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace console {
 
 namespace {
 
-// Code page 437 as shown on a PC screen, control-code glyphs included.
-constexpr std::array<char32_t, 256> kPcToUnicode = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  // 28
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,  // 38
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,  // 48
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,  // 58
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  // 68
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+// Code page 437 as the PC's video adapter draws it. The control codes 1..31 and
+// 127 have glyphs of their own on the PC screen (the arrows 24..27 appear in the
+// program's help lines); 0 and 255 draw as blanks.
+constexpr std::array<char32_t, 256> PC_TO_UNICODE = {
+    // 0x00
+    U' ', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    // 0x10
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+    // 0x20 .. 0x7E are ASCII
+    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
+    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
+    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
+    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
+    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~',
+    U'\u2302',
+    // 0x80
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    // 0x90
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    // 0xA0
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    // 0xB0
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    // 0xC0
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    // 0xD0
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    // 0xE0
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    // 0xF0
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+
+// What a terminal without UTF-8 shows instead: the nearest ASCII character
+// (arrows as ^ v > <, box lines as - = | +, accented letters as their base letter).
+constexpr char PC_TO_ASCII[257] =
+    " @@vo%%ooooMFdd*"  // 0x00
+    "><|!PS-|^v><L-^v"  // 0x10
+    " !\"#$%&'()*+,-./"  // 0x20
+    "0123456789:;<=>?"  // 0x30
+    "@ABCDEFGHIJKLMNO"  // 0x40
+    "PQRSTUVWXYZ[\\]^_"  // 0x50
+    "`abcdefghijklmno"  // 0x60
+    "pqrstuvwxyz{|}~^"  // 0x70
+    "CueaaaaceeeiiiAA"  // 0x80
+    "EaAooouuyOUcLYPf"  // 0x90
+    "aiounNao?--24!<>"  // 0xA0
+    "###||||++||+++++"  // 0xB0
+    "++++-++++++++=++"  // 0xC0
+    "+++++++++++#####"  // 0xD0
+    "aBGpSsutFTOd8fen"  // 0xE0
+    "=+><()/~o..Vn2# "; // 0xF0
+
+static_assert(sizeof PC_TO_ASCII == 257, "one look-alike per PC byte");
+
+const std::unordered_map<char32_t, std::uint8_t>& unicodeToPcTable() {
+    static const std::unordered_map<char32_t, std::uint8_t> table = [] {
+        std::unordered_map<char32_t, std::uint8_t> reverse;
+        // 0 draws as a blank like 32; the blank must come back as 32.
+        for (int pc = 1; pc < 256; ++pc) reverse.emplace(PC_TO_UNICODE[pc], static_cast<std::uint8_t>(pc));
+        // The ASCII control codes are themselves: a typed Tab or Enter is 9 or 13.
+        for (int pc = 0; pc < 32; ++pc) reverse[static_cast<char32_t>(pc)] = static_cast<std::uint8_t>(pc);
+        reverse[0x7F] = 0x7F;
+        return reverse;
+    }();
+    return table;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -48,8 +92,13 @@ void appendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -57,32 +106,21 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t pcToUnicode(std::uint8_t pc) { return kPcToUnicode[pc]; }
+char32_t pcToUnicode(std::uint8_t pc) { return PC_TO_UNICODE[pc]; }
 
 int unicodeToPc(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-    for (int i = 0; i < 256; ++i)
-        if (kPcToUnicode[i] == c && !(i == 0 && c == 0x20)) return i;
-    return -1;
+    const auto& table = unicodeToPcTable();
+    auto found = table.find(c);
+    return found == table.end() ? -1 : found->second;
 }
 
 std::string pcToUtf8(std::string_view pc) {
     std::string out;
-    for (char ch : pc) appendUtf8(out, kPcToUnicode[static_cast<std::uint8_t>(ch)]);
+    out.reserve(pc.size());
+    for (char ch : pc) appendUtf8(out, PC_TO_UNICODE[static_cast<std::uint8_t>(ch)]);
     return out;
 }
 
-char pcToAscii(std::uint8_t pc) {
-    if (pc >= 0x20 && pc < 0x7F) return static_cast<char>(pc);
-    switch (pc) {
-        case 24: return '^';
-        case 25: return 'v';
-        case 26: return '>';
-        case 27: return '<';
-        case 205: case 196: return '-';
-        case 186: case 179: return '|';
-        default: return pc >= 0xB0 && pc <= 0xDF ? '+' : '?';
-    }
-}
+char pcToAscii(std::uint8_t pc) { return PC_TO_ASCII[pc]; }
 
 }  // namespace console

@@ -1,0 +1,219 @@
+#include "console/key_decoder.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "console/charset.h"
+#include "console/keys.h"
+
+namespace console {
+
+namespace {
+
+constexpr char ESC = '\x1b';
+// Longest escape sequence waited for; a longer unfinished one is line noise.
+constexpr std::size_t MAX_SEQUENCE = 32;
+// Shift-Tab: the PC sends it as an extended key.
+constexpr int SCAN_BACK_TAB = 15;
+
+DecodedKey incomplete() { return {0, {}}; }
+DecodedKey dropped(std::size_t length) { return {length, {}}; }
+DecodedKey key(std::size_t length, std::string text) { return {length, std::move(text)}; }
+
+// A sequence whose end has not come yet: wait for it, unless the Esc delay has
+// passed, in which case it will never be completed and is dropped whole.
+DecodedKey unfinished(std::string_view input, bool timePassed) {
+    if (timePassed || input.size() > MAX_SEQUENCE) return dropped(input.size());
+    return incomplete();
+}
+
+bool isParameterByte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
+bool isIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
+bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+
+// The keys both cursor-key forms share: CSI A / SS3 A and so on. xterm sends the
+// SS3 form in application cursor mode, which tmux and screen pass through.
+std::optional<std::string> cursorKey(char final) {
+    switch (final) {
+        case 'A': return KEY_UP;
+        case 'B': return KEY_DOWN;
+        case 'C': return KEY_RIGHT;
+        case 'D': return KEY_LEFT;
+        case 'H': return KEY_HOME;
+        case 'F': return KEY_END;
+        case 'P': return functionKey(1);
+        case 'Q': return functionKey(2);
+        case 'R': return functionKey(3);
+        case 'S': return functionKey(4);
+        default: return std::nullopt;
+    }
+}
+
+// CSI n ~ : the editing and function keys of the VT220 layout. 1/4 are Home/End
+// under tmux and screen, 7/8 under rxvt; F11 and F12 are the enhanced keyboard's.
+std::optional<std::string> tildeKey(int number) {
+    switch (number) {
+        case 1: case 7: return KEY_HOME;
+        case 2: return KEY_INS;
+        case 3: return KEY_DEL;
+        case 4: case 8: return KEY_END;
+        case 5: return KEY_PGUP;
+        case 6: return KEY_PGDN;
+        case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
+        case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
+        case 23: return extendedKey(133);
+        case 24: return extendedKey(134);
+        default: return std::nullopt;
+    }
+}
+
+// The first parameter of a CSI sequence made of digits and ';' only (modifiers
+// such as the 5 of "\x1b[1;5A" follow it and are ignored). Private sequences
+// ('<', '?', ...) give nothing.
+std::optional<int> firstParameter(std::string_view parameters, int whenMissing) {
+    int value = 0;
+    bool digits = false;
+    std::size_t i = 0;
+    for (; i < parameters.size() && parameters[i] != ';'; ++i) {
+        char c = parameters[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        if (value < 10000) value = value * 10 + (c - '0');
+        digits = true;
+    }
+    for (; i < parameters.size(); ++i)
+        if (parameters[i] != ';' && (parameters[i] < '0' || parameters[i] > '9')) return std::nullopt;
+    return digits ? value : whenMissing;
+}
+
+// ESC [ ... : a control sequence. Its parameters and intermediates are read up to
+// the final byte; whatever it is, the whole sequence is taken, so the tail of a
+// sequence the program does not know never turns up as typed text.
+DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
+    // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
+    if (input.size() >= 3 && input[2] == '[') {
+        if (input.size() < 4) return unfinished(input, timePassed);
+        auto b = static_cast<unsigned char>(input[3]);
+        if (b >= 'A' && b <= 'E') return key(4, functionKey(b - 'A' + 1));
+        return dropped(isFinalByte(b) ? 4 : 3);
+    }
+    std::size_t i = 2;
+    while (i < input.size() && isParameterByte(static_cast<unsigned char>(input[i]))) ++i;
+    std::size_t parametersEnd = i;
+    while (i < input.size() && isIntermediateByte(static_cast<unsigned char>(input[i]))) ++i;
+    if (i == input.size()) return unfinished(input, timePassed);
+    auto final = static_cast<unsigned char>(input[i]);
+    // A control character or a non-ASCII byte cannot be part of a sequence: the
+    // broken start is dropped and that byte is read on its own.
+    if (!isFinalByte(final)) return dropped(i);
+    std::size_t length = i + 1;
+    if (parametersEnd != i) return dropped(length);  // intermediates: nothing we use
+    std::string_view parameters = input.substr(2, parametersEnd - 2);
+    std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
+    if (!first) return dropped(length);
+    if (final == '~') {
+        if (std::optional<std::string> k = tildeKey(*first)) return key(length, *k);
+        return dropped(length);
+    }
+    if (final == 'Z') return key(length, extendedKey(SCAN_BACK_TAB));
+    if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
+    return dropped(length);
+}
+
+// ESC O x : single-shift three, the cursor and keypad keys in application mode.
+// Some terminals put a modifier digit before x ("\x1bO5A"); it is ignored.
+DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
+    std::size_t i = 2;
+    while (i < input.size() && isParameterByte(static_cast<unsigned char>(input[i]))) ++i;
+    if (i == input.size()) return unfinished(input, timePassed);
+    auto final = static_cast<unsigned char>(input[i]);
+    if (!isFinalByte(final)) return dropped(i);
+    std::size_t length = i + 1;
+    if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
+    // The numeric keypad in application mode: Enter, digits and operators.
+    if (final == 'M') return key(length, KEY_ENTER);
+    static constexpr std::string_view KEYPAD = "*+,-./0123456789";  // ESC O j .. ESC O y
+    if (final >= 'j' && final <= 'y') return key(length, std::string(1, KEYPAD[final - 'j']));
+    if (final == 'X') return key(length, "=");
+    return dropped(length);
+}
+
+DecodedKey decodeEscape(std::string_view input, bool timePassed) {
+    // A lone Esc and the start of a sequence look alike until the next byte comes;
+    // only the Esc delay passing without one makes it the Esc key.
+    if (input.size() == 1) return timePassed ? key(1, KEY_ESC) : incomplete();
+    if (input[1] == '[') return decodeControlSequence(input, timePassed);
+    if (input[1] == 'O') return decodeSingleShift(input, timePassed);
+    // Esc followed by anything else (keys typed ahead while the program was busy,
+    // or Alt with a key): the Esc key, and the next byte is a key of its own.
+    return key(1, KEY_ESC);
+}
+
+// The number of bytes of a UTF-8 character from its lead byte; 0 for a byte that
+// cannot start one (a stray continuation byte, 0xC0/0xC1, 0xF5 and above).
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether b may follow the bytes before it; the second byte's range is narrower
+// after some lead bytes, which rules out overlong forms and surrogates.
+bool validContinuation(unsigned char lead, std::size_t index, unsigned char b) {
+    if (index == 1) {
+        if (lead == 0xE0) return b >= 0xA0 && b <= 0xBF;
+        if (lead == 0xED) return b >= 0x80 && b <= 0x9F;
+        if (lead == 0xF0) return b >= 0x90 && b <= 0xBF;
+        if (lead == 0xF4) return b >= 0x80 && b <= 0x8F;
+    }
+    return b >= 0x80 && b <= 0xBF;
+}
+
+DecodedKey decodeUtf8(std::string_view input, bool timePassed) {
+    auto lead = static_cast<unsigned char>(input[0]);
+    std::size_t length = utf8Length(lead);
+    if (length == 0) return dropped(1);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == input.size()) return timePassed ? dropped(i) : incomplete();
+        if (!validContinuation(lead, i, static_cast<unsigned char>(input[i]))) return dropped(1);
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(input[i]) & 0x3F);
+    int pc = unicodeToPc(c);
+    // The PC glyphs of the control codes (such as the arrows) would read as control
+    // keys (Backspace, Enter); as typed text they are dropped like unknown characters.
+    if (pc < 32 || pc == 127) return dropped(length);
+    return key(length, std::string(1, static_cast<char>(pc)));
+}
+
+}  // namespace
+
+DecodedKey decodeKey(std::string_view input, bool timePassed) {
+    if (input.empty()) return incomplete();
+    auto b = static_cast<unsigned char>(input[0]);
+    if (b == ESC) return decodeEscape(input, timePassed);
+    if (b == '\r' || b == '\n') return key(1, KEY_ENTER);
+    // Terminals send DEL (0x7f) for Backspace, some ^H; the PC key is 8.
+    if (b == 0x7F || b == 0x08) return key(1, KEY_BACKSPACE);
+    // Ctrl-Space sends NUL, which would be half an extended key.
+    if (b == 0) return dropped(1);
+    if (b < 0x80) return key(1, std::string(1, static_cast<char>(b)));
+    return decodeUtf8(input, timePassed);
+}
+
+std::vector<std::string> takeKeys(std::string& pending, bool timePassed) {
+    std::vector<std::string> keys;
+    std::string_view rest = pending;
+    std::size_t taken = 0;
+    while (taken < rest.size()) {
+        DecodedKey decoded = decodeKey(rest.substr(taken), timePassed);
+        if (decoded.length == 0) break;
+        taken += decoded.length;
+        if (!decoded.key.empty()) keys.push_back(std::move(decoded.key));
+    }
+    pending.erase(0, taken);
+    return keys;
+}
+
+}  // namespace console

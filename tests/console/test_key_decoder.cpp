@@ -1,0 +1,265 @@
+// Terminal input bytes -> the program's key texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/keys.h"
+
+using namespace console;
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+// A readable form of a key list for failure messages: printable keys as they
+// are, others as hex, extended keys as 00:scan.
+std::string show(const Keys& keys) {
+    std::string out;
+    char buffer[16];
+    for (const std::string& k : keys) {
+        if (!out.empty()) out += ' ';
+        if (k.size() == 2 && k[0] == '\0') {
+            std::snprintf(buffer, sizeof buffer, "00:%d", static_cast<unsigned char>(k[1]));
+        } else if (k.size() == 1 && k[0] > 32 && k[0] < 127) {
+            std::snprintf(buffer, sizeof buffer, "'%c'", k[0]);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%02x", static_cast<unsigned char>(k[0]));
+        }
+        out += buffer;
+    }
+    return "[" + out + "]";
+}
+
+Keys decodeAll(const std::string& bytes, bool timePassed = true) {
+    std::string pending = bytes;
+    Keys keys = takeKeys(pending, timePassed);
+    return keys;
+}
+
+struct SequenceCase {
+    const char* terminal;
+    std::string bytes;
+    Keys keys;
+};
+
+class KeySequences : public testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KeySequences, DecodeToThePcKey) {
+    const SequenceCase& c = GetParam();
+    // Complete sequences decode the same whether or not the Esc delay has passed.
+    for (bool timePassed : {false, true}) {
+        std::string pending = c.bytes;
+        Keys keys = takeKeys(pending, timePassed);
+        EXPECT_EQ(show(keys), show(c.keys)) << c.terminal << (timePassed ? " (late)" : "");
+        EXPECT_EQ(pending, "") << c.terminal;
+    }
+}
+
+const std::string S = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, KeySequences,
+    testing::Values(
+        // Cursor keys: CSI form (normal mode), SS3 form (application mode).
+        SequenceCase{"xterm up", S + "[A", {KEY_UP}},
+        SequenceCase{"xterm down", S + "[B", {KEY_DOWN}},
+        SequenceCase{"xterm right", S + "[C", {KEY_RIGHT}},
+        SequenceCase{"xterm left", S + "[D", {KEY_LEFT}},
+        SequenceCase{"application up", S + "OA", {KEY_UP}},
+        SequenceCase{"application down", S + "OB", {KEY_DOWN}},
+        SequenceCase{"application right", S + "OC", {KEY_RIGHT}},
+        SequenceCase{"application left", S + "OD", {KEY_LEFT}},
+        // Modifiers are ignored: Ctrl-Up and Shift-PgDn are Up and PgDn.
+        SequenceCase{"xterm ctrl-up", S + "[1;5A", {KEY_UP}},
+        SequenceCase{"xterm shift-left", S + "[1;2D", {KEY_LEFT}},
+        SequenceCase{"xterm alt-pgdn", S + "[6;3~", {KEY_PGDN}},
+        SequenceCase{"old xterm ctrl-down", S + "O5B", {KEY_DOWN}},
+        // Home and End in every form.
+        SequenceCase{"xterm home", S + "[H", {KEY_HOME}},
+        SequenceCase{"xterm end", S + "[F", {KEY_END}},
+        SequenceCase{"xterm app home", S + "OH", {KEY_HOME}},
+        SequenceCase{"xterm app end", S + "OF", {KEY_END}},
+        SequenceCase{"tmux/screen/linux home", S + "[1~", {KEY_HOME}},
+        SequenceCase{"tmux/screen/linux end", S + "[4~", {KEY_END}},
+        SequenceCase{"rxvt home", S + "[7~", {KEY_HOME}},
+        SequenceCase{"rxvt end", S + "[8~", {KEY_END}},
+        // Editing block.
+        SequenceCase{"insert", S + "[2~", {KEY_INS}},
+        SequenceCase{"delete", S + "[3~", {KEY_DEL}},
+        SequenceCase{"page up", S + "[5~", {KEY_PGUP}},
+        SequenceCase{"page down", S + "[6~", {KEY_PGDN}},
+        // Function keys.
+        SequenceCase{"xterm F1", S + "OP", {functionKey(1)}},
+        SequenceCase{"xterm F2", S + "OQ", {functionKey(2)}},
+        SequenceCase{"xterm F3", S + "OR", {functionKey(3)}},
+        SequenceCase{"xterm F4", S + "OS", {functionKey(4)}},
+        SequenceCase{"xterm shift-F1", S + "[1;2P", {functionKey(1)}},
+        SequenceCase{"vt220 F1", S + "[11~", {functionKey(1)}},
+        SequenceCase{"vt220 F4", S + "[14~", {functionKey(4)}},
+        SequenceCase{"F5", S + "[15~", {functionKey(5)}},
+        SequenceCase{"F6", S + "[17~", {functionKey(6)}},
+        SequenceCase{"F7", S + "[18~", {functionKey(7)}},
+        SequenceCase{"F8", S + "[19~", {functionKey(8)}},
+        SequenceCase{"F9", S + "[20~", {functionKey(9)}},
+        SequenceCase{"F10", S + "[21~", {functionKey(10)}},
+        SequenceCase{"linux F1", S + "[[A", {functionKey(1)}},
+        SequenceCase{"linux F3", S + "[[C", {functionKey(3)}},
+        SequenceCase{"linux F5", S + "[[E", {functionKey(5)}},
+        SequenceCase{"shift-tab", S + "[Z", {extendedKey(15)}},
+        // Keypad in application mode.
+        SequenceCase{"keypad enter", S + "OM", {KEY_ENTER}},
+        SequenceCase{"keypad digits", S + "Op" + S + "Oy" + S + "Om", {"0", "9", "-"}},
+        // Control keys.
+        SequenceCase{"backspace DEL", "\x7f", {KEY_BACKSPACE}},
+        SequenceCase{"backspace ^H", "\x08", {KEY_BACKSPACE}},
+        SequenceCase{"enter CR", "\r", {KEY_ENTER}},
+        SequenceCase{"enter LF", "\n", {KEY_ENTER}},
+        SequenceCase{"tab", "\t", {KEY_TAB}},
+        SequenceCase{"ctrl-a", "\x01", {"\x01"}},
+        SequenceCase{"ctrl-space (NUL) is no key", std::string(1, '\0'), {}},
+        // Text.
+        SequenceCase{"ascii", "aZ9 ~", {"a", "Z", "9", " ", "~"}},
+        SequenceCase{"latin letters", "\xc3\xa9\xc3\x84\xc3\xbc", {"\x82", "\x8e", "\x81"}},
+        SequenceCase{"three-byte UTF-8", "\xe2\x95\x90\xe2\x96\x91", {"\xcd", "\xb0"}},
+        SequenceCase{"no-break space", "\xc2\xa0", {"\xff"}},
+        SequenceCase{"euro sign is not in the PC set", "a\xe2\x82\xac" "b", {"a", "b"}},
+        SequenceCase{"emoji is not in the PC set", "\xf0\x9f\x98\x80" "x", {"x"}},
+        // A pasted arrow glyph must not become a control key (it is byte 24).
+        SequenceCase{"arrow glyph typed", "\xe2\x86\x91" "a", {"a"}},
+        SequenceCase{"bullet glyph typed", "\xe2\x80\xa2", {}},
+        // Invalid UTF-8 is dropped byte by byte, the rest still decodes.
+        SequenceCase{"stray continuation", "\x80" "a", {"a"}},
+        SequenceCase{"overlong slash", "\xc0\xaf" "b", {"b"}},
+        SequenceCase{"surrogate", "\xed\xa0\x80" "c", {"c"}},
+        SequenceCase{"lead without continuation", "\xc3" "d", {"d"}},
+        SequenceCase{"beyond unicode", "\xf5\x80\x80\x80" "e", {"e"}},
+        // Unknown sequences are swallowed whole; their tails never become text.
+        SequenceCase{"focus in", S + "[I" + "a", {"a"}},
+        SequenceCase{"bracketed paste", S + "[200~" + "ab" + S + "[201~", {"a", "b"}},
+        SequenceCase{"mouse report", S + "[<0;12;5M" + "x", {"x"}},
+        SequenceCase{"device attributes", S + "[?62;22c", {}},
+        SequenceCase{"unknown tilde", S + "[99~" + S + "[~", {}},
+        SequenceCase{"intermediate byte", S + "[1 q" + "z", {"z"}},
+        SequenceCase{"F12 of the enhanced keyboard", S + "[24~", {extendedKey(134)}},
+        SequenceCase{"unknown SS3", S + "Oz" + "k", {"k"}},
+        SequenceCase{"unknown linux", S + "[[Z", {}},
+        // A sequence broken by a control byte: the broken start goes, the byte stays.
+        SequenceCase{"interrupted by Esc", S + "[1" + S + "[B", {KEY_DOWN}},
+        SequenceCase{"interrupted by Enter", S + "[5\r", {KEY_ENTER}},
+        // Keys typed ahead arrive together in one read.
+        SequenceCase{"Esc then arrow", S + S + "[B", {KEY_ESC, KEY_DOWN}},
+        SequenceCase{"Esc then letter", S + "x", {KEY_ESC, "x"}},
+        SequenceCase{"Esc then Enter", S + "\r", {KEY_ESC, KEY_ENTER}},
+        SequenceCase{"two escs", S + S + "a", {KEY_ESC, KEY_ESC, "a"}},
+        SequenceCase{"arrows and text", S + "[A" + "1" + S + "OB" + S + "[6~" + "\r",
+                     {KEY_UP, "1", KEY_DOWN, KEY_PGDN, KEY_ENTER}}));
+
+// The Esc key and an escape sequence start alike: it takes the Esc delay (no
+// further byte) to tell them apart.
+TEST(LoneEsc, WaitsForTheDelayThenIsTheEscKey) {
+    std::string pending = S;
+    EXPECT_TRUE(takeKeys(pending, false).empty());
+    EXPECT_EQ(pending, S);
+    EXPECT_EQ(show(takeKeys(pending, true)), show({KEY_ESC}));
+    EXPECT_EQ(pending, "");
+}
+
+TEST(LoneEsc, AfterKeysIsHeldBackAlone) {
+    std::string pending = "ab" + S;
+    EXPECT_EQ(show(takeKeys(pending, false)), show({"a", "b"}));
+    EXPECT_EQ(pending, S);
+}
+
+struct SplitCase {
+    const char* what;
+    std::vector<std::string> reads;  // what each read of the terminal brought
+    Keys keys;
+};
+
+class SplitReads : public testing::TestWithParam<SplitCase> {};
+
+// Sequences that arrive over several reads (a slow line, a loaded machine) are
+// kept until complete, and only the complete key comes out.
+TEST_P(SplitReads, AreJoinedBeforeDecoding) {
+    const SplitCase& c = GetParam();
+    std::string pending;
+    Keys keys;
+    for (std::size_t i = 0; i < c.reads.size(); ++i) {
+        pending += c.reads[i];
+        for (std::string& k : takeKeys(pending, false)) keys.push_back(k);
+    }
+    EXPECT_EQ(show(keys), show(c.keys)) << c.what;
+    EXPECT_EQ(pending, "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decoder, SplitReads,
+    testing::Values(SplitCase{"after Esc", {S, "[A"}, {KEY_UP}},
+                    SplitCase{"after introducer", {S + "[", "6~"}, {KEY_PGDN}},
+                    SplitCase{"in the parameters", {S + "[1", "5", "~"}, {functionKey(5)}},
+                    SplitCase{"SS3", {S + "O", "B"}, {KEY_DOWN}},
+                    SplitCase{"linux F2", {S + "[", "[", "B"}, {functionKey(2)}},
+                    SplitCase{"with a modifier", {S + "[1;", "5C"}, {KEY_RIGHT}},
+                    SplitCase{"UTF-8 character", {"\xe2", "\x95", "\x90"}, {"\xcd"}},
+                    SplitCase{"text then a split sequence", {"x" + S + "[", "D"}, {"x", KEY_LEFT}}));
+
+struct UnfinishedCase {
+    const char* what;
+    std::string bytes;
+    Keys before;             // the keys ahead of the unfinished sequence
+    std::string unfinished;  // what waits for the rest
+};
+
+class UnfinishedAfterTheDelay : public testing::TestWithParam<UnfinishedCase> {};
+
+// When the Esc delay passes in the middle of a sequence it will never be finished
+// (Alt-[ sends ESC [ and nothing more): it is dropped, and its tail does not wait
+// to swallow the next key typed.
+TEST_P(UnfinishedAfterTheDelay, IsDropped) {
+    const UnfinishedCase& c = GetParam();
+    std::string pending = c.bytes;
+    EXPECT_EQ(show(takeKeys(pending, false)), show(c.before)) << c.what;
+    EXPECT_EQ(pending, c.unfinished) << c.what;
+    EXPECT_EQ(show(takeKeys(pending, true)), show({})) << c.what;
+    EXPECT_EQ(pending, "") << c.what;
+    pending += "a";
+    EXPECT_EQ(show(takeKeys(pending, false)), show({"a"})) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoder, UnfinishedAfterTheDelay,
+                         testing::Values(UnfinishedCase{"CSI", S + "[", {}, S + "["},
+                                         UnfinishedCase{"CSI parameters", S + "[1;5", {}, S + "[1;5"},
+                                         UnfinishedCase{"SS3", S + "O", {}, S + "O"},
+                                         UnfinishedCase{"linux", S + "[[", {}, S + "[["},
+                                         UnfinishedCase{"UTF-8", "\xe2\x95", {}, "\xe2\x95"},
+                                         UnfinishedCase{"text first", "q" + S + "[", {"q"}, S + "["}));
+
+TEST(Decoder, AnEndlessSequenceIsNotWaitedForForEver) {
+    std::string pending = S + "[" + std::string(40, '1');
+    EXPECT_TRUE(takeKeys(pending, false).empty());
+    EXPECT_EQ(pending, "");
+}
+
+TEST(Decoder, ReportsTheBytesItTakes) {
+    EXPECT_EQ(decodeKey(S + "[6~x", false).length, 4u);
+    EXPECT_EQ(decodeKey(S + "[6~x", false).key, KEY_PGDN);
+    EXPECT_EQ(decodeKey(S + "[", false).length, 0u);
+    EXPECT_EQ(decodeKey("", true).length, 0u);
+    DecodedKey unknown = decodeKey(S + "[I", false);
+    EXPECT_EQ(unknown.length, 3u);
+    EXPECT_EQ(unknown.key, "");
+}
+
+TEST(Decoder, AFloodOfArrowsDecodesInOrder) {
+    std::string bytes;
+    Keys expected;
+    for (int i = 0; i < 5000; ++i) {
+        bytes += i % 3 == 0 ? S + "[B" : (i % 3 == 1 ? S + "OA" : std::string(" "));
+        expected.push_back(i % 3 == 0 ? KEY_DOWN : (i % 3 == 1 ? KEY_UP : " "));
+    }
+    EXPECT_EQ(decodeAll(bytes, false), expected);
+}
+
+}  // namespace
