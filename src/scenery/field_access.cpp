@@ -1,0 +1,247 @@
+#include "scenery/field_access.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "scenery/layout.h"
+
+namespace scenery {
+
+namespace {
+
+// Little-endian value of count bytes at position; bytes outside the file read as 0.
+std::uint32_t readUnsigned(std::int64_t position, int count) {
+    std::uint8_t bytes[4] = {0, 0, 0, 0};
+    sceneryFile.read(position, bytes, count);
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Writes the low count bytes of value, little-endian. A move never changes the
+// file's length, so the bytes of a field that would lie outside the file (a record
+// cut short by the end of a truncated file) are not written.
+void writeUnsigned(std::int64_t position, std::uint32_t value, int count) {
+    std::uint8_t bytes[4];
+    for (int i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    std::int64_t first = position < 0 ? 0 : position;
+    std::int64_t end = position + count;
+    const std::int64_t size = sceneryFile.size();
+    if (end > size) end = size;
+    if (first >= end) return;
+    sceneryFile.write(first, bytes + (first - position), static_cast<int>(end - first));
+}
+
+constexpr double INT32_LOW = std::numeric_limits<std::int32_t>::min();
+constexpr double INT32_HIGH = std::numeric_limits<std::int32_t>::max();
+
+// Nearest whole number, ties to the even one, held to the 32-bit range: a value
+// too large for a correction comes out as the largest one of its sign.
+std::int32_t roundToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= INT32_HIGH + 0.5) return std::numeric_limits<std::int32_t>::max();
+    if (value <= INT32_LOW - 0.5) return std::numeric_limits<std::int32_t>::min();
+    double whole = std::floor(value);
+    const double rest = value - whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    if (whole > INT32_HIGH) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(whole);
+}
+
+// numerator / denominator (denominator > 0) rounded to the nearest, ties to even.
+std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t quotient = numerator / denominator;
+    std::int64_t remainder = numerator % denominator;
+    const std::int64_t step = remainder < 0 ? -1 : 1;
+    const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += step;
+    return quotient;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Hexadecimal or octal digits after the ampersand prefix; the value is held at
+// 2^40 once it grows past it, far beyond any 32-bit number.
+std::int32_t readBased(std::string_view digits, int base) {
+    constexpr std::uint64_t cap = std::uint64_t{1} << 40;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        int d;
+        if (isDigit(c)) {
+            d = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else if (c >= 'a' && c <= 'f') {
+            d = c - 'a' + 10;
+        } else {
+            break;
+        }
+        if (d >= base) break;
+        value = value * base + d;
+        if (value > cap) value = cap;
+    }
+    return roundToInt32(static_cast<double>(value));
+}
+
+// Sign, digits, point and digits, exponent (E or D); stops at the first character
+// that cannot continue the number.
+std::int32_t readDecimal(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::string digits;
+    std::int64_t decimals = 0;
+    while (i < s.size() && isDigit(s[i])) digits += s[i++];
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            digits += s[i++];
+            ++decimals;
+        }
+    }
+    if (digits.empty()) return 0;
+    std::int64_t exponent = 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) exponentNegative = s[i++] == '-';
+        while (i < s.size() && isDigit(s[i])) {
+            exponent = exponent * 10 + (s[i++] - '0');
+            if (exponent > 1'000'000'000) exponent = 1'000'000'000;
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    if (firstSignificant == std::string::npos) return 0;
+    digits.erase(0, firstSignificant);
+    // value = digits * 10^scale, and 10^(order-1) <= value < 10^order.
+    const std::int64_t scale = exponent - decimals;
+    const std::int64_t order = static_cast<std::int64_t>(digits.size()) + scale;
+    if (order > 12) return negative ? std::numeric_limits<std::int32_t>::min()
+                                    : std::numeric_limits<std::int32_t>::max();
+    if (order < -2) return 0;  // below 0.001: rounds to 0
+    const std::string text = digits + "e" + std::to_string(scale);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return roundToInt32(negative ? -value : value);
+}
+
+// A number read from text as the correction entry reads it: blanks, tabs, CR and
+// LF count nowhere; "&H" starts a hexadecimal number, "&" or "&O" an octal one;
+// text without a number reads as 0. The result is rounded to a 32-bit number.
+std::int32_t readNumber(std::string_view text) {
+    std::string s;
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') s += c;
+    }
+    if (!s.empty() && s[0] == '&') {
+        std::string_view rest = std::string_view(s).substr(1);
+        if (!rest.empty() && (rest[0] == 'H' || rest[0] == 'h')) return readBased(rest.substr(1), 16);
+        if (!rest.empty() && (rest[0] == 'O' || rest[0] == 'o')) rest.remove_prefix(1);
+        return readBased(rest, 8);
+    }
+    return readDecimal(s);
+}
+
+}  // namespace
+
+int readByte(std::int32_t position) { return static_cast<int>(readUnsigned(position, 1)); }
+
+int readWord(std::int32_t position) { return static_cast<int>(readUnsigned(position, 2)); }
+
+std::int32_t sectionStart(int kind) {
+    if (kind < 1 || kind > KIND_COUNT) return 0;
+    return SectionTable[kind];
+}
+
+std::int32_t nextRecord(std::int32_t position) {
+    std::uint8_t bytes[3] = {0, 0, 0};
+    sceneryFile.read(position, bytes, 3);
+    if (bytes[0] != static_cast<std::uint8_t>(OBJECT_MARK)) return 0;
+    const auto length = static_cast<std::int16_t>(bytes[1] | (bytes[2] << 8));
+    const std::int64_t next = std::int64_t{position} + length;
+    // A position that a 32-bit offset cannot hold holds no record either.
+    if (next < std::numeric_limits<std::int32_t>::min() ||
+        next > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(next);
+}
+
+double readLongCoordinate(std::int32_t position) {
+    // Values read this way sit the single-precision 0.00005 above the exact grid
+    // position; the wrap test comes after that lift.
+    constexpr double bias = static_cast<double>(0.00005f);
+    const auto fixed = static_cast<std::int32_t>(readUnsigned(position, 4));
+    double v = (fixed / 65536.0 + GRID_ORIGIN) + bias;
+    if (v < 0) v += 65536;
+    return v;
+}
+
+double readWordCoordinate(std::int32_t position) {
+    const auto whole = static_cast<std::int16_t>(readUnsigned(position, 2));
+    double v = static_cast<double>(whole) + GRID_ORIGIN;
+    if (v < 0) v += 65536;
+    return v;
+}
+
+int runwayHeading(int low, int high) {
+    const std::int64_t angle = (low & 0xFF) + 256 * (high & 0xFF);
+    return static_cast<int>(angle * 45 / 8192);
+}
+
+std::int32_t parseCoordinate(std::string_view text) {
+    const std::int64_t sign = text.find('-') != std::string_view::npos ? -1 : 1;
+    const std::size_t point = text.find('.');
+    std::int32_t whole;
+    std::int32_t digits = 0;
+    if (point != std::string_view::npos) {
+        whole = readNumber(text.substr(0, point));
+        const std::string decimals = (std::string(text.substr(point + 1)) + "0000").substr(0, 4);
+        digits = readNumber(decimals);
+    } else {
+        whole = readNumber(text);
+    }
+    // Only the first four decimals count; digits * 65536 / 10000 is never a tie.
+    const std::int64_t fraction = roundedQuotient(std::int64_t{digits} * FIXED_ONE, 10000);
+    // The sum is kept to single precision: 24 significant bits, rounded to nearest.
+    // The exact sum fits a 64-bit integer, so converting it rounds only once.
+    const std::int64_t exact = std::int64_t{whole} * FIXED_ONE + sign * fraction;
+    const float single = static_cast<float>(exact);
+    return roundToInt32(static_cast<double>(single));
+}
+
+void addToLongField(std::int32_t position, int offset, std::int32_t correction) {
+    const std::int64_t at = std::int64_t{position} + offset;
+    const std::uint32_t sum = readUnsigned(at, 4) + static_cast<std::uint32_t>(correction);
+    writeUnsigned(at, sum, 4);
+}
+
+void addToWordField(std::int32_t position, int offset, std::int32_t correction) {
+    const std::int64_t at = std::int64_t{position} + offset;
+    // Whole units only: the division truncates toward zero.
+    const std::int32_t units = correction / FIXED_ONE;
+    const std::uint32_t sum = readUnsigned(at, 2) + static_cast<std::uint32_t>(units);
+    writeUnsigned(at, sum, 2);
+}
+
+MoveResult moveRecord(std::int32_t position, int kind, int code, std::int32_t northCorrection,
+                      std::int32_t eastCorrection) {
+    if (kind < NAV_AID || kind > BUILDING || kind == MOUNTAIN || kind == GATE)
+        return MoveResult::refused;
+    addToWordField(position, WHOLE_NORTH_OFFSET, northCorrection);
+    addToWordField(position, WHOLE_EAST_OFFSET, eastCorrection);
+    if (kind == RUNWAY) {
+        addToWordField(position, RUNWAY_SECOND_NORTH_OFFSET, northCorrection);
+        addToWordField(position, RUNWAY_SECOND_EAST_OFFSET, eastCorrection);
+    }
+    // A marker beacon has no fixed-point pair: its position is the whole-unit pair alone.
+    if (kind == NAV_AID && code == MARKER_BEACON) return MoveResult::moved;
+    addToLongField(position, eastOffset[kind], eastCorrection);
+    addToLongField(position, northOffset[kind], northCorrection);
+    return MoveResult::moved;
+}
+
+}  // namespace scenery

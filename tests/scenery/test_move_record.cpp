@@ -1,0 +1,267 @@
+// The move of one record: which fields a move rewrites, kind by kind, compared
+// over the whole file before and after.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/program_end.h"
+#include "scenery/field_access.h"
+#include "support/fixtures.h"
+#include "support/unprivileged.h"
+
+namespace {
+
+using scenery::MoveResult;
+using testing_support::openScenery;
+using testing_support::readBytes;
+using testing_support::TempDir;
+
+constexpr std::int32_t UNIT = 65536;
+
+std::int32_t getLong(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+void putLong(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+int getWord(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
+}
+void putWord(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// A scenery with one record of every kind, every byte of each record (apart from
+// the marker and the length) holding a distinct-looking pattern, so that a byte
+// written by mistake shows in the comparison.
+struct Scenery {
+    std::vector<std::uint8_t> bytes;
+    std::int32_t position[10] = {};
+};
+
+Scenery everyKind(int navAidType) {
+    sc1::Builder builder;
+    for (int k = 1; k <= 9; ++k) {
+        sc1::Record& r = builder.add(k);
+        for (std::size_t i = 3; i < r.bytes.size(); ++i)
+            r.bytes[i] = static_cast<std::uint8_t>(0x11 * k + 7 * i);
+        if (k == 1) r.u8(9, navAidType);
+    }
+    Scenery s{builder.build(), {}};
+    for (int k = 1; k <= 9; ++k) s.position[k] = builder.positions(k).at(0);
+    return s;
+}
+
+struct KindCase {
+    const char* name;
+    int kind;
+    int code;                       // as the object table holds it
+    std::vector<int> northWords, eastWords;
+    int northLong, eastLong;        // 0: no fixed-point pair is moved
+};
+
+const std::vector<KindCase>& kindCases() {
+    static const std::vector<KindCase> cases = {
+        {"NDB", 1, 5, {3}, {5}, 16, 12},
+        {"SEE element", 1, 200, {3}, {5}, 16, 12},
+        {"marker beacon", 1, 37, {3}, {5}, 0, 0},
+        {"polygon", 2, 0, {3}, {5}, 19, 11},
+        {"river", 3, 0, {3}, {5}, 19, 11},
+        {"road", 4, 0, {3}, {5}, 19, 11},
+        {"line", 5, 0, {3}, {5}, 19, 11},
+        {"runway", 6, 0, {3, 12}, {5, 14}, 32, 24},
+        {"building", 9, 0, {3}, {5}, 27, 19},
+    };
+    return cases;
+}
+
+TEST(MoveRecordTest, RewritesOnlyTheCoordinateFieldsOfItsKind) {
+    struct Corrections {
+        std::int32_t north, east;
+    } corrections[] = {
+        {-98304, 3 * UNIT + 32768},  // -1.5 and 3.5 units: words get -1 and +3
+        {32768, -32768},             // half units leave the words alone
+        {0, 0},
+        {7 * UNIT + 1, -200 * UNIT - 1},
+    };
+    for (const KindCase& c : kindCases()) {
+        for (const Corrections& n : corrections) {
+            TempDir dir;
+            const Scenery s = everyKind(c.code == 37 ? 37 : 5);
+            openScenery("T.SC1", s.bytes);
+            const std::int32_t p = s.position[c.kind];
+            EXPECT_EQ(scenery::moveRecord(p, c.kind, c.code, n.north, n.east), MoveResult::moved);
+
+            std::vector<std::uint8_t> expected = s.bytes;
+            for (int at : c.northWords) putWord(expected, p + at, getWord(expected, p + at) + n.north / UNIT);
+            for (int at : c.eastWords) putWord(expected, p + at, getWord(expected, p + at) + n.east / UNIT);
+            if (c.northLong != 0) {
+                putLong(expected, p + c.northLong,
+                        static_cast<std::int32_t>(static_cast<std::uint32_t>(getLong(expected, p + c.northLong)) +
+                                                  static_cast<std::uint32_t>(n.north)));
+                putLong(expected, p + c.eastLong,
+                        static_cast<std::int32_t>(static_cast<std::uint32_t>(getLong(expected, p + c.eastLong)) +
+                                                  static_cast<std::uint32_t>(n.east)));
+            }
+            EXPECT_EQ(readBytes("T.SC1"), expected) << c.name << " by " << n.north << "/" << n.east;
+        }
+    }
+}
+
+// Offsets within the record of the bytes that differ after a move.
+std::vector<int> changedOffsets(const std::vector<std::uint8_t>& before,
+                                const std::vector<std::uint8_t>& after, std::int32_t p) {
+    std::vector<int> offsets;
+    EXPECT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i] != after[i]) offsets.push_back(static_cast<int>(i) - p);
+    return offsets;
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> r;
+    for (int i = first; i <= last; ++i) r.push_back(i);
+    return r;
+}
+
+TEST(MoveRecordTest, MarkerBeaconsAndRunwaysChangeExactlyTheirBytes) {
+    // Adding 1 to every byte (with or without a carry) changes every byte of every
+    // field the correction reaches; the words get 0x0101.
+    const std::int32_t north = 0x01010101;
+    {
+        TempDir dir;
+        const Scenery s = everyKind(37);
+        openScenery("T.SC1", s.bytes);
+        scenery::moveRecord(s.position[1], 1, 37, 0x0101 * UNIT, 0x0101 * UNIT);
+        EXPECT_EQ(changedOffsets(s.bytes, readBytes("T.SC1"), s.position[1]), range(3, 6));
+    }
+    {
+        TempDir dir;
+        const Scenery s = everyKind(5);
+        openScenery("T.SC1", s.bytes);
+        scenery::moveRecord(s.position[6], 6, 0, north, north);
+        std::vector<int> expected = range(3, 6);
+        for (int first : {12, 24, 32})
+            for (int i : range(first, first + 3)) expected.push_back(i);
+        EXPECT_EQ(changedOffsets(s.bytes, readBytes("T.SC1"), s.position[6]), expected);
+    }
+}
+
+TEST(MoveRecordTest, TheCodeComesFromTheTableNotFromTheFile) {
+    TempDir dir;
+    // The file says NDB, the table says marker beacon: only the words move.
+    Scenery s = everyKind(5);
+    openScenery("T.SC1", s.bytes);
+    scenery::moveRecord(s.position[1], 1, 37, 0x0101 * UNIT, 0x0101 * UNIT);
+    EXPECT_EQ(changedOffsets(s.bytes, readBytes("T.SC1"), s.position[1]), range(3, 6));
+    // And the other way round: the fixed-point pair moves too.
+    s = everyKind(37);
+    openScenery("T.SC1", s.bytes);
+    scenery::moveRecord(s.position[1], 1, 5, 0, 1);
+    const std::vector<int> changed = changedOffsets(s.bytes, readBytes("T.SC1"), s.position[1]);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(changed.front(), 12);
+}
+
+TEST(MoveRecordTest, MountainsAndGatesAreRefusedAndNotTouched) {
+    for (int kind : {7, 8}) {
+        for (int code : {0, 37}) {
+            TempDir dir;
+            const Scenery s = everyKind(5);
+            openScenery("T.SC1", s.bytes);
+            EXPECT_EQ(scenery::moveRecord(s.position[kind], kind, code, 5 * UNIT, -5 * UNIT),
+                      MoveResult::refused);
+            EXPECT_EQ(readBytes("T.SC1"), s.bytes) << kind;
+        }
+    }
+}
+
+TEST(MoveRecordTest, UnknownKindsAreRefused) {
+    TempDir dir;
+    const Scenery s = everyKind(5);
+    openScenery("T.SC1", s.bytes);
+    for (int kind : {0, 10, -1})
+        EXPECT_EQ(scenery::moveRecord(s.position[2], kind, 0, UNIT, UNIT), MoveResult::refused);
+    EXPECT_EQ(readBytes("T.SC1"), s.bytes);
+}
+
+TEST(MoveRecordTest, SumsWrapInTheWidthOfTheirField) {
+    TempDir dir;
+    sc1::Builder builder;
+    builder.add(2).i16(3, 32767).i16(5, -32768).i32(19, 2147483647).i32(11, -2147483647 - 1);
+    const std::vector<std::uint8_t> before = builder.build();
+    openScenery("T.SC1", before);
+    const std::int32_t p = builder.positions(2).at(0);
+    scenery::moveRecord(p, 2, 0, UNIT, -UNIT);
+    const std::vector<std::uint8_t> after = readBytes("T.SC1");
+    EXPECT_EQ(getWord(after, p + 3), -32768);   // grid 49151 becomes 49152
+    EXPECT_EQ(getWord(after, p + 5), 32767);
+    EXPECT_EQ(getLong(after, p + 19), -2147418113);
+    EXPECT_EQ(getLong(after, p + 11), 2147418112);
+    EXPECT_EQ(scenery::readWordCoordinate(p + 3), 49152);
+}
+
+TEST(MoveRecordTest, HalfAUnitMovesTheFixedPointFieldButNotTheWord) {
+    for (std::int32_t correction : {32768, -32768}) {
+        TempDir dir;
+        sc1::Builder builder;
+        builder.add(2).at(20000.25, 18000.75);
+        const std::vector<std::uint8_t> before = builder.build();
+        openScenery("T.SC1", before);
+        const std::int32_t p = builder.positions(2).at(0);
+        scenery::moveRecord(p, 2, 0, correction, 0);
+        const std::vector<std::uint8_t> after = readBytes("T.SC1");
+        EXPECT_EQ(getWord(after, p + 3), getWord(before, p + 3));
+        EXPECT_EQ(getLong(after, p + 19), getLong(before, p + 19) + correction);
+        EXPECT_EQ(getLong(after, p + 11), getLong(before, p + 11));
+    }
+}
+
+TEST(MoveRecordTest, ARecordCutShortByTheEndOfTheFileKeepsTheFileLength) {
+    TempDir dir;
+    sc1::Builder builder;
+    builder.building(4, 20000, 20000);
+    std::vector<std::uint8_t> bytes = builder.build();
+    const std::int32_t p = builder.positions(9).at(0);
+    bytes.resize(p + 29);  // the fixed-point north at 27 keeps two of its bytes
+    openScenery("T.SC1", bytes);
+    EXPECT_EQ(scenery::moveRecord(p, 9, 4, 3 * UNIT + 0x1234, UNIT), MoveResult::moved);
+    const std::vector<std::uint8_t> after = readBytes("T.SC1");
+    ASSERT_EQ(after.size(), bytes.size());
+    const int lowNorth = bytes[p + 27] | bytes[p + 28] << 8;
+    EXPECT_EQ(after[p + 27] | after[p + 28] << 8, (lowNorth + 0x1234) & 0xFFFF);
+    EXPECT_EQ(getWord(after, p + 3), getWord(bytes, p + 3) + 3);
+}
+
+TEST(MoveRecordTest, ARefusedWriteEndsTheProgramAndLeavesTheFileAsItWas) {
+    TempDir dir;
+    const Scenery s = everyKind(5);
+    ASSERT_TRUE(sc1::writeFile("RO.SC1", s.bytes));
+    chmod("RO.SC1", 0444);
+    chmod(dir.path().c_str(), 0755);
+    {
+        // As root the permission bits alone would not stop a write.
+        testing_support::Unprivileged user;
+        openScenery("RO.SC1");
+    }
+    ASSERT_TRUE(scenery::sceneryFile.readOnly());
+    try {
+        // A correction of 0 still rewrites the fields.
+        scenery::moveRecord(s.position[2], 2, 0, 0, 0);
+        FAIL() << "a write the system refuses must end the program";
+    } catch (const console::ProgramEnd& end) {
+        EXPECT_NE(end.status, 0);
+        EXPECT_NE(end.message.find("RO.SC1"), std::string::npos) << end.message;
+        EXPECT_NE(end.message.find("Permission denied"), std::string::npos) << end.message;
+    }
+    scenery::sceneryFile.close();
+    EXPECT_EQ(readBytes("RO.SC1"), s.bytes);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Plain numbers, hexadecimal bytes and positions, zero-padded numbers.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "console/files.h"
+#include "scenery/number_text.h"
+#include "support/fixtures.h"
+
+namespace {
+
+TEST(PlainNumberTest, SignPositionDigitsAndOneTrailingBlank) {
+    struct Case {
+        long long value;
+        const char* text;
+    } cases[] = {
+        {25, " 25 "}, {0, " 0 "}, {-3, "-3 "}, {1024, " 1024 "}, {65535, " 65535 "},
+        {LLONG_MIN, "-9223372036854775808 "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scenery::plainNumber(c.value), c.text) << c.value;
+}
+
+TEST(HexByteTest, TwoUpperCaseDigits) {
+    struct Case {
+        int value;
+        const char* text;
+    } cases[] = {
+        {0, "00"}, {9, "09"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {171, "AB"}, {255, "FF"},
+        // Above a byte all digits are kept, so no position is shown cut short.
+        {256, "100"}, {4095, "FFF"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scenery::hexByte(c.value), c.text) << c.value;
+}
+
+TEST(PrintHexPositionTest, FourDigitsAndTwoBlanksWithTheLineLeftOpen) {
+    struct Case {
+        int position;
+        const char* text;
+    } cases[] = {
+        {0, "0000  "}, {65535, "FFFF  "}, {4660, "1234  "}, {10, "000A  "}, {256, "0100  "},
+        {70000, "11170  "},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        console::TextFile report;
+        std::string error;
+        ASSERT_TRUE(report.open("T.REP", error)) << error;
+        report.write("x");
+        scenery::printHexPosition(report, c.position);
+        EXPECT_EQ(report.column(), 2 + static_cast<int>(std::string(c.text).size()));
+        report.write("next");
+        report.close();
+        EXPECT_EQ(testing_support::readText("T.REP"), std::string("x") + c.text + "next")
+            << c.position;
+    }
+}
+
+TEST(ZeroPaddedTest, ExactlyWidthCharactersWithZerosForBlanks) {
+    struct Case {
+        int value, width;
+        const char* text;
+    } cases[] = {
+        {9, 3, "009"},   {270, 3, "270"}, {5, 2, "05"},     {0, 2, "00"},
+        {1234, 3, "234"}, {-5, 3, "0-5"}, {36, 2, "36"},    {0, 3, "000"},
+        {-5, 2, "-5"},   {-123, 3, "123"}, {7, 1, "7"},     {7, 0, ""},
+        {INT_MIN, 12, "0-2147483648"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scenery::zeroPadded(c.value, c.width), c.text) << c.value << "," << c.width;
+}
+
+}  // namespace
