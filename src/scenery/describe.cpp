@@ -42,21 +42,31 @@ constexpr std::array<std::string_view, 24> BUILDING_NAMES = {
     "Thermal Generator",
 };
 
-std::string withLead(std::string_view text) { return std::string(LEAD) + std::string(text); }
+std::string withLead(std::string_view text) {
+    return std::string(LEAD) + std::string(text);
+}
 
 std::string describeNavAid(int code, int subcode) {
     switch (code) {
-        case NDB: return withLead("NDB");
-        case ILS: return withLead("ILS");
-        case VOR: return withLead("VOR");
+        case NDB:
+            return withLead("NDB");
+        case ILS:
+            return withLead("ILS");
+        case VOR:
+            return withLead("VOR");
         case MARKER_BEACON:
             switch (subcode) {
-                case OUTER_MARKER: return withLead("Outer Marker");
-                case MIDDLE_MARKER: return withLead("Middle Marker");
-                case INNER_MARKER: return withLead("Inner Marker");
-                default: return {};
+                case OUTER_MARKER:
+                    return withLead("Outer Marker");
+                case MIDDLE_MARKER:
+                    return withLead("Middle Marker");
+                case INNER_MARKER:
+                    return withLead("Inner Marker");
+                default:
+                    return {};
             }
-        default: return withLead("SEE element. Do NOT move.");
+        default:
+            return withLead("SEE element. Do NOT move.");
     }
 }
 
@@ -78,8 +88,8 @@ std::string describeRunway(int code, int subcode) {
         a = b - 36;
         b = a + 18;
     }
-    return withLead("Relative heading ") + zeroPadded(heading, 3) + " [ " + zeroPadded(a, 2) +
-           "/" + zeroPadded(b, 2) + " ?]";
+    return withLead("Relative heading ") + zeroPadded(heading, 3) + " [ " + zeroPadded(a, 2) + "/" +
+           zeroPadded(b, 2) + " ?]";
 }
 
 std::string describeBuilding(int code) {
@@ -91,10 +101,14 @@ std::string describeBuilding(int code) {
 
 std::string describeObject(int kind, int code, int subcode) {
     switch (kind) {
-        case NAV_AID: return describeNavAid(code, subcode);
-        case RUNWAY: return describeRunway(code, subcode);
-        case BUILDING: return describeBuilding(code);
-        default: return {};
+        case NAV_AID:
+            return describeNavAid(code, subcode);
+        case RUNWAY:
+            return describeRunway(code, subcode);
+        case BUILDING:
+            return describeBuilding(code);
+        default:
+            return {};
     }
 }
 

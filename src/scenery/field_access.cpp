@@ -61,7 +61,9 @@ std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) {
     return quotient;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Hexadecimal or octal digits after the ampersand prefix; the value is held at
 // 2^40 once it grows past it, far beyond any 32-bit number.
@@ -120,8 +122,9 @@ std::int32_t readDecimal(std::string_view s) {
     // value = digits * 10^scale, and 10^(order-1) <= value < 10^order.
     const std::int64_t scale = exponent - decimals;
     const std::int64_t order = static_cast<std::int64_t>(digits.size()) + scale;
-    if (order > 12) return negative ? std::numeric_limits<std::int32_t>::min()
-                                    : std::numeric_limits<std::int32_t>::max();
+    if (order > 12)
+        return negative ? std::numeric_limits<std::int32_t>::min()
+                        : std::numeric_limits<std::int32_t>::max();
     if (order < -2) return 0;  // below 0.001: rounds to 0
     const std::string text = digits + "e" + std::to_string(scale);
     double value = 0;
@@ -139,7 +142,8 @@ std::int32_t readNumber(std::string_view text) {
     }
     if (!s.empty() && s[0] == '&') {
         std::string_view rest = std::string_view(s).substr(1);
-        if (!rest.empty() && (rest[0] == 'H' || rest[0] == 'h')) return readBased(rest.substr(1), 16);
+        if (!rest.empty() && (rest[0] == 'H' || rest[0] == 'h'))
+            return readBased(rest.substr(1), 16);
         if (!rest.empty() && (rest[0] == 'O' || rest[0] == 'o')) rest.remove_prefix(1);
         return readBased(rest, 8);
     }
@@ -148,9 +152,13 @@ std::int32_t readNumber(std::string_view text) {
 
 }  // namespace
 
-int readByte(std::int32_t position) { return static_cast<int>(readUnsigned(position, 1)); }
+int readByte(std::int32_t position) {
+    return static_cast<int>(readUnsigned(position, 1));
+}
 
-int readWord(std::int32_t position) { return static_cast<int>(readUnsigned(position, 2)); }
+int readWord(std::int32_t position) {
+    return static_cast<int>(readUnsigned(position, 2));
+}
 
 std::int32_t sectionStart(int kind) {
     if (kind < 1 || kind > KIND_COUNT) return 0;

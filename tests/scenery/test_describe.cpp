@@ -45,13 +45,13 @@ TEST(DescribeObjectTest, RunwayHeadingsAndNumbers) {
         {90, "     Relative heading 090 [ 09/27 ?]"},
         {0, "     Relative heading 000 [ 00/18 ?]"},
         {270, "     Relative heading 270 [ 09/27 ?]"},
-        {195, "     Relative heading 195 [ 02/20 ?]"},   // 19.5 to 20
-        {185, "     Relative heading 185 [ 18/36 ?]"},   // 18.5 to 18
-        {355, "     Relative heading 355 [ 18/36 ?]"},   // 35.5 to 36
-        {5, "     Relative heading 005 [ 00/18 ?]"},     // 0.5 to 0
-        {15, "     Relative heading 015 [ 02/20 ?]"},    // 1.5 to 2
-        {25, "     Relative heading 025 [ 02/20 ?]"},    // 2.5 to 2
-        {345, "     Relative heading 345 [ 16/34 ?]"},   // 34.5 to 34
+        {195, "     Relative heading 195 [ 02/20 ?]"},  // 19.5 to 20
+        {185, "     Relative heading 185 [ 18/36 ?]"},  // 18.5 to 18
+        {355, "     Relative heading 355 [ 18/36 ?]"},  // 35.5 to 36
+        {5, "     Relative heading 005 [ 00/18 ?]"},    // 0.5 to 0
+        {15, "     Relative heading 015 [ 02/20 ?]"},   // 1.5 to 2
+        {25, "     Relative heading 025 [ 02/20 ?]"},   // 2.5 to 2
+        {345, "     Relative heading 345 [ 16/34 ?]"},  // 34.5 to 34
         {175, "     Relative heading 175 [ 18/36 ?]"},
         {180, "     Relative heading 180 [ 18/36 ?]"},
         {186, "     Relative heading 186 [ 01/19 ?]"},
@@ -68,18 +68,30 @@ TEST(DescribeObjectTest, RunwayHeadingsAndNumbers) {
 
 TEST(DescribeObjectTest, BuildingsTwoCodesPerType) {
     const char* names[] = {
-        "Rect. Building Flat Roof",       "Rectangular Building Peaked Roof",
-        "'L' Building Flat Roof",         "'L' Building Peaked Roof",
-        "Rev. 'L' Building Flat Roof",    "Rev. 'L' Building Peaked Roof",
-        "'T' Building Flat Roof",         "'T' Building Peaked Roof",
-        "'U' Building Flat Roof",         "'U' Building Peaked Roof",
-        "'H' Building Flat Roof",         "'H' Building Peaked Roof",
-        "Multi-sided Building Flat Roof", "Multi-sided Building Peaked Roof",
-        "Control Tower",                  "Radio Tower",
-        "Windsock",                       "Bridge",
-        "Suspension Bridge",              "Coniferous Tree",
-        "Decidious tree",                 "Automobile",
-        "Fuel Box",                       "Thermal Generator",
+        "Rect. Building Flat Roof",
+        "Rectangular Building Peaked Roof",
+        "'L' Building Flat Roof",
+        "'L' Building Peaked Roof",
+        "Rev. 'L' Building Flat Roof",
+        "Rev. 'L' Building Peaked Roof",
+        "'T' Building Flat Roof",
+        "'T' Building Peaked Roof",
+        "'U' Building Flat Roof",
+        "'U' Building Peaked Roof",
+        "'H' Building Flat Roof",
+        "'H' Building Peaked Roof",
+        "Multi-sided Building Flat Roof",
+        "Multi-sided Building Peaked Roof",
+        "Control Tower",
+        "Radio Tower",
+        "Windsock",
+        "Bridge",
+        "Suspension Bridge",
+        "Coniferous Tree",
+        "Decidious tree",
+        "Automobile",
+        "Fuel Box",
+        "Thermal Generator",
     };
     for (int code = 0; code <= 255; ++code) {
         std::string expected = "     ";

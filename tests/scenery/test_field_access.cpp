@@ -66,11 +66,11 @@ TEST(NextRecordTest, FollowsTheSignedRecordLength) {
         {{0x3E, 0x00, 0x80}, 100 - 32768},
         {{0x3E, 0xFF, 0x7F}, 100 + 32767},
         {{0x3E, 0xFF, 0xFF}, 99},
-        {{0x3E, 0x00, 0x00}, 100},     // a zero length stays on the record
-        {{0x3E, 0x9C, 0xFF}, 0},       // -100 leads to position 0
-        {{0x3D, 0x14, 0x00}, 0},       // not a record
+        {{0x3E, 0x00, 0x00}, 100},  // a zero length stays on the record
+        {{0x3E, 0x9C, 0xFF}, 0},    // -100 leads to position 0
+        {{0x3D, 0x14, 0x00}, 0},    // not a record
         {{0x00, 0x14, 0x00}, 0},
-        {{0x3E}, 100},                 // cut off after the marker: the length reads as 0
+        {{0x3E}, 100},  // cut off after the marker: the length reads as 0
         {{0x3E, 0x14}, 120},
     };
     for (const Case& c : cases) {
@@ -98,9 +98,9 @@ TEST(ReadLongCoordinateTest, GridUnitsWithTheBiasAndTheWrapAfterIt) {
     } cases[] = {
         {0, 16384 + BIAS},
         {65536, 16385 + BIAS},
-        {-1073741824, BIAS},                    // grid 0
-        {-1073741827, 0.0000042236},            // lifted above 0 by the bias: no wrap
-        {-1073741828, 65535.9999889648},        // still below 0: wraps
+        {-1073741824, BIAS},              // grid 0
+        {-1073741827, 0.0000042236},      // lifted above 0 by the bias: no wrap
+        {-1073741828, 65535.9999889648},  // still below 0: wraps
         {1073741824, 32768 + BIAS},
         {2147483647, 49151.99998474121 + BIAS},
         {std::numeric_limits<std::int32_t>::min(), 49152 + BIAS},
@@ -145,7 +145,7 @@ TEST(RunwayHeadingTest, WholeDegreesRoundedDown) {
     struct Case {
         int low, high, degrees;
     } cases[] = {
-        {0, 0, 0},   {0, 64, 90},  {182, 0, 0},   {183, 0, 1},    {255, 255, 359},
+        {0, 0, 0},     {0, 64, 90},   {182, 0, 0},   {183, 0, 1},     {255, 255, 359},
         {0, 128, 180}, {0, 192, 270}, {255, 63, 89}, {171, 138, 195},
     };
     for (const Case& c : cases)
@@ -162,8 +162,8 @@ TEST(AddToWordFieldTest, AddsWholeUnitsTruncatedTowardZeroAndWraps) {
         {5, -65537, 4},
         {32767, 65536, -32768},
         {-32768, -65536, 32767},
-        {5, -98304, 4},     // -1.5 units: -1
-        {5, -32768, 5},     // -0.5 units: 0
+        {5, -98304, 4},  // -1.5 units: -1
+        {5, -32768, 5},  // -0.5 units: 0
         {5, 65535, 5},
         {5, 0, 5},
         {0, std::numeric_limits<std::int32_t>::min(), -32768},
@@ -202,11 +202,11 @@ TEST(AddToLongFieldTest, AddsTheCorrectionAndWraps) {
 TEST(AddToFieldTest, AFieldRunningPastTheEndKeepsTheFileLength) {
     TempDir dir;
     openScenery("T.SC1", {0xAA, 0xFF, 0xFF});  // a 32-bit field at 1 with two bytes present
-    scenery::addToLongField(0, 1, 1);           // 0x0000FFFF + 1 = 0x00010000
+    scenery::addToLongField(0, 1, 1);          // 0x0000FFFF + 1 = 0x00010000
     EXPECT_EQ(readBytes("T.SC1"), (std::vector<std::uint8_t>{0xAA, 0x00, 0x00}));
-    scenery::addToWordField(0, 2, 5 * 65536);   // one byte present
+    scenery::addToWordField(0, 2, 5 * 65536);  // one byte present
     EXPECT_EQ(readBytes("T.SC1"), (std::vector<std::uint8_t>{0xAA, 0x00, 0x05}));
-    scenery::addToWordField(0, 3, 65536);       // wholly outside: nothing to write
+    scenery::addToWordField(0, 3, 65536);  // wholly outside: nothing to write
     scenery::addToLongField(-10, 0, 65536);
     EXPECT_EQ(readBytes("T.SC1"), (std::vector<std::uint8_t>{0xAA, 0x00, 0x05}));
 }

@@ -1,7 +1,6 @@
 // The move of one record: which fields a move rewrites, kind by kind, compared
 // over the whole file before and after.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -27,7 +26,8 @@ std::int32_t getLong(const std::vector<std::uint8_t>& b, std::size_t at) {
                                      static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 void putLong(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
 int getWord(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
@@ -61,21 +61,17 @@ Scenery everyKind(int navAidType) {
 struct KindCase {
     const char* name;
     int kind;
-    int code;                       // as the object table holds it
+    int code;  // as the object table holds it
     std::vector<int> northWords, eastWords;
-    int northLong, eastLong;        // 0: no fixed-point pair is moved
+    int northLong, eastLong;  // 0: no fixed-point pair is moved
 };
 
 const std::vector<KindCase>& kindCases() {
     static const std::vector<KindCase> cases = {
-        {"NDB", 1, 5, {3}, {5}, 16, 12},
-        {"SEE element", 1, 200, {3}, {5}, 16, 12},
-        {"marker beacon", 1, 37, {3}, {5}, 0, 0},
-        {"polygon", 2, 0, {3}, {5}, 19, 11},
-        {"river", 3, 0, {3}, {5}, 19, 11},
-        {"road", 4, 0, {3}, {5}, 19, 11},
-        {"line", 5, 0, {3}, {5}, 19, 11},
-        {"runway", 6, 0, {3, 12}, {5, 14}, 32, 24},
+        {"NDB", 1, 5, {3}, {5}, 16, 12},          {"SEE element", 1, 200, {3}, {5}, 16, 12},
+        {"marker beacon", 1, 37, {3}, {5}, 0, 0}, {"polygon", 2, 0, {3}, {5}, 19, 11},
+        {"river", 3, 0, {3}, {5}, 19, 11},        {"road", 4, 0, {3}, {5}, 19, 11},
+        {"line", 5, 0, {3}, {5}, 19, 11},         {"runway", 6, 0, {3, 12}, {5, 14}, 32, 24},
         {"building", 9, 0, {3}, {5}, 27, 19},
     };
     return cases;
@@ -99,15 +95,19 @@ TEST(MoveRecordTest, RewritesOnlyTheCoordinateFieldsOfItsKind) {
             EXPECT_EQ(scenery::moveRecord(p, c.kind, c.code, n.north, n.east), MoveResult::moved);
 
             std::vector<std::uint8_t> expected = s.bytes;
-            for (int at : c.northWords) putWord(expected, p + at, getWord(expected, p + at) + n.north / UNIT);
-            for (int at : c.eastWords) putWord(expected, p + at, getWord(expected, p + at) + n.east / UNIT);
+            for (int at : c.northWords)
+                putWord(expected, p + at, getWord(expected, p + at) + n.north / UNIT);
+            for (int at : c.eastWords)
+                putWord(expected, p + at, getWord(expected, p + at) + n.east / UNIT);
             if (c.northLong != 0) {
                 putLong(expected, p + c.northLong,
-                        static_cast<std::int32_t>(static_cast<std::uint32_t>(getLong(expected, p + c.northLong)) +
-                                                  static_cast<std::uint32_t>(n.north)));
+                        static_cast<std::int32_t>(
+                            static_cast<std::uint32_t>(getLong(expected, p + c.northLong)) +
+                            static_cast<std::uint32_t>(n.north)));
                 putLong(expected, p + c.eastLong,
-                        static_cast<std::int32_t>(static_cast<std::uint32_t>(getLong(expected, p + c.eastLong)) +
-                                                  static_cast<std::uint32_t>(n.east)));
+                        static_cast<std::int32_t>(
+                            static_cast<std::uint32_t>(getLong(expected, p + c.eastLong)) +
+                            static_cast<std::uint32_t>(n.east)));
             }
             EXPECT_EQ(readBytes("T.SC1"), expected) << c.name << " by " << n.north << "/" << n.east;
         }
@@ -200,7 +200,7 @@ TEST(MoveRecordTest, SumsWrapInTheWidthOfTheirField) {
     const std::int32_t p = builder.positions(2).at(0);
     scenery::moveRecord(p, 2, 0, UNIT, -UNIT);
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
-    EXPECT_EQ(getWord(after, p + 3), -32768);   // grid 49151 becomes 49152
+    EXPECT_EQ(getWord(after, p + 3), -32768);  // grid 49151 becomes 49152
     EXPECT_EQ(getWord(after, p + 5), 32767);
     EXPECT_EQ(getLong(after, p + 19), -2147418113);
     EXPECT_EQ(getLong(after, p + 11), 2147418112);

@@ -45,7 +45,9 @@ std::string progressLine(int kind, int position) {
     return line + " " + std::to_string(position) + " ";
 }
 
-std::string rowStart(int row, std::size_t length) { return console::rowText(row).substr(0, length); }
+std::string rowStart(int row, std::size_t length) {
+    return console::rowText(row).substr(0, length);
+}
 
 std::vector<std::int32_t> tablePositions(int kind) {
     std::vector<std::int32_t> positions;
@@ -190,11 +192,11 @@ TEST(RegisterObjectTest, TakesEachKindsFieldsFromItsOwnOffsets) {
     EXPECT_EQ(runway.kind, 6);
     EXPECT_DOUBLE_EQ(runway.north, 17000.125 + BIAS);
     EXPECT_DOUBLE_EQ(runway.east, 18000 + BIAS);
-    EXPECT_EQ(runway.code, 0x00);     // angle bytes 52 and 53, not 9 and 10
+    EXPECT_EQ(runway.code, 0x00);  // angle bytes 52 and 53, not 9 and 10
     EXPECT_EQ(runway.subcode, 0x40);
     EXPECT_EQ(runway.range, 400);
     const auto& building = objectTable.objects[5];  // kind by kind: the mountain comes first
-    EXPECT_EQ(building.code, 44);     // building type at 15, not the byte at 9
+    EXPECT_EQ(building.code, 44);                   // building type at 15, not the byte at 9
     EXPECT_DOUBLE_EQ(building.north, 19000 + BIAS);
     EXPECT_DOUBLE_EQ(building.east, 19500.5 + BIAS);
     const auto& mountain = objectTable.objects[4];

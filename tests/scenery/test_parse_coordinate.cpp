@@ -20,7 +20,8 @@ struct Case {
 };
 
 void checkAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(parseCoordinate(c.text), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(parseCoordinate(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(ParseCoordinateTest, WorkedExamples) {
@@ -33,8 +34,8 @@ TEST(ParseCoordinateTest, WorkedExamples) {
         {"1000.0001", 65536008},
         {"", 0},
         {"abc", 0},
-        {"5-", 327680},          // the sign reaches the fraction only, which is 0
-        {"12. 5", 789709},       // fraction characters " 500"
+        {"5-", 327680},     // the sign reaches the fraction only, which is 0
+        {"12. 5", 789709},  // fraction characters " 500"
         {"-12.5", -819200},
         {"-0.5", -32768},
     });
@@ -65,7 +66,7 @@ TEST(ParseCoordinateTest, SignsDigitsAndWhereReadingStops) {
 
 TEST(ParseCoordinateTest, OnlyTheFirstFourDecimalsCountAndAreNotRounded) {
     checkAll({
-        {"0.99999", 65529},   // 9999 * 65536 / 10000 = 65529.45
+        {"0.99999", 65529},  // 9999 * 65536 / 10000 = 65529.45
         {"1.00005", 65536},
         {"1.9", 65536 + 58982},  // 9000 * 6.5536 = 58982.4
         {"0.0001", 7},           // 6.5536 rounds to 7
@@ -79,14 +80,14 @@ TEST(ParseCoordinateTest, ExponentsWithEOrDRoundTheWholePartTiesToEven) {
         {"1D2", 100 * 65536},
         {"1e2", 100 * 65536},
         {"1d+2", 100 * 65536},
-        {"25E-1", 2 * 65536},   // 2.5 -> 2
-        {"35E-1", 4 * 65536},   // 3.5 -> 4
-        {"15D-1", 2 * 65536},   // 1.5 -> 2
-        {"26E-1", 3 * 65536},   // 2.6 -> 3
+        {"25E-1", 2 * 65536},  // 2.5 -> 2
+        {"35E-1", 4 * 65536},  // 3.5 -> 4
+        {"15D-1", 2 * 65536},  // 1.5 -> 2
+        {"26E-1", 3 * 65536},  // 2.6 -> 3
         {"-25E-1", -2 * 65536},
-        {"1E", 65536},          // an exponent without digits is 0
+        {"1E", 65536},  // an exponent without digits is 0
         {"1E+", 65536},
-        {"E5", 0},              // no digits before the exponent: no number
+        {"E5", 0},  // no digits before the exponent: no number
     });
 }
 
@@ -100,19 +101,19 @@ TEST(ParseCoordinateTest, AmpersandStartsHexadecimalOrOctal) {
         {"&17", 15 * 65536},
         {"&O17", 15 * 65536},
         {"&o17", 15 * 65536},
-        {"&18", 65536},           // 8 is no octal digit
+        {"&18", 65536},  // 8 is no octal digit
         {"&", 0},
         {"&H10.8", 16 * 65536 + 52429},  // 8000 * 6.5536 = 52428.8
-        {"-&H10", 0},             // "-" comes first: read as decimal, and "&" ends it
+        {"-&H10", 0},                    // "-" comes first: read as decimal, and "&" ends it
     });
 }
 
 TEST(ParseCoordinateTest, TheSumKeepsTwentyFourSignificantBits) {
     checkAll({
-        {"255.0001", 16711687},     // below 2^24: exact
-        {"256.0001", 16777224},     // 16777223 is a tie between 16777222 and 16777224
-        {"300.0001", 19660808},     // 19660807: tie, to the even mantissa
-        {"1000.0002", 65536012},    // 65536013 to the nearest multiple of 4
+        {"255.0001", 16711687},   // below 2^24: exact
+        {"256.0001", 16777224},   // 16777223 is a tie between 16777222 and 16777224
+        {"300.0001", 19660808},   // 19660807: tie, to the even mantissa
+        {"1000.0002", 65536012},  // 65536013 to the nearest multiple of 4
         {"1000.0003", 65536020},
         {"-1000.0001", -65536008},
     });
@@ -121,10 +122,10 @@ TEST(ParseCoordinateTest, TheSumKeepsTwentyFourSignificantBits) {
 TEST(ParseCoordinateTest, ValuesBeyondThe32BitRangeSaturate) {
     checkAll({
         {"32768", HIGHEST},
-        {"-32768", LOWEST},            // exactly -2^31 fits
+        {"-32768", LOWEST},  // exactly -2^31 fits
         {"-32768.0001", LOWEST},
-        {"32767.9999", HIGHEST},       // 2147483641 rounds up to 2^31 in single precision
-        {"32767.99", 2147483008},       // 2147482993 to the nearest multiple of 128
+        {"32767.9999", HIGHEST},   // 2147483641 rounds up to 2^31 in single precision
+        {"32767.99", 2147483008},  // 2147482993 to the nearest multiple of 128
         {"1234567890123456789012345678901234567890", HIGHEST},
         {"-1234567890123456789012345678901234567890", LOWEST},
         {"1234567890123456789012345678901234567890.5", HIGHEST},
@@ -135,7 +136,7 @@ TEST(ParseCoordinateTest, ValuesBeyondThe32BitRangeSaturate) {
         {"1E-400", 0},
         {"&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", HIGHEST},
         {"&777777777777777777777777777777777777777777", HIGHEST},
-        {".9E9", HIGHEST},             // fraction characters "9E90"
+        {".9E9", HIGHEST},  // fraction characters "9E90"
         {"-.9E9", LOWEST},
     });
 }
