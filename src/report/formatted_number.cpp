@@ -135,7 +135,7 @@ void roundHalfUp(Digits& d, int keep) {
 }
 
 struct Field {
-    int before = 0;     // positions before the point, the sign included
+    int before = 0;  // positions before the point, the sign included
     int decimals = 0;
     bool point = false;
 };
@@ -167,8 +167,9 @@ std::string fieldText(double value, const Field& field) {
     std::string whole;
     if (d.exponent > 0) {
         for (int i = 0; i < d.exponent; ++i) {
-            whole.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)]
-                                                                    : '0');
+            whole.push_back(i < static_cast<int>(d.digits.size())
+                                ? d.digits[static_cast<std::size_t>(i)]
+                                : '0');
         }
     } else {
         whole = "0";

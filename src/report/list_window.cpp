@@ -28,6 +28,8 @@ void drawListWindow(int current, int topRow, int rowCount) {
     }
 }
 
-void drawListRow(int index) { console::print(objectLine(index, numberInKind(index))); }
+void drawListRow(int index) {
+    console::print(objectLine(index, numberInKind(index)));
+}
 
 }  // namespace report

@@ -133,8 +133,7 @@ TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {
     scenery::objectTable.objects[14].tagged = 1;
     report::drawListWindow(13, 13, 11);
     // The last nav aid, number 12, and the first polygon, number 1, on adjacent rows.
-    EXPECT_EQ(console::rowText(18),
-              padded("*  1  12 20012.0000 30000.5000   120      NDB"));
+    EXPECT_EQ(console::rowText(18), padded("*  1  12 20012.0000 30000.5000   120      NDB"));
     EXPECT_EQ(console::rowText(19), padded("   2   1 16385.0001 16384.0001     0 "));
     EXPECT_EQ(console::rowText(20), padded("*  2   2 16386.0001 16384.0001     0 "));
     EXPECT_EQ(console::rowText(21), padded("   2   3 16387.0001 16384.0001     0 "));

@@ -28,7 +28,8 @@ void fillMixedTable() {
     addObject({.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5});
     addObject({.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345});
     // Angle bytes 0x4000: a quarter turn, 90 degrees.
-    addObject({.kind = 6, .north = 17000 + BIAS, .east = 17000 + BIAS, .range = 8, .subcode = 0x40});
+    addObject(
+        {.kind = 6, .north = 17000 + BIAS, .east = 17000 + BIAS, .range = 8, .subcode = 0x40});
     addObject({.kind = 7, .range = 3});
     addObject({.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4});
     addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 50});
@@ -82,10 +83,10 @@ TEST(ObjectLine, TheNumberGivenIsPrintedNotTheIndex) {
 
 TEST(ObjectLine, HeaderIsAlignedWithTheFields) {
     const std::string header(report::LIST_HEADER);
-    EXPECT_EQ(header.find("north") + 5, 18u);   // ends in column 18
-    EXPECT_EQ(header.find("east") + 4, 29u);    // column 29
-    EXPECT_EQ(header.find("range") + 5, 35u);   // column 35
-    EXPECT_EQ(header.find("type") + 1, 37u);    // starts in column 37
+    EXPECT_EQ(header.find("north") + 5, 18u);  // ends in column 18
+    EXPECT_EQ(header.find("east") + 4, 29u);   // column 29
+    EXPECT_EQ(header.find("range") + 5, 35u);  // column 35
+    EXPECT_EQ(header.find("type") + 1, 37u);   // starts in column 37
     EXPECT_EQ(report::OBJECT_LINE_FORMAT.size(), 36u);
 }
 
@@ -96,9 +97,9 @@ struct TitleCase {
 };
 
 const std::vector<TitleCase> titleCases = {
-    {1, 12, " 1  nav.aid   total: 12 "},  {2, 1, " 2  polygon   total: 1 "},
-    {3, 0, " 3  river     total: 0 "},    {4, 5, " 4  road      total: 5 "},
-    {5, 0, " 5  line      total: 0 "},    {6, 2, " 6  runway    total: 2 "},
+    {1, 12, " 1  nav.aid   total: 12 "},     {2, 1, " 2  polygon   total: 1 "},
+    {3, 0, " 3  river     total: 0 "},       {4, 5, " 4  road      total: 5 "},
+    {5, 0, " 5  line      total: 0 "},       {6, 2, " 6  runway    total: 2 "},
     {7, 1024, " 7  mountain  total: 1024 "}, {8, 0, " 8  gate      total: 0 "},
     {9, 0, " 9  building  total: 0 "},
 };
@@ -154,8 +155,7 @@ TEST(TabTo, InAFile) {
     file.write("z");
     file.endLine();
     file.close();
-    EXPECT_EQ(testing_support::readText(dir.file("T.REP")),
-              "abc      x\r\n    y\r\nz\r\n");
+    EXPECT_EQ(testing_support::readText(dir.file("T.REP")), "abc      x\r\n    y\r\nz\r\n");
 }
 
 TEST(TabTo, OnTheScreenInTheColoursInForce) {

@@ -1,15 +1,17 @@
 // The report of all objects, byte for byte, and the page pause of the screen listing.
+#include "report/report_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
 #include "console/keyboard.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/scripted.h"
 #include "report/object_line.h"
-#include "report/report_file.h"
+#include "scenery/number_text.h"
 #include "support/fixtures.h"
 #include "table_fixture.h"
 
@@ -18,7 +20,9 @@ namespace {
 using report_tests::addObject;
 using report_tests::BIAS;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 // Lines joined with CR LF after each.
 std::string lines(const std::vector<std::string>& text) {
@@ -29,7 +33,7 @@ std::string lines(const std::vector<std::string>& text) {
 
 // Opens ReportFile in a fresh folder for the test and closes it again.
 class ReportFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         report_tests::clearTable();
         std::string error;
@@ -47,25 +51,45 @@ const std::string SEPARATOR = "--==##==--";
 const std::string HEADER = "typ num      north       east range type";
 
 TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
-    addObject({.kind = 1, .north = 16384 + BIAS, .east = 1000 + BIAS, .range = 45, .code = 5,
+    addObject({.kind = 1,
+               .north = 16384 + BIAS,
+               .east = 1000 + BIAS,
+               .range = 45,
+               .code = 5,
                .position = 0x001A});
-    addObject({.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250,
-               .position = 0x0040});
-    addObject({.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5,
+    addObject(
+        {.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250, .position = 0x0040});
+    addObject({.kind = 1,
+               .north = 22871.0235,
+               .east = 17002.5,
+               .range = 45,
+               .code = 5,
                .position = 0x0A3C});
     addObject({.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345, .position = 0x0100});
     // Kind 3 (river) has no objects.
     addObject({.kind = 4, .north = 16400 + BIAS, .east = 16000.5 + BIAS, .position = 0x0200});
     addObject({.kind = 5, .north = 123.4567, .east = 65535 + BIAS, .range = 1, .position = 0x0280});
-    addObject({.kind = 6, .north = 17000 + BIAS, .east = 17000 + BIAS, .range = 8, .subcode = 0x40,
+    addObject({.kind = 6,
+               .north = 17000 + BIAS,
+               .east = 17000 + BIAS,
+               .range = 8,
+               .subcode = 0x40,
                .position = 0x0300});
     addObject({.kind = 7, .range = 3, .position = 0x0400});
     addObject({.kind = 8, .north = 16384 + BIAS, .east = 16384 + BIAS, .position = 0x0500});
-    addObject({.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4,
+    addObject({.kind = 9,
+               .north = 16384.5 + BIAS,
+               .east = 16390 + BIAS,
+               .range = 10,
+               .code = 4,
                .position = 0x0600});
-    addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 29,
-               .position = 0xFFFF});
-    addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .range = 12345, .code = 5,
+    addObject(
+        {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 29, .position = 0xFFFF});
+    addObject({.kind = 9,
+               .north = 16384 + BIAS,
+               .east = 16384 + BIAS,
+               .range = 12345,
+               .code = 5,
                .position = 0x0700});
 
     report::printObjectReport();
@@ -109,7 +133,8 @@ TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
         HEADER,
         // 73 characters of object line: the position follows without a blank.
         "  9   1 16384.5001 16390.0001    10      Rectangular Building Peaked Roof0600  ",
-        "  9   2 16384.0001 16384.0001     0      Multi-sided Building Peaked Roof" "FFFF  ",
+        "  9   2 16384.0001 16384.0001     0      Multi-sided Building Peaked Roof"
+        "FFFF  ",
         // The grown range field pushes the line past column 73: the position goes
         // to column 74 of the next line.
         "  9   3 16384.0001 16384.0001  %12345      Rectangular Building Peaked Roof",
@@ -120,11 +145,16 @@ TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
 }
 
 TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
-    addObject({.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5,
+    addObject({.kind = 1,
+               .north = 22871.0235,
+               .east = 17002.5,
+               .range = 45,
+               .code = 5,
                .position = 0x0A3C});
     report::printObjectReport();
     const std::string text = written();
-    const std::string line = "  1   1 22871.0235 17002.5000    45      NDB" + blanks(29) + "0A3C  \r\n";
+    const std::string line =
+        "  1   1 22871.0235 17002.5000    45      NDB" + blanks(29) + "0A3C  \r\n";
     const auto at = text.find(line);
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(line.size(), 79u + 2u);
@@ -134,8 +164,8 @@ TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
 TEST_F(ReportFileTest, AnEmptyTableStillGivesNineBlocksOfThreeLines) {
     report::printObjectReport();
     std::vector<std::string> expected;
-    const char* names[] = {"", "nav.aid", "polygon", "river", "road", "line",
-                           "runway", "mountain", "gate", "building"};
+    const char* names[] = {"",     "nav.aid", "polygon",  "river", "road",
+                           "line", "runway",  "mountain", "gate",  "building"};
     for (int k = 1; k <= 9; ++k) {
         std::string title = " " + std::to_string(k) + "  " + names[k];
         title += blanks(14 - static_cast<int>(title.size())) + "total: 0 ";
@@ -159,6 +189,61 @@ TEST_F(ReportFileTest, TheReportFollowsTextAlreadyOnTheLineAndEndsItsLastLine) {
     EXPECT_EQ(text.size(), 2u * (9 * (10 + 2 + 23 + 2 + 40 + 2) + 79 + 2));
 }
 
+TEST_F(ReportFileTest, PositionsAreWrittenAsPrintHexPositionWritesThem) {
+    const std::vector<std::int32_t> positions = {0, 10, 0x0A3C, 0xFFFF, 0x12345};
+    for (std::int32_t p : positions) addObject({.kind = 7, .position = p});
+    report::printObjectReport();
+    const std::string text = written();
+
+    console::TextFile reference;
+    std::string error;
+    ASSERT_TRUE(reference.open(dir.file("HEX.TXT"), error)) << error;
+    for (std::int32_t p : positions) {
+        scenery::printHexPosition(reference, p);
+        reference.endLine();
+    }
+    reference.close();
+    const std::string hex = testing_support::readText(dir.file("HEX.TXT"));
+
+    std::string tails;
+    const std::string line = "  7   1     0.0000     0.0000     0 ";
+    for (std::size_t at = text.find("  7   "); at != std::string::npos;
+         at = text.find("  7   ", at + 1)) {
+        const std::size_t end = text.find("\r\n", at);
+        tails += text.substr(at + 73, end - at - 73) + "\r\n";
+    }
+    EXPECT_EQ(tails, hex);
+    EXPECT_NE(text.find(line + blanks(37) + "0000  \r\n"), std::string::npos);
+    EXPECT_NE(text.find(blanks(37) + "FFFF  \r\n"), std::string::npos);
+}
+
+TEST_F(ReportFileTest, TextComposedInMemoryKeepsTheFileColumn) {
+    report::ReportText text;
+    text.write("ab");
+    report::tabTo(text, 2);  // past column 2: a line end and one blank
+    EXPECT_EQ(text.column(), 2);
+    text.write("cd");
+    text.endLine();
+    text.write("ef");
+    report::tabTo(text, 6);
+    EXPECT_EQ(text.text(), "ab\r\n cd\r\nef   ");
+    text.writeTo(report::ReportFile);
+    // The unfinished line goes on in the file at the same column.
+    EXPECT_EQ(report::ReportFile.column(), 6);
+    report::ReportFile.write("g");
+
+    report::ReportText open;
+    open.write("hij");
+    open.writeTo(report::ReportFile);
+    EXPECT_EQ(report::ReportFile.column(), 10);
+    report::ReportFile.endLine();
+    report::ReportText ended;
+    ended.endLine();
+    ended.writeTo(report::ReportFile);
+    EXPECT_EQ(report::ReportFile.column(), 1);
+    EXPECT_EQ(written(), "ab\r\n cd\r\nef   ghij\r\n\r\n");
+}
+
 TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
     console::ScriptedBackend script;
     for (int row = 1; row <= 24; ++row) {
@@ -178,8 +263,12 @@ TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
 }
 
 TEST(PagePause, AnyKeyAnExtendedOneIncludedIsConsumedWhole) {
-    const std::vector<std::string> keys = {"x", console::KEY_ENTER, console::KEY_ESC,
-                                           console::KEY_UP, console::KEY_PGDN, console::functionKey(1)};
+    const std::vector<std::string> keys = {"x",
+                                           console::KEY_ENTER,
+                                           console::KEY_ESC,
+                                           console::KEY_UP,
+                                           console::KEY_PGDN,
+                                           console::functionKey(1)};
     for (const std::string& key : keys) {
         console::ScriptedBackend script;
         console::locate(10, 1);

@@ -10,7 +10,9 @@ namespace report_tests {
 // The bias a fixed-point coordinate carries: single-precision 0.00005 widened to double.
 inline const double BIAS = static_cast<double>(0.00005f);
 
-inline void clearTable() { scenery::objectTable = scenery::ObjectTable{}; }
+inline void clearTable() {
+    scenery::objectTable = scenery::ObjectTable{};
+}
 
 struct Object {
     int kind = 0;
