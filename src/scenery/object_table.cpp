@@ -60,12 +60,11 @@ void registerObject(int kind, std::int32_t position) {
     // The count is checked before it is raised, so the table never claims an entry
     // beyond its capacity, even for an instant.
     if (objectTable.objectCount >= MAX_ITEMS) {
-        // On a line of its own, not glued to the end of the progress line.
-        if (console::cursorColumn() != 1) console::printLine();
-        console::print("Implementation restriction: max");
-        console::print(plainNumber(MAX_ITEMS));
-        console::printLine("items");
-        console::endProgram(1);
+        const std::string message =
+            "Implementation restriction: max" + plainNumber(MAX_ITEMS) + "items";
+        console::printLine(message);
+        // The screen goes when the terminal is restored; the message stays on stderr.
+        console::fatalError(message);
     }
     const int n = ++objectTable.objectCount;
     ++objectTable.kindCount[kind];

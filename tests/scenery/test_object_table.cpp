@@ -263,6 +263,8 @@ void expectCapacityEnd(const std::vector<std::uint8_t>& file) {
         ADD_FAILURE() << "the build should have ended the program";
     } catch (const console::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
+        // The message also outlives the screen, on stderr.
+        EXPECT_EQ(end.message, CAPACITY);
     }
     EXPECT_TRUE(screenShows(CAPACITY)) << console::screenDump();
     EXPECT_LE(objectTable.objectCount, scenery::MAX_ITEMS);
@@ -301,11 +303,10 @@ TEST(CapacityTest, TheObjectAfterMaxItemsEndsTheProgram) {
         for (int k = 1; k <= 9; ++k)
             for (int i = 0; i < c.counts[k]; ++i) b.add(k);
         expectCapacityEnd(b.build());
-        // The message stands on a line of its own.
-        bool alone = false;
-        for (int row = 1; row <= 25; ++row)
-            alone = alone || console::rowText(row).substr(0, CAPACITY.size() + 1) == CAPACITY + " ";
-        EXPECT_TRUE(alone) << console::screenDump();
+        // The message follows the progress line on row 6, where the cursor stands.
+        EXPECT_NE(console::rowText(6).find(CAPACITY + " "), std::string::npos)
+            << console::screenDump();
+        EXPECT_EQ(console::cursorRow(), 7);
     }
 }
 
