@@ -11,7 +11,10 @@
 #include "console/screen.h"
 #include "console/scripted.h"
 #include "report/object_line.h"
+#include "sc1_builder.h"
+#include "scenery/field_access.h"
 #include "scenery/number_text.h"
+#include "scenery/object_table.h"
 #include "support/fixtures.h"
 #include "table_fixture.h"
 
@@ -142,6 +145,74 @@ TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
     });
     const std::string text = written();
     EXPECT_EQ(text, expected);
+}
+
+// The same rules from a scenery file on disk: the table is built from the
+// records, so fixed-point coordinates carry their bias and a marker beacon's
+// whole units do not.
+TEST_F(ReportFileTest, ReportOfASceneryFileBuiltFromRecords) {
+    console::ScriptedBackend script;
+    sc1::Builder b;
+    b.navAid(5, 0, 22871.25, 17002.5).range(45);
+    b.navAid(37, 250, 16384, 16385);
+    b.add(2).at(1000.5, 16384).range(12345);
+    b.add(4).at(20000, 20000);
+    b.add(5).at(20000, 20000);
+    b.runway(17000, 17000, 16384);  // a quarter turn: 90 degrees
+    b.add(7).range(3);
+    b.add(8).at(16384, 16384);
+    b.building(4, 16384.5, 16390).range(10);
+    b.building(28, 16384.5, 16390).range(12345);
+    // Records of 20, 24, 54, 12 and 31 bytes after the 26-byte header, each
+    // section ended by one byte.
+    ASSERT_EQ(b.positions(1), (std::vector<std::int32_t>{26, 46}));
+    ASSERT_EQ(b.positions(9), (std::vector<std::int32_t>{236, 267}));
+    testing_support::openScenery("ABC.SC1", b.build());
+    scenery::buildObjectTable();
+    scenery::sceneryFile.close();
+
+    report::printObjectReport();
+    const std::string expected = lines({
+        SEPARATOR,
+        " 1  nav.aid   total: 2 ",
+        HEADER,
+        "  1   1 22871.2501 17002.5001    45      NDB" + blanks(29) + "001A  ",
+        "  1   2 16384.0000 16385.0000     0      Outer Marker" + blanks(20) + "002E  ",
+        SEPARATOR,
+        " 2  polygon   total: 1 ",
+        HEADER,
+        "  2   1  1000.5000 16384.0001  %12345 " + blanks(35) + "0043  ",
+        SEPARATOR,
+        " 3  river     total: 0 ",
+        HEADER,
+        SEPARATOR,
+        " 4  road      total: 1 ",
+        HEADER,
+        "  4   1 20000.0001 20000.0001     0 " + blanks(37) + "005D  ",
+        SEPARATOR,
+        " 5  line      total: 1 ",
+        HEADER,
+        "  5   1 20000.0001 20000.0001     0 " + blanks(37) + "0076  ",
+        SEPARATOR,
+        " 6  runway    total: 1 ",
+        HEADER,
+        "  6   1 17000.0001 17000.0001     0      Relative heading 090 [ 09/27 ?] 008F  ",
+        SEPARATOR,
+        " 7  mountain  total: 1 ",
+        HEADER,
+        "  7   1     0.0000     0.0000     3 " + blanks(37) + "00C6  ",
+        SEPARATOR,
+        " 8  gate      total: 1 ",
+        HEADER,
+        "  8   1 16384.0001 16384.0001     0 " + blanks(37) + "00D3  ",
+        SEPARATOR,
+        " 9  building  total: 2 ",
+        HEADER,
+        "  9   1 16384.5001 16390.0001    10      Rectangular Building Peaked Roof00EC  ",
+        "  9   2 16384.5001 16390.0001  %12345      Multi-sided Building Peaked Roof",
+        blanks(73) + "010B  ",
+    });
+    EXPECT_EQ(written(), expected);
 }
 
 TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
