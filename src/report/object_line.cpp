@@ -2,6 +2,9 @@
 // report of all objects into the report file.
 #include "report/object_line.h"
 
+#include <cstdint>
+#include <string>
+
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "report/formatted_number.h"
