@@ -55,8 +55,10 @@ void moveTagged() {
 
 std::string showMainMenu() {
     static constexpr const char* lines[] = {
-        "1 = Report per object only", "2 = Tag elements to be moved per object",
-        "3 = Move tagged elements",   "4 = Choose new input file",
+        "1 = Report per object only",
+        "2 = Tag elements to be moved per object",
+        "3 = Move tagged elements",
+        "4 = Choose new input file",
         "5 = Quit",
     };
     int row = 4;

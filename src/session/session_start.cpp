@@ -56,8 +56,8 @@ void startSession() {
 
     console::printLine("; open " + baseName + ".REP for report output");
     if (!report::ReportFile.open(sessionFileName(".REP"), error)) console::fatalError(error);
-    report::ReportFile.write("Input file: " + baseName + ".SC1 " + "length: " +
-                             scenery::plainNumber(fileLength));
+    report::ReportFile.write("Input file: " + baseName + ".SC1 " +
+                             "length: " + scenery::plainNumber(fileLength));
     report::ReportFile.endLine();
     report::ReportFile.endLine();
 
