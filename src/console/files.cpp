@@ -226,7 +226,13 @@ std::int64_t BinaryFile::size() const {
 
 // ---- TextFile ----
 
-TextFile::~TextFile() { close(); }
+TextFile::~TextFile() {
+    // No message can be shown from here; close() has done that for every normal end.
+    if (fd_ >= 0) {
+        writePending();
+        ::close(fd_);
+    }
+}
 
 bool TextFile::open(const std::string& name, std::string& error) {
     close();
@@ -240,24 +246,40 @@ bool TextFile::open(const std::string& name, std::string& error) {
     return true;
 }
 
+bool TextFile::writePending() {
+    bool ok = writeAll(fd_, pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
+}
+
+void TextFile::flush() {
+    if (fd_ < 0 || pending_.empty()) return;
+    if (!writePending()) {
+        int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        fatalError("Cannot write to " + name_ + ": " + reason(error));
+    }
+}
+
 void TextFile::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    flush();
+    ::close(fd_);
     fd_ = -1;
 }
 
 void TextFile::write(std::string_view text) {
-    if (fd_ < 0 || text.empty()) return;
-    if (!writeAll(fd_, text.data(), text.size())) {
-        int error = errno;
-        close();
-        fatalError("Cannot write to " + name_ + ": " + reason(error));
-    }
+    if (fd_ < 0) return;
+    pending_ += text;
     column_ += static_cast<int>(text.size());
 }
 
 void TextFile::endLine() {
-    write("\r\n");
+    if (fd_ < 0) return;
+    pending_ += "\r\n";
     column_ = 1;
+    flush();
 }
 
 }  // namespace console

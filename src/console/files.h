@@ -66,23 +66,29 @@ public:
 
     // Opens for output; an existing file is emptied, a missing one created.
     bool open(const std::string& name, std::string& error);
+    // Writes out the unfinished line and closes the file.
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& name() const { return name_; }
 
-    // Appends text; each call reaches the system at once, so the file is complete
-    // on disk at every way out. A refused write ends the program with a message
-    // naming the file and the reason.
+    // Appends text. Each finished line reaches the system at once, in one write,
+    // so the file is complete on disk at every way out; an unfinished line goes out
+    // at its line end, at flush() or at close(). A refused write ends the program
+    // with a message naming the file and the reason.
     void write(std::string_view text);
     // Ends the line with CR LF.
     void endLine();
+    void flush();
     // 1 at the start of a line, one more for every character written.
     int column() const { return column_; }
 
 private:
+    bool writePending();
+
     int fd_ = -1;
     int column_ = 1;
     std::string name_;
+    std::string pending_;  // the unfinished line
 };
 
 }  // namespace console

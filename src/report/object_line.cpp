@@ -2,7 +2,6 @@
 // report of all objects into the report file.
 #include "report/object_line.h"
 
-#include <cstdint>
 #include <string>
 
 #include "console/keyboard.h"
@@ -43,31 +42,14 @@ void kindTitle(int kind) {
     console::printLine();
 }
 
-namespace {
-
-// The kind title into the report file or into report text composed in memory.
-template <class Output>
-void writeKindTitle(Output& out, int kind) {
-    out.write(scenery::plainNumber(kind));
-    tabTo(out, 5);
-    out.write(scenery::kindName[static_cast<std::size_t>(kind)]);
-    tabTo(out, 15);
-    out.write("total:");
-    out.write(scenery::plainNumber(scenery::objectTable.kindCount[static_cast<std::size_t>(kind)]));
-    out.endLine();
-}
-
-// The record position as four hexadecimal digits and two blanks, split into its
-// high and low byte as printHexPosition writes it to the report file.
-std::string hexPosition(std::int32_t position) {
-    const std::int32_t high = position / 256;
-    return scenery::hexByte(high) + scenery::hexByte(position - 256 * high) + "  ";
-}
-
-}  // namespace
-
 void kindTitle(console::TextFile& file, int kind) {
-    writeKindTitle(file, kind);
+    file.write(scenery::plainNumber(kind));
+    tabTo(file, 5);
+    file.write(scenery::kindName[static_cast<std::size_t>(kind)]);
+    tabTo(file, 15);
+    file.write("total:");
+    file.write(scenery::plainNumber(scenery::objectTable.kindCount[static_cast<std::size_t>(kind)]));
+    file.endLine();
 }
 
 void waitForKeyAndRepeatHeader() {
@@ -78,28 +60,23 @@ void waitForKeyAndRepeatHeader() {
     console::printLine(LIST_HEADER);
 }
 
-// The report is composed in memory and handed to the report file in one piece:
-// one system call instead of four per object line.
 void printObjectReport() {
-    ReportText report;
-    report.reserve(static_cast<std::size_t>(9 * 80 + scenery::objectTable.objectCount * 81));
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-        report.write(KIND_SEPARATOR);
-        report.endLine();
-        writeKindTitle(report, kind);
-        report.write(LIST_HEADER);
-        report.endLine();
+        ReportFile.write(KIND_SEPARATOR);
+        ReportFile.endLine();
+        kindTitle(ReportFile, kind);
+        ReportFile.write(LIST_HEADER);
+        ReportFile.endLine();
         const int first = scenery::firstIndex(kind);
         const int count = scenery::objectTable.kindCount[static_cast<std::size_t>(kind)];
         for (int n = 1; n <= count; ++n) {
             const int index = first + n - 1;
-            report.write(objectLine(index, n));
-            tabTo(report, 74);
-            report.write(hexPosition(scenery::objectTable.objects[index].position));
-            report.endLine();
+            ReportFile.write(objectLine(index, n));
+            tabTo(ReportFile, 74);
+            scenery::printHexPosition(ReportFile, scenery::objectTable.objects[index].position);
+            ReportFile.endLine();
         }
     }
-    report.writeTo(ReportFile);
 }
 
 }  // namespace report

@@ -132,8 +132,10 @@ TEST(TextFileTest, KeepsAColumnAndEndsLinesWithCrLf) {
     EXPECT_EQ(file.column(), 4);
     file.endLine();
     EXPECT_EQ(file.column(), 1);
+    // A finished line is on disk at once; an unfinished one at close.
+    EXPECT_EQ(readText("A.REP"), "abc\r\n");
     file.write("x");
-    // Every write is on disk at once.
+    file.close();
     EXPECT_EQ(readText("A.REP"), "abc\r\nx");
 }
 
@@ -155,8 +157,9 @@ TEST(TextFileTest, ARefusedWriteEndsTheProgramNamingTheFileAndReason) {
     TextFile file;
     std::string error;
     ASSERT_TRUE(file.open("FULL.REP", error)) << error;
+    file.write("line");
     try {
-        file.write("line");
+        file.endLine();
         FAIL() << "the write must fail";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);

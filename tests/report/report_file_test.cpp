@@ -288,33 +288,6 @@ TEST_F(ReportFileTest, PositionsAreWrittenAsPrintHexPositionWritesThem) {
     EXPECT_NE(text.find(blanks(37) + "FFFF  \r\n"), std::string::npos);
 }
 
-TEST_F(ReportFileTest, TextComposedInMemoryKeepsTheFileColumn) {
-    report::ReportText text;
-    text.write("ab");
-    report::tabTo(text, 2);  // past column 2: a line end and one blank
-    EXPECT_EQ(text.column(), 2);
-    text.write("cd");
-    text.endLine();
-    text.write("ef");
-    report::tabTo(text, 6);
-    EXPECT_EQ(text.text(), "ab\r\n cd\r\nef   ");
-    text.writeTo(report::ReportFile);
-    // The unfinished line goes on in the file at the same column.
-    EXPECT_EQ(report::ReportFile.column(), 6);
-    report::ReportFile.write("g");
-
-    report::ReportText open;
-    open.write("hij");
-    open.writeTo(report::ReportFile);
-    EXPECT_EQ(report::ReportFile.column(), 10);
-    report::ReportFile.endLine();
-    report::ReportText ended;
-    ended.endLine();
-    ended.writeTo(report::ReportFile);
-    EXPECT_EQ(report::ReportFile.column(), 1);
-    EXPECT_EQ(written(), "ab\r\n cd\r\nef   ghij\r\n\r\n");
-}
-
 TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
     console::ScriptedBackend script;
     for (int row = 1; row <= 24; ++row) {
