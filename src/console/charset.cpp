@@ -10,6 +10,7 @@ namespace {
 // Code page 437 as the PC's video adapter draws it. The control codes 1..31 and
 // 127 have glyphs of their own on the PC screen (the arrows 24..27 appear in the
 // program's help lines); 0 and 255 draw as blanks.
+// clang-format off
 constexpr std::array<char32_t, 256> PC_TO_UNICODE = {
     // 0x00
     U' ', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -70,6 +71,7 @@ constexpr char PC_TO_ASCII[257] =
     "+++++++++++#####"  // 0xD0
     "aBGpSsutFTOd8fen"  // 0xE0
     "=+><()/~o..Vn2# "; // 0xF0
+// clang-format on
 
 static_assert(sizeof PC_TO_ASCII == 257, "one look-alike per PC byte");
 
@@ -77,9 +79,11 @@ const std::unordered_map<char32_t, std::uint8_t>& unicodeToPcTable() {
     static const std::unordered_map<char32_t, std::uint8_t> table = [] {
         std::unordered_map<char32_t, std::uint8_t> reverse;
         // 0 draws as a blank like 32; the blank must come back as 32.
-        for (int pc = 1; pc < 256; ++pc) reverse.emplace(PC_TO_UNICODE[pc], static_cast<std::uint8_t>(pc));
+        for (int pc = 1; pc < 256; ++pc)
+            reverse.emplace(PC_TO_UNICODE[pc], static_cast<std::uint8_t>(pc));
         // The ASCII control codes are themselves: a typed Tab or Enter is 9 or 13.
-        for (int pc = 0; pc < 32; ++pc) reverse[static_cast<char32_t>(pc)] = static_cast<std::uint8_t>(pc);
+        for (int pc = 0; pc < 32; ++pc)
+            reverse[static_cast<char32_t>(pc)] = static_cast<std::uint8_t>(pc);
         reverse[0x7F] = 0x7F;
         return reverse;
     }();
@@ -106,7 +110,9 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t pcToUnicode(std::uint8_t pc) { return PC_TO_UNICODE[pc]; }
+char32_t pcToUnicode(std::uint8_t pc) {
+    return PC_TO_UNICODE[pc];
+}
 
 int unicodeToPc(char32_t c) {
     const auto& table = unicodeToPcTable();
@@ -121,6 +127,8 @@ std::string pcToUtf8(std::string_view pc) {
     return out;
 }
 
-char pcToAscii(std::uint8_t pc) { return PC_TO_ASCII[pc]; }
+char pcToAscii(std::uint8_t pc) {
+    return PC_TO_ASCII[pc];
+}
 
 }  // namespace console

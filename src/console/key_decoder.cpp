@@ -16,9 +16,15 @@ constexpr std::size_t MAX_SEQUENCE = 32;
 // Shift-Tab: the PC sends it as an extended key.
 constexpr int SCAN_BACK_TAB = 15;
 
-DecodedKey incomplete() { return {0, {}}; }
-DecodedKey dropped(std::size_t length) { return {length, {}}; }
-DecodedKey key(std::size_t length, std::string text) { return {length, std::move(text)}; }
+DecodedKey incomplete() {
+    return {0, {}};
+}
+DecodedKey dropped(std::size_t length) {
+    return {length, {}};
+}
+DecodedKey key(std::size_t length, std::string text) {
+    return {length, std::move(text)};
+}
 
 // A sequence whose end has not come yet: wait for it, unless the Esc delay has
 // passed, in which case it will never be completed and is dropped whole.
@@ -27,44 +33,51 @@ DecodedKey unfinished(std::string_view input, bool timePassed) {
     return incomplete();
 }
 
-bool isParameterByte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool isIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
-bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
-
-// The keys both cursor-key forms share: CSI A / SS3 A and so on. xterm sends the
-// SS3 form in application cursor mode, which tmux and screen pass through.
-std::optional<std::string> cursorKey(char final) {
-    switch (final) {
-        case 'A': return KEY_UP;
-        case 'B': return KEY_DOWN;
-        case 'C': return KEY_RIGHT;
-        case 'D': return KEY_LEFT;
-        case 'H': return KEY_HOME;
-        case 'F': return KEY_END;
-        case 'P': return functionKey(1);
-        case 'Q': return functionKey(2);
-        case 'R': return functionKey(3);
-        case 'S': return functionKey(4);
-        default: return std::nullopt;
-    }
+bool isParameterByte(unsigned char b) {
+    return b >= 0x30 && b <= 0x3F;
+}
+bool isIntermediateByte(unsigned char b) {
+    return b >= 0x20 && b <= 0x2F;
+}
+bool isFinalByte(unsigned char b) {
+    return b >= 0x40 && b <= 0x7E;
 }
 
-// CSI n ~ : the editing and function keys of the VT220 layout. 1/4 are Home/End
-// under tmux and screen, 7/8 under rxvt; F11 and F12 are the enhanced keyboard's.
+template <typename Code>
+struct KeyFor {
+    Code code;
+    const std::string& key;
+};
+
+template <typename Code, std::size_t N>
+std::optional<std::string> lookUp(const KeyFor<Code> (&table)[N], Code code) {
+    for (const KeyFor<Code>& entry : table)
+        if (entry.code == code) return entry.key;
+    return std::nullopt;
+}
+
+// The final bytes both cursor-key forms share: CSI A and SS3 A and so on. xterm
+// sends the SS3 form in application cursor mode, which tmux and screen pass on.
+std::optional<std::string> cursorKey(char final) {
+    static const KeyFor<char> KEYS[] = {{'A', KEY_UP},   {'B', KEY_DOWN}, {'C', KEY_RIGHT},
+                                        {'D', KEY_LEFT}, {'H', KEY_HOME}, {'F', KEY_END}};
+    if (std::optional<std::string> k = lookUp(KEYS, final)) return k;
+    if (final >= 'P' && final <= 'S') return functionKey(final - 'P' + 1);  // F1 .. F4
+    return std::nullopt;
+}
+
+// CSI n ~ : the editing and function keys of the VT220 layout. 1 and 4 are Home
+// and End under tmux, screen and the Linux console, 7 and 8 under rxvt.
 std::optional<std::string> tildeKey(int number) {
-    switch (number) {
-        case 1: case 7: return KEY_HOME;
-        case 2: return KEY_INS;
-        case 3: return KEY_DEL;
-        case 4: case 8: return KEY_END;
-        case 5: return KEY_PGUP;
-        case 6: return KEY_PGDN;
-        case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
-        case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
-        case 23: return extendedKey(133);
-        case 24: return extendedKey(134);
-        default: return std::nullopt;
-    }
+    static const KeyFor<int> KEYS[] = {{1, KEY_HOME}, {2, KEY_INS},  {3, KEY_DEL},  {4, KEY_END},
+                                       {5, KEY_PGUP}, {6, KEY_PGDN}, {7, KEY_HOME}, {8, KEY_END}};
+    if (std::optional<std::string> k = lookUp(KEYS, number)) return k;
+    // F1..F5 are 11..15 and F6..F10 17..21: the VT220 skips 16 and 22.
+    if (number >= 11 && number <= 15) return functionKey(number - 10);
+    if (number >= 17 && number <= 21) return functionKey(number - 11);
+    // F11 and F12, the enhanced keyboard's scan codes 133 and 134.
+    if (number == 23 || number == 24) return extendedKey(number + 110);
+    return std::nullopt;
 }
 
 // The first parameter of a CSI sequence made of digits and ';' only (modifiers
@@ -81,7 +94,8 @@ std::optional<int> firstParameter(std::string_view parameters, int whenMissing) 
         digits = true;
     }
     for (; i < parameters.size(); ++i)
-        if (parameters[i] != ';' && (parameters[i] < '0' || parameters[i] > '9')) return std::nullopt;
+        if (parameters[i] != ';' && (parameters[i] < '0' || parameters[i] > '9'))
+            return std::nullopt;
     return digits ? value : whenMissing;
 }
 

@@ -1,0 +1,144 @@
+// The terminal's keyboard and waits: reading the terminal, the Esc delay, the
+// signals noted by the handlers, and the wait for a window large enough.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "console/key_decoder.h"
+#include "console/terminal.h"
+#include "console/terminal_signals.h"
+
+namespace console {
+
+namespace {
+
+ProgramEnd hangUp() {
+    return ProgramEnd{128 + SIGHUP, {}, SIGHUP};
+}
+
+}  // namespace
+
+long long TerminalBackend::now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TerminalBackend::Woke TerminalBackend::waitFor(bool keyboard, int timeoutMilliseconds) {
+    pollfd watched[2] = {{terminal_signals::wakeDescriptor(), POLLIN, 0},
+                         {STDIN_FILENO, POLLIN, 0}};
+    int ready = poll(watched, keyboard ? 2 : 1, timeoutMilliseconds);
+    if (ready < 0) {
+        if (errno == EINTR) return Woke::Signal;
+        throw ProgramEnd{1, std::string("Cannot wait for the keyboard: ") + std::strerror(errno),
+                         0};
+    }
+    if (ready == 0) return Woke::Timeout;
+    if (watched[0].revents != 0) {
+        terminal_signals::drainWakePipe();
+        return Woke::Signal;
+    }
+    if (keyboard && (watched[1].revents & POLLIN)) return Woke::Keyboard;
+    // A terminal that has gone away reports a hang-up for ever: waiting on it
+    // again would spin, so the session ends as if SIGHUP had come.
+    if (keyboard && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL))) throw hangUp();
+    return Woke::Timeout;
+}
+
+void TerminalBackend::readInput(bool keep) {
+    char buffer[4096];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+        if (keep) {
+            pending_.append(buffer, static_cast<std::size_t>(n));
+            pendingSince_ = now();
+        }
+        return;
+    }
+    if (n == 0) throw ProgramEnd{1, "The keyboard input has ended", 0};
+    if (errno == EINTR || errno == EAGAIN) return;
+    if (errno == EIO) throw hangUp();
+    throw ProgramEnd{1, std::string("Cannot read the keyboard: ") + std::strerror(errno), 0};
+}
+
+void TerminalBackend::serviceSignals() {
+    if (!started_) return;
+    terminal_signals::Events events = terminal_signals::take();
+    if (events.termination != 0) throw ProgramEnd{128 + events.termination, {}, events.termination};
+    if (events.suspend) {
+        suspend();
+    } else if (events.resumed) {
+        resume();
+    } else if (events.resize) {
+        measureSize();
+        repaintAll();
+    }
+}
+
+void TerminalBackend::waitUntilLargeEnough() {
+    if (!tooSmall_) return;
+    // Keys typed at the message are not for the program; an unfinished
+    // sequence from before would only swallow the first key after it.
+    pending_.clear();
+    if (!messageShown_) repaintAll();
+    while (tooSmall_) {
+        if (waitFor(true, -1) == Woke::Keyboard) readInput(false);
+        serviceSignals();
+    }
+}
+
+std::string TerminalBackend::readKey(int timeoutMilliseconds) {
+    serviceSignals();
+    waitUntilLargeEnough();
+    long long deadline = timeoutMilliseconds < 0 ? -1 : now() + timeoutMilliseconds;
+    for (bool firstLook = true;; firstLook = false) {
+        if (!pending_.empty()) {
+            bool late = now() - pendingSince_ >= escDelay_;
+            for (std::string& key : takeKeys(pending_, late)) keys_.push_back(std::move(key));
+        }
+        if (!keys_.empty()) {
+            std::string key = std::move(keys_.front());
+            keys_.pop_front();
+            return key;
+        }
+        long long t = now();
+        if (!firstLook && deadline >= 0 && t >= deadline) return {};
+        // Sleep on the keyboard until the caller's time is up or, with an
+        // unfinished sequence waiting, until the Esc delay has passed.
+        long long wait = deadline < 0 ? -1 : std::max(0LL, deadline - t);
+        if (!pending_.empty()) {
+            long long escWait = std::max(0LL, pendingSince_ + escDelay_ - t);
+            wait = wait < 0 ? escWait : std::min(wait, escWait);
+        }
+        switch (waitFor(true, static_cast<int>(std::min(wait, 1LL << 30)))) {
+            case Woke::Keyboard:
+                readInput(true);
+                break;
+            case Woke::Signal:
+                serviceSignals();
+                waitUntilLargeEnough();
+                break;
+            case Woke::Timeout:
+                break;
+        }
+    }
+}
+
+void TerminalBackend::sleep(int milliseconds) {
+    long long deadline = now() + milliseconds;
+    for (;;) {
+        serviceSignals();
+        waitUntilLargeEnough();
+        long long left = deadline - now();
+        if (left <= 0) return;
+        // Only the wake pipe is watched: typed keys stay in the terminal's buffer.
+        waitFor(false, static_cast<int>(left));
+    }
+}
+
+}  // namespace console

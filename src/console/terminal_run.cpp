@@ -1,0 +1,53 @@
+// Running the program on the terminal and ending the process afterwards.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "console/terminal.h"
+
+namespace console {
+
+void runOnTerminal(void (*program)()) {
+    TerminalBackend terminal;
+    ProgramEnd end{0, {}, 0};
+    try {
+        terminal.start();
+        setBackend(&terminal);
+        program();
+    } catch (const ProgramEnd& e) {
+        end = e;
+    } catch (const std::exception& e) {
+        end = ProgramEnd{1, std::string("Internal error: ") + e.what(), 0};
+    } catch (...) {
+        setBackend(nullptr);
+        terminal.shutdown();
+        throw;
+    }
+    setBackend(nullptr);
+    terminal.shutdown();
+    // After the terminal is back on the shell's screen, so the message stays readable.
+    if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+    endProcess(end);
+}
+
+void endProcess(const ProgramEnd& end) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (end.signal > 0) {
+        // Die by the signal itself, so the parent sees what ended the program.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        sigaction(end.signal, &byDefault, nullptr);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, end.signal);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        raise(end.signal);
+    }
+    std::exit(end.status);
+}
+
+}  // namespace console

@@ -1,0 +1,43 @@
+#pragma once
+// Signals while the program owns the terminal. Handlers only note the signal and
+// wake the terminal backend through a pipe; the backend acts on it at its next
+// wait. Crash signals restore the terminal on the spot and end the process.
+#include <termios.h>
+
+#include <string>
+
+namespace console::terminal_signals {
+
+// What arrived since the last take().
+struct Events {
+    int termination = 0;   // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the program must end
+    bool resize = false;   // SIGWINCH
+    bool suspend = false;  // SIGTSTP (Ctrl-Z)
+    bool resumed = false;  // SIGCONT
+};
+
+// Creates the wake pipe and installs the handlers. shellModes is the terminal
+// state to give back in an emergency. Call before curses starts, so that curses
+// leaves these signals to us.
+void install(const termios& shellModes);
+// Puts the dispositions found at install() back.
+void uninstall();
+
+// From now on a crash (or a second termination signal before the first was
+// handled) writes resetSequence to the terminal and restores shellModes once.
+void arm(const std::string& resetSequence);
+// The terminal is the shell's again; nothing is written in an emergency.
+void disarm();
+
+// The read end of the wake pipe, for poll().
+int wakeDescriptor();
+// Empties the wake pipe (call when poll() found it readable).
+void drainWakePipe();
+// Returns and clears what arrived. A termination stays noted, so a second one
+// while the program is ending kills it at once.
+Events take();
+
+// Stops the process as SIGTSTP's default action would; returns after SIGCONT.
+void stopProcess();
+
+}  // namespace console::terminal_signals

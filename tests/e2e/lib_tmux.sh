@@ -1,0 +1,149 @@
+# Helpers for driving the real binary in tmux. Source this file from a test
+# script (bash), then:
+#
+#   tmux_start [COLUMNS ROWS]   start a pane running a plain shell (prompt "$ "),
+#                               in a scratch folder $E2E_DIR, on a server of its own
+#   tmux_run PROGRAM [ARG...]   type the command and Enter at the shell prompt; the
+#                               program's pid is then in $E2E_PID, and when it ends
+#                               its exit status is printed
+#   tmux_exec PROGRAM [ARG...]  the same without the status line, the program run
+#                               straight from the shell (for Ctrl-Z and fg)
+#   tmux_keys KEY...            send keys by tmux name (Escape, Up, NPage, C-c, ...)
+#   tmux_text TEXT              send TEXT literally
+#   tmux_screen                 print the pane (25 rows, trailing blanks cut)
+#   tmux_row N                  print row N (1-based) of the pane
+#   tmux_cursor                 print the cursor as "ROW COLUMN" (1-based)
+#   tmux_wait_for TEXT [SECS]   wait until TEXT shows in the pane (fixed string)
+#   tmux_wait_row N TEXT [SECS] wait until row N starts with TEXT
+#   tmux_wait_exit [SECS]       wait until the program of the last tmux_run has
+#                               ended; its exit status is then in $E2E_STATUS
+#   tmux_pid                    print the pid of the program started by tmux_run
+#   tmux_resize COLUMNS ROWS    resize the window
+#   fail MESSAGE                report a failed check (with the pane) and stop
+#   pass MESSAGE                report a passed check
+#
+# Every wait polls with a bounded number of tries, so a hang fails the test
+# instead of blocking the run. The server is killed when the script exits.
+
+E2E_SOCKET_BASE="scenshift-e2e-$$-${RANDOM}"
+E2E_STARTS=0
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/scenshift-e2e.XXXXXX")
+E2E_TERM=${E2E_TERM:-tmux-256color}
+E2E_RUNS=0
+E2E_STATUS=
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+
+tmux_start() {
+    local columns=${1:-80} rows=${2:-25}
+    # A server that is still shutting down refuses new clients on its socket:
+    # every start gets a socket of its own.
+    _tmux kill-server 2>/dev/null || true
+    E2E_STARTS=$((E2E_STARTS + 1))
+    E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
+    # No user configuration; the locale and TERM are fixed so the run does not
+    # depend on the machine's settings. A stable prompt shows when a command ended.
+    _tmux -f /dev/null -u new-session -d -x "$columns" -y "$rows" -c "$E2E_DIR" \
+        env -i PATH="$PATH" HOME="$E2E_DIR" TERM="$E2E_TERM" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+        PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i
+    _tmux set-option -s escape-time 0 >/dev/null
+    _tmux set-window-option -g window-size manual >/dev/null 2>&1 || true
+    tmux_wait_for '$' 10 >/dev/null
+}
+
+tmux_run() {
+    E2E_RUNS=$((E2E_RUNS + 1))
+    E2E_PID=
+    rm -f "$E2E_DIR/pid"
+    local command
+    command=$(printf '%q ' "$@")
+    # A small sh waits for the program and prints its status (128 + n after
+    # signal n); it runs as a plain command, not in the interactive shell, which
+    # would skip the rest of a command line after a SIGINT. The status line is
+    # quoted apart so the typed command never matches it.
+    _tmux send-keys -l -- "sh -c 'echo \$\$ > \"$E2E_DIR/pid\"; \"\$0\" \"\$@\"; echo \"EXIT$E2E_RUNS\"\"=\$?\"' $command"
+    _tmux send-keys Enter
+    local tries=0 wrapper
+    while [ -z "$E2E_PID" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "command did not start: $command"
+        sleep 0.05
+        [ -s "$E2E_DIR/pid" ] || continue
+        wrapper=$(cat "$E2E_DIR/pid")
+        E2E_PID=$(cat "/proc/$wrapper/task/$wrapper/children" 2>/dev/null || pgrep -P "$wrapper" || true)
+        E2E_PID=${E2E_PID%% *}
+    done
+}
+
+# Like tmux_run, but the shell runs the program itself, as a user would, with
+# no status line: for job control (Ctrl-Z, fg), where a waiting wrapper would be
+# stopped first and the shell would write its "Stopped" onto the program's screen.
+tmux_exec() {
+    E2E_PID=
+    rm -f "$E2E_DIR/pid"
+    local command
+    command=$(printf '%q ' "$@")
+    _tmux send-keys -l -- "sh -c 'echo \$\$ > \"$E2E_DIR/pid\"; exec \"\$0\" \"\$@\"' $command"
+    _tmux send-keys Enter
+    local tries=0
+    until [ -s "$E2E_DIR/pid" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "command did not start: $command"
+        sleep 0.05
+    done
+    E2E_PID=$(cat "$E2E_DIR/pid")
+}
+
+tmux_pid() { echo "$E2E_PID"; }
+tmux_keys() { _tmux send-keys "$@"; }
+tmux_text() { _tmux send-keys -l -- "$1"; }
+tmux_screen() { _tmux capture-pane -p; }
+tmux_screen_colours() { _tmux capture-pane -p -e; }
+tmux_row() { tmux_screen | sed -n "${1}p"; }
+tmux_cursor() { _tmux display-message -p '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'; }
+tmux_format() { _tmux display-message -p "$1"; }
+tmux_resize() { _tmux resize-window -x "$1" -y "$2"; }
+
+tmux_wait_for() {
+    local text=$1 seconds=${2:-10} tries=0
+    local limit=$((seconds * 20))
+    until tmux_screen | grep -qF -- "$text"; do
+        tries=$((tries + 1))
+        [ $tries -gt $limit ] && fail "\"$text\" did not show within ${seconds}s"
+        sleep 0.05
+    done
+}
+
+tmux_wait_row() {
+    local row=$1 text=$2 seconds=${3:-10} tries=0
+    local limit=$((seconds * 20))
+    until [[ "$(tmux_row "$row")" == "$text"* ]]; do
+        tries=$((tries + 1))
+        [ $tries -gt $limit ] && fail "row $row did not start with \"$text\" within ${seconds}s"
+        sleep 0.05
+    done
+}
+
+tmux_wait_exit() {
+    local seconds=${1:-10}
+    tmux_wait_for "EXIT$E2E_RUNS=" "$seconds"
+    E2E_STATUS=$(tmux_screen | grep -o "EXIT$E2E_RUNS=[0-9]*" | tail -1 | cut -d= -f2)
+}
+
+fail() {
+    echo "FAIL: $1" >&2
+    echo "---- pane ----" >&2
+    tmux_screen >&2 2>/dev/null || true
+    echo "--------------" >&2
+    exit 1
+}
+
+pass() { echo "ok: $1"; }

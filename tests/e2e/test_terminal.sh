@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# The real binary in a real terminal (tmux at 80 x 25): the command line, the
+# start-up screen, keys as the program receives them, signals and the terminal
+# state they leave, Ctrl-Z, a hang-up, and windows of the wrong size.
+#   bash test_terminal.sh SCENSHIFT_BINARY SCENEGEN_BINARY
+set -euo pipefail
+
+[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
+SCENSHIFT=$(realpath "$1")
+SCENEGEN=$(realpath "$2")
+KEYSHOW=$(dirname "$SCENSHIFT")/keyshow
+export CI=${CI:-true}
+
+source "$(dirname "$0")/lib_tmux.sh"
+
+command -v tmux >/dev/null || fail "tmux is not installed"
+[ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
+[ -x "$KEYSHOW" ] || fail "no key display program at $KEYSHOW (build the keyshow target)"
+
+BANNER="FS4 .SC1 Scenshift v 1.0 by Tolmark    [Feb.'91]"
+PROMPT="What SC1 file do you want to process"
+TOO_SMALL="needs a window of at least 80 columns and 25 rows"
+
+# ---- the command line, no terminal needed --------------------------------------
+
+out=$("$SCENSHIFT" --version </dev/null) || fail "--version failed"
+[[ "$out" == "scenshift "[0-9]* ]] || fail "--version printed: $out"
+pass "--version"
+
+out=$("$SCENSHIFT" --help </dev/null) || fail "--help failed"
+[[ "$out" == *"Usage: scenshift"* ]] || fail "--help printed: $out"
+pass "--help"
+
+for arguments in "-x" "file.sc1" "--help extra" "--verbose"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$SCENSHIFT" $arguments </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+    [ "$status" -eq 2 ] || fail "'$arguments' gave status $status, not 2"
+    [ ! -s "$E2E_DIR/out" ] || fail "'$arguments' wrote to stdout"
+    grep -q "Usage: scenshift" "$E2E_DIR/err" || fail "'$arguments' gave no usage on stderr"
+done
+pass "unknown arguments are a usage error (status 2)"
+
+status=0
+"$SCENSHIFT" </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+[ "$status" -eq 1 ] || fail "without a terminal the status was $status, not 1"
+[ ! -s "$E2E_DIR/out" ] || fail "without a terminal something went to stdout"
+grep -q "terminal" "$E2E_DIR/err" || fail "without a terminal stderr said: $(cat "$E2E_DIR/err")"
+pass "no terminal: a message on stderr and status 1"
+
+# ---- helpers --------------------------------------------------------------------
+
+# The pane's shell reports its terminal modes; the program must have left line
+# mode and echo on, the cursor visible and the shell's (not the alternate) screen.
+check_terminal_sane() {
+    local what=$1
+    rm -f "$E2E_DIR/stty.txt"
+    tmux_text "stty -a > stty.tmp; mv stty.tmp stty.txt"
+    tmux_keys Enter
+    local tries=0
+    until [ -s "$E2E_DIR/stty.txt" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "$what: stty did not answer"
+        sleep 0.05
+    done
+    grep -qE '(^| )icanon( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: icanon is off"
+    grep -qE '(^| )echo( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: echo is off"
+    grep -qE '(^| )isig( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: isig is off"
+    [ "$(tmux_format '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
+    [ "$(tmux_format '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
+}
+
+wait_until_gone() {
+    local pid=$1 seconds=${2:-10} tries=0
+    while kill -0 "$pid" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -gt $((seconds * 20)) ] && fail "process $pid did not end within ${seconds}s"
+        sleep 0.05
+    done
+}
+
+"$SCENEGEN" "$E2E_DIR/ABC.SC1" 7 >/dev/null || fail "scenegen failed"
+
+# ---- start-up screen under several terminal types -------------------------------
+
+for term in tmux-256color screen xterm-256color; do
+    E2E_TERM=$term tmux_start 80 25
+    tmux_run "$SCENSHIFT"
+    tmux_wait_row 3 "$PROMPT"
+    [ "$(tmux_row 1)" = "$BANNER" ] || fail "$term: row 1 is '$(tmux_row 1)'"
+    [ -z "$(tmux_row 2)" ] || fail "$term: row 2 is not empty"
+    [ "$(tmux_cursor)" = "3 38" ] || fail "$term: the cursor is at $(tmux_cursor), not 3 38"
+    # Normal text is set explicitly white on black, not left to the terminal's palette.
+    tmux_screen_colours | head -1 | grep -q $'\e\\[37m\e\\[40m\\|\e\\[37;40m' ||
+        fail "$term: row 1 is not drawn white on black: $(tmux_screen_colours | head -1 | cat -v)"
+    tmux_text "abc"
+    tmux_keys Enter
+    tmux_wait_row 9 "         Your choice"
+    [ "$(tmux_row 4)" = "         1 = Report per object only" ] || fail "$term: menu row 4"
+    [ "$(tmux_row 8)" = "         5 = Quit" ] || fail "$term: menu row 8"
+    tmux_text "5"
+    tmux_wait_exit
+    [ "$E2E_STATUS" = 0 ] || fail "$term: menu choice 5 gave status $E2E_STATUS"
+    check_terminal_sane "$term, after menu choice 5"
+    pass "$term: banner, prompt, menu and a clean end"
+done
+
+# ---- keys as the program receives them ------------------------------------------
+
+tmux_start 80 25
+tmux_run "$KEYSHOW"
+tmux_wait_for "Key display"
+keys=(
+    "Escape|1B Esc" "Up|00 48 Up" "Down|00 50 Down" "Left|00 4B Left" "Right|00 4D Right"
+    "NPage|00 51 PgDn" "PPage|00 49 PgUp" "Home|00 47 Home" "End|00 4F End"
+    "IC|00 52 Ins" "DC|00 53 Del" "F1|00 3B F1" "F4|00 3E F4" "F5|00 3F F5" "F10|00 44 F10"
+    "BSpace|08 Backspace" "Enter|0D Enter" "Tab|09 Tab" "C-Up|00 48 Up" "S-NPage|00 51 PgDn"
+    "Escape|1B Esc"
+)
+count=0
+for entry in "${keys[@]}"; do
+    count=$((count + 1))
+    tmux_keys "${entry%%|*}"
+    tmux_wait_for "key $count: ${entry#*|}" 5
+done
+# Typed text in UTF-8 arrives as PC character-set bytes.
+for entry in "é|82 'é'" "═|CD '═'" "Z|5A 'Z'"; do
+    count=$((count + 1))
+    tmux_text "${entry%%|*}"
+    tmux_wait_for "key $count: ${entry#*|}" 5
+done
+pass "Esc, arrows, PgUp/PgDn, Home/End, Ins/Del, F-keys, Backspace, Enter, Tab and text"
+
+# Keys typed during a pause stay in the keyboard buffer and come afterwards, in order.
+tmux_text "p"
+tmux_wait_for "pausing"
+tmux_text "x"
+tmux_keys Down
+sleep 0.3
+tmux_screen | grep -q "pause over" && fail "the pause ended too early"
+tmux_screen | grep -q "78 'x'" && fail "a key typed during the pause was read during it"
+tmux_wait_for "pause over" 10
+tmux_wait_for "key $((count + 3)): 00 50 Down" 5
+screen=$(tmux_screen)
+[[ "$screen" == *"pause over"*"key $((count + 2)): 78 'x'"* ]] || fail "keys typed during the pause"
+pass "keys typed during a pause wait until it is over"
+
+tmux_text "q"
+tmux_wait_exit
+[ "$E2E_STATUS" = 0 ] || fail "the key display ended with status $E2E_STATUS"
+check_terminal_sane "after the key display"
+
+# ---- signals --------------------------------------------------------------------
+
+for entry in TERM:15 INT:2 HUP:1 QUIT:3; do
+    name=${entry%%:*}
+    number=${entry#*:}
+    tmux_start 80 25
+    tmux_run "$SCENSHIFT"
+    tmux_wait_row 3 "$PROMPT"
+    tmux_text "abc"
+    tmux_keys Enter
+    tmux_wait_row 9 "         Your choice"
+    kill -"$name" "$(tmux_pid)"
+    tmux_wait_exit
+    [ "$E2E_STATUS" = $((128 + number)) ] ||
+        fail "SIG$name at the menu gave status $E2E_STATUS, not $((128 + number))"
+    check_terminal_sane "after SIG$name"
+    pass "SIG$name at the main menu: status $((128 + number)), terminal sane"
+done
+
+# A signal during a pause ends the program at once, not when the pause is over.
+tmux_start 80 25
+tmux_run "$KEYSHOW"
+tmux_wait_for "Key display"
+tmux_text "p"
+tmux_wait_for "pausing"
+kill -TERM "$(tmux_pid)"
+tmux_wait_exit 1
+[ "$E2E_STATUS" = 143 ] || fail "SIGTERM during a pause gave status $E2E_STATUS"
+check_terminal_sane "after SIGTERM during a pause"
+pass "SIGTERM during a pause ends the program at once"
+
+# Ctrl-C typed at the keyboard is a signal too (the terminal keeps ISIG on).
+tmux_run "$KEYSHOW"
+tmux_wait_for "Key display"
+pid=$(tmux_pid)
+tmux_keys C-c
+wait_until_gone "$pid"
+check_terminal_sane "after Ctrl-C"
+pass "Ctrl-C ends the program and leaves the terminal sane"
+
+# ---- Ctrl-Z and fg --------------------------------------------------------------
+
+tmux_exec "$KEYSHOW"
+tmux_wait_for "Key display"
+pid=$(tmux_pid)
+tmux_text "a"
+tmux_wait_for "key 1: 61 'a'"
+tmux_keys C-z
+tmux_wait_for "Stopped"
+check_terminal_sane "while stopped by Ctrl-Z"
+tmux_text "fg"
+tmux_keys Enter
+# Back in the program, the whole screen is drawn again.
+tmux_wait_row 1 "Key display"
+tmux_wait_row 2 "key 1: 61 'a'"
+tmux_text "c"
+tmux_wait_for "key 2: 63 'c'"
+tmux_text "q"
+wait_until_gone "$pid"
+check_terminal_sane "after Ctrl-Z, fg and q"
+pass "Ctrl-Z gives the terminal back; fg redraws the screen and the keys work"
+
+# ---- the terminal going away ----------------------------------------------------
+
+tmux_start 80 25
+tmux_run "$KEYSHOW"
+tmux_wait_for "Key display"
+pid=$(tmux_pid)
+tmux -L "$E2E_SOCKET" kill-server
+wait_until_gone "$pid" 5
+pass "a closed terminal ends the program"
+
+# ---- window size ----------------------------------------------------------------
+
+tmux_start 60 20
+tmux_run "$SCENSHIFT"
+tmux_wait_for "$TOO_SMALL"
+tmux_wait_for "This one has 60 columns and 20 rows."
+tmux_resize 79 30
+tmux_wait_for "This one has 79 columns and 30 rows."
+tmux_text "zz"  # typed at the message: dropped
+sleep 0.2
+tmux_resize 100 30
+# A larger window shows the screen at its top left.
+tmux_wait_row 1 "$BANNER"
+[ "$(tmux_row 3)" = "$PROMPT" ] || fail "after growing, row 3 is '$(tmux_row 3)'"
+pass "too small at the start: a message, then the screen once the window is large enough"
+
+tmux_text "abc"
+tmux_keys Enter
+tmux_wait_row 9 "         Your choice"
+before=$(tmux_screen | cut -c1-80 | head -25)
+tmux_resize 60 20
+tmux_wait_for "$TOO_SMALL"
+tmux_resize 80 25
+tmux_wait_row 1 "FS4 .SC1 Scenshift v 1.0 by Tolmark"
+sleep 0.2
+after=$(tmux_screen | cut -c1-80 | head -25)
+[ "$before" = "$after" ] || fail "the screen after the resize differs: $(diff <(echo "$before") <(echo "$after"))"
+tmux_text "5"
+tmux_wait_exit
+[ "$E2E_STATUS" = 0 ] || fail "ending after the resize gave status $E2E_STATUS"
+pass "shrunk at the menu: a message, then exactly the same screen"
+
+echo "all terminal checks passed"
