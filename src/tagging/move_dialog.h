@@ -2,6 +2,11 @@
 // The move dialog of menu choice 2: the two corrections and the tagging.
 namespace tagging {
 
+// The object the tag browser and the corner picks start from (a table index).
+// Set to 1 on every entry into the dialog; the browser moves it, and a rectangle
+// tagging leaves it at the object where the second corner was accepted.
+inline int currentObject = 1;
+
 struct Corner {
     double north = 0;
     double east = 0;

@@ -1,0 +1,96 @@
+// The tag browser: walks through all objects, eleven rows at a time, and tags or
+// untags them one by one. The position belongs to the caller, so browsing goes on
+// where it last ended.
+#include "tagging/tag_browser.h"
+
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "report/list_window.h"
+#include "report/report_file.h"
+#include "scenery/layout.h"
+#include "scenery/object_table.h"
+
+namespace tagging {
+
+namespace {
+
+constexpr int HELP_ROW = 25;
+constexpr int SEPARATOR_ROW = 13;
+constexpr int WINDOW_ROWS = 11;  // rows 14 to 24, also the page step
+constexpr char DOUBLE_LINE = '\xcd';
+
+// Row 25 while browsing: the PC arrows up, down, right and left, then the keys.
+const std::string KEY_HELP = std::string("\x18\x19\x1a\x1b") + ",[PgUp],[PgDn],[1]-[9]: move" +
+                             "; [N]:Nxt tagged; [Enter],[SPACE]: (Un)Tag";
+
+int digitKind(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') return key[0] - '0';
+    return 0;
+}
+
+// The next tagged object after current, or current when none follows; the
+// search does not wrap around to the first object.
+int nextTagged(int current) {
+    const scenery::ObjectTable& table = scenery::objectTable;
+    for (int i = current + 1; i <= table.objectCount; ++i)
+        if (table.objects[i].tagged > 0) return i;
+    return current;
+}
+
+}  // namespace
+
+void drawSeparatorLine(int index) {
+    const scenery::ObjectTable& table = scenery::objectTable;
+    std::string_view name;
+    if (index >= 1 && index <= table.objectCount) {
+        const int kind = table.objects[index].kind;
+        if (kind >= 1 && kind <= scenery::KIND_COUNT) name = scenery::kindName[kind];
+    }
+    console::locate(SEPARATOR_ROW, 1);
+    console::print(std::string(8, DOUBLE_LINE));
+    console::print(" ");
+    console::print(name);
+    report::tabTo(19);
+    console::print(std::string(61, DOUBLE_LINE));
+}
+
+std::string browseTags(int& current) {
+    scenery::ObjectTable& table = scenery::objectTable;
+    console::locate(HELP_ROW, 1);
+    console::print(KEY_HELP);
+
+    std::string key;
+    while (key != console::KEY_ESC) {
+        drawSeparatorLine(current);
+        report::drawListWindow(current, SEPARATOR_ROW, WINDOW_ROWS);
+        key = console::waitKey();
+        if (key == console::KEY_PGUP) {
+            current -= WINDOW_ROWS;
+        } else if (key == console::KEY_PGDN) {
+            current += WINDOW_ROWS;
+        } else if (key == console::KEY_UP || key == console::KEY_LEFT) {
+            current -= 1;
+        } else if (key == console::KEY_DOWN || key == console::KEY_RIGHT) {
+            current += 1;
+        } else if (key == " " || key == console::KEY_ENTER) {
+            // Flips the tag and moves on, so that a row of objects is tagged key by key.
+            if (current >= 1 && current <= table.objectCount) {
+                std::int16_t& tagged = table.objects[current].tagged;
+                tagged = static_cast<std::int16_t>(1 - tagged);
+            }
+            current += 1;
+        } else if (int kind = digitKind(key)) {
+            current = scenery::firstIndex(kind);
+        } else if (key == "N" || key == "n") {
+            current = nextTagged(current);
+        }
+        if (current > table.objectCount) current = table.objectCount;
+        if (current < 1) current = 1;
+    }
+    return key;
+}
+
+}  // namespace tagging
