@@ -1,0 +1,89 @@
+#include "session_harness.h"
+
+#include <filesystem>
+
+#include "console/screen.h"
+#include "report/object_line.h"
+#include "report/report_file.h"
+#include "scenery/field_access.h"
+#include "scenery/number_text.h"
+#include "scenery/object_table.h"
+#include "session/session.h"
+#include "tagging/corrections.h"
+
+namespace session_testing {
+
+std::string RecordingBackend::readKey(int timeoutMilliseconds) {
+    if (timeoutMilliseconds < 0 && console::rowText(24).starts_with("Press any key to continue"))
+        pauseTitles.push_back(console::rowText(1));
+    std::string key = ScriptedBackend::readKey(timeoutMilliseconds);
+    if (onKey && !key.empty()) onKey(key);
+    return key;
+}
+
+Outcome runUntilStopped(const std::function<void()>& body) {
+    Outcome outcome;
+    try {
+        body();
+    } catch (const console::ProgramEnd& end) {
+        outcome.ended = true;
+        outcome.end = end;
+    } catch (const console::ScriptExhausted&) {
+        outcome.exhausted = true;
+    }
+    return outcome;
+}
+
+Outcome runProgram() {
+    return runUntilStopped([] { session::runProgram(); });
+}
+
+sc1::Builder sceneryWith(const std::map<int, int>& counts) {
+    sc1::Builder builder;
+    for (auto [kind, count] : counts)
+        for (int i = 0; i < count; ++i)
+            builder.add(kind).at(17000 + 10 * kind + i, 18000 - i).range(100 + i);
+    return builder;
+}
+
+std::string padded(const std::string& text) {
+    std::string result = text;
+    if (result.size() < 80) result.resize(80, ' ');
+    return result;
+}
+
+std::string row(int r) {
+    return console::rowText(r);
+}
+
+std::string startLines(const std::string& base, long long length) {
+    return "Input file: " + base + ".SC1 length: " + scenery::plainNumber(length) + "\r\n\r\n";
+}
+
+std::string objectReport() {
+    console::TextFile& file = report::ReportFile;
+    const std::string name = "expected-report.txt";
+    std::string error;
+    file.close();
+    if (!file.open(name, error)) throw std::runtime_error(error);
+    report::printObjectReport();
+    file.close();
+    std::string text = testing_support::readText(name);
+    std::filesystem::remove(name);
+    return text;
+}
+
+SessionTest::SessionTest() {
+    scenery::sceneryFile.close();
+    report::ReportFile.close();
+    scenery::objectTable = scenery::ObjectTable{};
+    tagging::northCorrection = 0;
+    tagging::eastCorrection = 0;
+}
+
+SessionTest::~SessionTest() {
+    scenery::sceneryFile.close();
+    report::ReportFile.close();
+}
+
+}  // namespace session_testing

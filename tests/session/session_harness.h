@@ -1,0 +1,63 @@
+#pragma once
+// Whole sessions through the scripted console: a temporary folder holding the
+// scenery files, a console that also records the screen at every page pause,
+// and a way to run the program until it ends or its script runs out.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/program_end.h"
+#include "console/scripted.h"
+#include "support/fixtures.h"
+
+namespace session_testing {
+
+// The scripted console, which additionally notes row 1 of the screen whenever
+// the program waits at the page pause, and can act when a key is taken.
+class RecordingBackend : public console::ScriptedBackend {
+  public:
+    std::string readKey(int timeoutMilliseconds) override;
+
+    std::vector<std::string> pauseTitles;  // row 1 at every "Press any key to continue"
+    std::function<void(const std::string&)> onKey;
+};
+
+struct Outcome {
+    bool ended = false;      // console::ProgramEnd was thrown
+    bool exhausted = false;  // the script ran out while the program waited
+    console::ProgramEnd end;
+};
+
+Outcome runUntilStopped(const std::function<void()>& body);
+// Program start: session start and main menu.
+Outcome runProgram();
+
+// A scenery with count[k] objects of kind k, each at its own position.
+sc1::Builder sceneryWith(const std::map<int, int>& counts);
+
+// The 80 characters a screen row holds when it shows text from column 1.
+std::string padded(const std::string& text);
+std::string row(int r);
+
+// The two lines that every session start writes into the report file.
+std::string startLines(const std::string& base, long long length);
+// What the report of all objects writes for the table as it now stands.
+std::string objectReport();
+
+constexpr const char* LISTING_PROMPT = "objtype (Type a 10 for all object-types)  ? ";
+
+// Every test gets a fresh folder as its current directory, a fresh console and
+// the program-wide state of a program start.
+class SessionTest : public ::testing::Test {
+  protected:
+    SessionTest();
+    ~SessionTest() override;
+
+    testing_support::TempDir dir;
+    RecordingBackend console;
+};
+
+}  // namespace session_testing
