@@ -58,9 +58,7 @@ std::optional<int> handleArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (std::optional<int> status = handleArguments(argc, argv)) return *status;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr,
-                     "scenshift: this is an interactive program; its standard input and "
-                     "output must be a terminal\n");
+        std::fputs("scenshift: standard input and output must be a terminal\n", stderr);
         return 1;
     }
     console::runOnTerminal(session::runProgram);

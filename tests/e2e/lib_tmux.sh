@@ -77,6 +77,8 @@ tmux_run() {
         [ $tries -gt 200 ] && fail "command did not start: $command"
         sleep 0.05
         [ -s "$E2E_DIR/pid" ] || continue
+        # A program that ends at once is over before its pid can be read.
+        tmux_screen | grep -qF "EXIT$E2E_RUNS=" && break
         wrapper=$(cat "$E2E_DIR/pid")
         E2E_PID=$(cat "/proc/$wrapper/task/$wrapper/children" 2>/dev/null || pgrep -P "$wrapper" || true)
         E2E_PID=${E2E_PID%% *}

@@ -150,6 +150,25 @@ tmux_wait_exit
 [ "$E2E_STATUS" = 0 ] || fail "the key display ended with status $E2E_STATUS"
 check_terminal_sane "after the key display"
 
+# ESCDELAY sets how long a lone Esc waits for the rest of a sequence.
+tmux_run env ESCDELAY=1000 "$KEYSHOW"
+tmux_wait_for "Key display"
+tmux_keys Escape
+sleep 0.4
+tmux_screen | grep -q "1B Esc" && fail "with ESCDELAY=1000 the Esc came within 0.4 s"
+tmux_wait_for "key 1: 1B Esc" 5
+tmux_text "q"
+tmux_wait_exit
+pass "ESCDELAY is honoured"
+
+# Output that is not the terminal: a message and status 1, the terminal untouched.
+tmux_run sh -c 'exec "$0" > /dev/null' "$SCENSHIFT"
+tmux_wait_exit
+[ "$E2E_STATUS" = 1 ] || fail "with stdout not a terminal the status was $E2E_STATUS"
+tmux_wait_for "must be a terminal"
+check_terminal_sane "after refusing a redirected stdout"
+pass "stdout not a terminal: message and status 1"
+
 # ---- signals --------------------------------------------------------------------
 
 for entry in TERM:15 INT:2 HUP:1 QUIT:3; do
@@ -167,6 +186,21 @@ for entry in TERM:15 INT:2 HUP:1 QUIT:3; do
         fail "SIG$name at the menu gave status $E2E_STATUS, not $((128 + number))"
     check_terminal_sane "after SIG$name"
     pass "SIG$name at the main menu: status $((128 + number)), terminal sane"
+done
+
+# Crash signals give the terminal back before the process dies of them.
+for entry in SEGV:11 ABRT:6 FPE:8; do
+    name=${entry%%:*}
+    number=${entry#*:}
+    tmux_start 80 25
+    tmux_run "$KEYSHOW"
+    tmux_wait_for "Key display"
+    kill -"$name" "$(tmux_pid)"
+    tmux_wait_exit
+    [ "$E2E_STATUS" = $((128 + number)) ] ||
+        fail "SIG$name gave status $E2E_STATUS, not $((128 + number))"
+    check_terminal_sane "after SIG$name"
+    pass "SIG$name: status $((128 + number)), terminal sane"
 done
 
 # A signal during a pause ends the program at once, not when the pause is over.
