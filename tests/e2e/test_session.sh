@@ -109,12 +109,12 @@ kind_title() {
 # Checks the pane once: row R holds TEXT for every "R=TEXT" given, and every
 # other row from EMPTY_FROM to 24 is empty. Prints the first mismatch.
 page_matches() {
-    local empty_from=$1 spec row text screen named=" "
+    local empty_from=$1 check row text screen named=" "
     shift
     screen=$(tmux_screen)
-    for spec in "$@"; do
-        row=${spec%%=*}
-        text=${spec#*=}
+    for check in "$@"; do
+        row=${check%%=*}
+        text=${check#*=}
         named+="$row "
         if [ "$(sed -n "${row}p" <<<"$screen")" != "$text" ]; then
             echo "row $row is \"$(sed -n "${row}p" <<<"$screen")\", not \"$text\""
