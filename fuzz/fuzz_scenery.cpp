@@ -161,7 +161,8 @@ void checkReport(int objectCount) {
         const std::size_t end = text.find("\r\n", start);
         check(end != std::string::npos);
         const std::string_view line(text.data() + start, end - start);
-        check(line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos);
+        check(line.find('\n') == std::string_view::npos &&
+              line.find('\r') == std::string_view::npos);
         if (line == report::KIND_SEPARATOR) ++separators;
         ++lines;
         start = end + 2;

@@ -106,7 +106,7 @@ const NameCase NAME_CASES[] = {
     {"LeadingDash", "-rf", "-RF", "-RF"},
     // PC bytes of 128 and above stay as typed (only a to z become capitals) and
     // name the files by their Unicode characters: ä, Ä Ö £, and box corners.
-    {"PcLetter", "\x84" "bc", "\x84" "BC", "\xc3\xa4" "BC"},
+    {"PcLetter", "\204bc", "\204BC", "\303\244BC"},
     {"PcCapitalsAndPound", "\x8e\x99\x9c", "\x8e\x99\x9c", "\xc3\x84\xc3\x96\xc2\xa3"},
     {"PcBoxDrawing", "\xc9\xcd\xbb", "\xc9\xcd\xbb", "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"},
 };
@@ -123,8 +123,8 @@ TEST_P(BaseNameTest, FormsTheFilesAndRunsNothing) {
     console.typeLine(c.typed);
 
     Outcome outcome = runUntilStopped([] { session::startSession(); });
-    ASSERT_FALSE(outcome.ended || outcome.exhausted)
-        << outcome.end.message << "\n" << console::screenDump();
+    ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message << "\n"
+                                                     << console::screenDump();
 
     EXPECT_EQ(session::baseName, c.base);
     EXPECT_EQ(row(3), padded(NAME_PROMPT + c.typed));
@@ -136,7 +136,8 @@ TEST_P(BaseNameTest, FormsTheFilesAndRunsNothing) {
                                                           c.onDisk + ".BAK", c.onDisk + ".REP"}));
     EXPECT_EQ(readBytes(c.onDisk + ".BAK"), bytes);
     EXPECT_EQ(readBytes(c.onDisk + ".SC1"), bytes);
-    EXPECT_EQ(readText(c.onDisk + ".REP"), startLines(c.base, static_cast<long long>(bytes.size())));
+    EXPECT_EQ(readText(c.onDisk + ".REP"),
+              startLines(c.base, static_cast<long long>(bytes.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedNames, BaseNameTest, ::testing::ValuesIn(NAME_CASES),
@@ -238,9 +239,9 @@ TEST_F(TypedInputTest, TerminalEscapeSequencesAndBadUtf8InALine) {
     ASSERT_TRUE(sc1::writeFile("ABC\xc3\xa4.SC1", bytes));
     std::string pending =
         "a\x1b[A\x1b[1;5D\x1bOP\x1b[3~\x1b[15~\x01\x02\t"  // Up, Ctrl-Left, F1, Del, F5, controls
-        "\xff\xfe\x80\xed\xa0\x80\xc0\xaf"                  // not UTF-8: stray, surrogate, overlong
-        "b\xe2\x86\x91"                                     // an arrow glyph: PC 24, a control code
-        "c\xc3\xa4\r";                                      // ä is PC 0x84
+        "\xff\xfe\x80\xed\xa0\x80\xc0\xaf"                 // not UTF-8: stray, surrogate, overlong
+        "b\xe2\x86\x91"                                    // an arrow glyph: PC 24, a control code
+        "c\xc3\xa4\r";                                     // ä is PC 0x84
     for (const std::string& key : console::takeKeys(pending, true)) console.type(key);
     EXPECT_TRUE(pending.empty());
 
@@ -249,8 +250,8 @@ TEST_F(TypedInputTest, TerminalEscapeSequencesAndBadUtf8InALine) {
 
     EXPECT_EQ(session::baseName, "ABC\x84");
     EXPECT_EQ(row(3), padded(NAME_PROMPT + "abc\x84"));
-    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"ABC\xc3\xa4.SC1", "ABC\xc3\xa4.BAK",
-                                                          "ABC\xc3\xa4.REP"}));
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::set<std::string>{"ABC\xc3\xa4.SC1", "ABC\xc3\xa4.BAK", "ABC\xc3\xa4.REP"}));
     EXPECT_EQ(readBytes("ABC\xc3\xa4.BAK"), bytes);
     EXPECT_EQ(scenery::objectTable.objectCount, 2);
 }
@@ -277,8 +278,7 @@ const CorrectionCase CORRECTION_CASES[] = {
     {"FortyDigitsAndExponent", "1" + std::string(39, '0') + "E-38", 10 * 65536, "    10.0000"},
 };
 
-class CorrectionTest : public SessionTest,
-                       public ::testing::WithParamInterface<CorrectionCase> {};
+class CorrectionTest : public SessionTest, public ::testing::WithParamInterface<CorrectionCase> {};
 
 void startAndOpenDialog(RecordingBackend& console) {
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", sceneryWith({{2, 1}}).build()));
@@ -308,8 +308,9 @@ INSTANTIATE_TEST_SUITE_P(LongCorrections, CorrectionTest, ::testing::ValuesIn(CO
 TEST_F(TypedInputTest, KeysInsideTheCorrectionEntryAreIgnored) {
     startAndOpenDialog(console);
     console.type(console::KEY_ENTER).type("1");
-    for (const std::string& key : {console::KEY_ESC, console::KEY_TAB, console::KEY_UP,
-                                   console::KEY_RIGHT, console::functionKey(2), std::string("\x01")})
+    for (const std::string& key :
+         {console::KEY_ESC, console::KEY_TAB, console::KEY_UP, console::KEY_RIGHT,
+          console::functionKey(2), std::string("\x01")})
         console.type(key);
     console.typeText("2.").type(console::KEY_PGDN).typeText("5").type(console::KEY_ENTER);
 
@@ -358,8 +359,10 @@ TEST_F(TypedInputTest, FortyDigitCorrectionsMoveAndWrap) {
         int width;
         std::uint32_t added;
     };
-    const Field fields[] = {{3, 2, 32767}, {5, 2, static_cast<std::uint32_t>(-32768)},
-                            {19, 4, 0x7FFFFFFFu}, {11, 4, 0x80000000u}};
+    const Field fields[] = {{3, 2, 32767},
+                            {5, 2, static_cast<std::uint32_t>(-32768)},
+                            {19, 4, 0x7FFFFFFFu},
+                            {11, 4, 0x80000000u}};
     auto expected = before;
     for (const Field& f : fields) {
         const std::uint32_t value = storedAt(before, p + f.offset, f.width) + f.added;
@@ -382,8 +385,8 @@ TEST_F(TypedInputTest, FortyDigitCorrectionsMoveAndWrap) {
 // select no kind, and end the listing.
 TEST_F(TypedInputTest, KindNumbersOutsideSixteenBitsAreRedone) {
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", sceneryWith({{1, 2}, {4, 1}}).build()));
-    const std::vector<std::string> refused = {"70000", "-99999", "32768", "-32769", FORTY_NINES,
-                                              "-" + FORTY_NINES};
+    const std::vector<std::string> refused = {"70000",  "-99999",    "32768",
+                                              "-32769", FORTY_NINES, "-" + FORTY_NINES};
     console.typeLine("abc").type("1").typeLine("n");
     for (const std::string& entry : refused) console.typeLine(entry);
     // The in-range entries are typed with a leading blank, which marks where the
@@ -413,7 +416,8 @@ TEST_F(TypedInputTest, KindNumbersOutsideSixteenBitsAreRedone) {
     // Both in-range entries went back to the menu, which shows again.
     EXPECT_EQ(listings, 2);
     EXPECT_EQ(row(4), padded("         1 = Report per object only"));
-    EXPECT_EQ(readText("ABC.REP"), startLines("ABC", static_cast<long long>(readBytes("ABC.SC1").size())));
+    EXPECT_EQ(readText("ABC.REP"),
+              startLines("ABC", static_cast<long long>(readBytes("ABC.SC1").size())));
 }
 
 }  // namespace
