@@ -1,0 +1,130 @@
+#include "tagging_fixture.h"
+
+#include "console/screen.h"
+#include "report/report_file.h"
+#include "scenery/field_access.h"
+#include "tagging/corrections.h"
+#include "tagging/move_dialog.h"
+
+namespace tagging_testing {
+
+void setTable(const std::vector<Object>& objects) {
+    scenery::objectTable = scenery::ObjectTable{};
+    scenery::ObjectTable& t = scenery::objectTable;
+    int lastKind = 0;
+    for (const Object& o : objects) {
+        EXPECT_GE(o.kind, lastKind) << "objects must come in kind order";
+        lastKind = o.kind;
+        scenery::ObjectEntry& e = t.objects[static_cast<std::size_t>(++t.objectCount)];
+        e.kind = static_cast<std::int16_t>(o.kind);
+        e.north = o.north;
+        e.east = o.east;
+        e.code = static_cast<std::int16_t>(o.code);
+        e.subcode = static_cast<std::int16_t>(o.subcode);
+        e.range = o.range;
+        e.tagged = static_cast<std::int16_t>(o.tagged);
+        e.position = 26 + 24 * t.objectCount;
+        ++t.kindCount[static_cast<std::size_t>(o.kind)];
+    }
+}
+
+void setPolygons(int n) {
+    std::vector<Object> objects;
+    for (int i = 1; i <= n; ++i) objects.push_back({2, 1000.0 + i, 2000.0 + i});
+    setTable(objects);
+}
+
+bool tagged(int index) { return scenery::objectTable.objects[index].tagged != 0; }
+
+std::vector<int> taggedIndices() {
+    std::vector<int> result;
+    for (int i = 1; i <= scenery::objectTable.objectCount; ++i)
+        if (tagged(i)) result.push_back(i);
+    return result;
+}
+
+void tagOnly(const std::vector<int>& indices) {
+    for (int i = 1; i <= scenery::objectTable.objectCount; ++i)
+        scenery::objectTable.objects[i].tagged = 0;
+    for (int i : indices) scenery::objectTable.objects[i].tagged = 1;
+}
+
+std::string padded(const std::string& text) {
+    std::string result = text;
+    result.resize(80, ' ');
+    return result;
+}
+
+std::string row(int r) { return console::rowText(r); }
+
+bool highlighted(int row, int first, int last) {
+    for (int c = first; c <= last; ++c) {
+        const console::Cell& cell = console::cellAt(row, c);
+        if (cell.fg != console::BLACK || cell.bg != console::WHITE) return false;
+    }
+    return true;
+}
+
+FieldPlace fieldPlace(int field) {
+    static const FieldPlace places[] = {{0, 0, 0},   {5, 18, 11}, {6, 18, 11},
+                                        {5, 35, 13}, {6, 35, 15}, {5, 55, 17}, {6, 55, 6}};
+    return places[field];
+}
+
+int highlightedField() {
+    int found = 0;
+    for (int field = 1; field <= 6; ++field) {
+        const FieldPlace p = fieldPlace(field);
+        if (console::cellAt(p.row, p.column).bg != console::WHITE) continue;
+        if (found != 0) return -1;
+        found = field;
+    }
+    return found;
+}
+
+bool returns(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const console::ScriptExhausted&) {
+        return false;
+    }
+}
+
+std::vector<std::string> steps(int from, int to) {
+    std::vector<std::string> keys;
+    for (int i = from; i < to; ++i) keys.push_back(console::KEY_DOWN);
+    for (int i = from; i > to; --i) keys.push_back(console::KEY_UP);
+    return keys;
+}
+
+std::vector<std::string> screenCells() {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= console::SCREEN_ROWS; ++r) {
+        std::string cells;
+        for (int c = 1; c <= console::SCREEN_COLUMNS; ++c) {
+            const console::Cell& cell = console::cellAt(r, c);
+            cells += static_cast<char>(cell.ch);
+            cells += static_cast<char>('0' + cell.fg);
+            cells += static_cast<char>('0' + cell.bg);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TaggingTest::TaggingTest() {
+    tagging::northCorrection = 0;
+    tagging::eastCorrection = 0;
+    tagging::currentObject = 1;
+    scenery::objectTable = scenery::ObjectTable{};
+    scenery::sceneryFile.close();
+    report::ReportFile.close();
+}
+
+TaggingTest::~TaggingTest() {
+    scenery::sceneryFile.close();
+    report::ReportFile.close();
+}
+
+}  // namespace tagging_testing

@@ -1,0 +1,75 @@
+#pragma once
+// Shared pieces of the tagging tests: the program-wide state of a program start,
+// a table filled by hand, the dialog's fields as the screen shows them, and
+// running a stretch of the program until it returns or its script runs out.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/scripted.h"
+#include "scenery/object_table.h"
+#include "support/fixtures.h"
+
+namespace tagging_testing {
+
+struct Object {
+    int kind = 2;
+    double north = 0;
+    double east = 0;
+    int code = 0;
+    int subcode = 0;
+    std::int32_t range = 0;
+    int tagged = 0;
+};
+
+// Fills the table with the objects, which must come in kind order as a build
+// stores them.
+void setTable(const std::vector<Object>& objects);
+// n objects of kind 2, object i at north 1000 + i, east 2000 + i.
+void setPolygons(int n);
+// Table index i tagged?
+bool tagged(int index);
+std::vector<int> taggedIndices();
+void tagOnly(const std::vector<int>& indices);
+
+// The 80 characters of a row that shows text from column 1.
+std::string padded(const std::string& text);
+std::string row(int r);
+// True when every cell of the row from first to last is black on white.
+bool highlighted(int row, int first, int last);
+
+// The six fields of the move dialog: place and width.
+struct FieldPlace {
+    int row;
+    int column;
+    int width;
+};
+FieldPlace fieldPlace(int field);
+// The field drawn highlighted, 0 when none is, -1 when more than one is.
+int highlightedField();
+
+// Runs body. Returns true when it returned, false when the script ran out while
+// it waited for a key (the normal way to stop the move dialog in a test).
+bool returns(const std::function<void()>& body);
+
+// Keys that step the browser or a corner pick from one object to another.
+std::vector<std::string> steps(int from, int to);
+
+// Everything a test reads on the screen: characters and colours of every cell.
+std::vector<std::string> screenCells();
+
+// A fresh folder as the current directory, a fresh scripted console, and the
+// tagging state of a program start (corrections 0, empty table, no files open).
+class TaggingTest : public ::testing::Test {
+protected:
+    TaggingTest();
+    ~TaggingTest() override;
+
+    testing_support::TempDir dir;
+    console::ScriptedBackend console;
+};
+
+}  // namespace tagging_testing
