@@ -1,6 +1,7 @@
 #include "session_harness.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "console/screen.h"
 #include "report/object_line.h"
