@@ -116,7 +116,10 @@ std::string systemName(std::string_view pcText) {
 bool copyFile(const std::string& from, const std::string& to) {
     int in = openFile(from, O_RDONLY);
     if (in < 0) return false;
-    std::string temp = to + ".XXXXXX";
+    // A short temporary name in the target's folder, so that a name near the
+    // system's length limit still gets its copy.
+    std::size_t slash = to.rfind('/');
+    std::string temp = (slash == std::string::npos ? "" : to.substr(0, slash + 1)) + ".scenshift-XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());
     pattern.push_back('\0');
     int out = mkstemp(pattern.data());

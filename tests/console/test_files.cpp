@@ -200,6 +200,14 @@ TEST(Copy, MakesAByteForByteCopyAndReplacesAnOldOne) {
     EXPECT_EQ(entries, 2);
 }
 
+TEST(Copy, ANameNearTheLengthLimitStillGetsItsCopy) {
+    TempDir dir;
+    const std::string base(251, 'A');
+    writeBytes(base + ".SC1", {4, 5, 6});
+    EXPECT_TRUE(copyFile(base + ".SC1", base + ".BAK"));
+    EXPECT_EQ(readBytes(base + ".BAK"), (std::vector<std::uint8_t>{4, 5, 6}));
+}
+
 TEST(Copy, AFailedCopyLeavesTheOldBackup) {
     TempDir dir;
     writeBytes("ABC.BAK", {1, 2, 3});
