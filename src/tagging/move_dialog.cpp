@@ -27,7 +27,7 @@ constexpr int HELP_ROW = 3;
 constexpr int WORK_FIRST_ROW = 7;
 constexpr int WORK_LAST_ROW = 24;
 constexpr int SEPARATOR_ROW = 13;
-constexpr int WINDOW_ROWS = 11;        // rows 14 to 24 while a corner is picked
+constexpr int WINDOW_ROWS = 11;         // rows 14 to 24 while a corner is picked
 constexpr int TAGGED_WINDOW_ROWS = 10;  // rows 14 to 23 after a rectangle is tagged
 constexpr int FIRST_CORNER_ROW = 8;
 constexpr int SECOND_CORNER_ROW = 9;
@@ -45,18 +45,24 @@ struct FieldPlace {
     int column;
 };
 // Fields 1..6; entry 0 is not used.
-constexpr FieldPlace FIELD_PLACE[FIELD_COUNT + 1] = {{0, 0},  {5, 18}, {6, 18},
-                                                    {5, 35}, {6, 35}, {5, 55}, {6, 55}};
+constexpr FieldPlace FIELD_PLACE[FIELD_COUNT + 1] = {{0, 0},  {5, 18}, {6, 18}, {5, 35},
+                                                     {6, 35}, {5, 55}, {6, 55}};
 
 // The object a corner pick stands on; both picks of one rectangle share it, so
 // the second corner starts where the first was accepted.
 int pick = 1;
 
-void setNormalColours() { console::setColours(console::WHITE, console::BLACK); }
-void setHighlightColours() { console::setColours(console::BLACK, console::WHITE); }
+void setNormalColours() {
+    console::setColours(console::WHITE, console::BLACK);
+}
+void setHighlightColours() {
+    console::setColours(console::BLACK, console::WHITE);
+}
 
 // Blanks from the cursor up to and including column 79.
-void blankToColumn79() { report::tabTo(80); }
+void blankToColumn79() {
+    report::tabTo(80);
+}
 
 std::string correctionText(std::int32_t correction) {
     return report::formatNumbers(CORRECTION_FORMAT, {correction / 65536.0});
@@ -64,12 +70,18 @@ std::string correctionText(std::int32_t correction) {
 
 std::string fieldText(int field) {
     switch (field) {
-        case 1: return correctionText(northCorrection);
-        case 2: return correctionText(eastCorrection);
-        case 3: return "[Tag Objects]";
-        case 4: return "[Tag Rectangle]";
-        case 5: return "[Remove all Tags]";
-        default: return "[Quit]";
+        case 1:
+            return correctionText(northCorrection);
+        case 2:
+            return correctionText(eastCorrection);
+        case 3:
+            return "[Tag Objects]";
+        case 4:
+            return "[Tag Rectangle]";
+        case 5:
+            return "[Remove all Tags]";
+        default:
+            return "[Quit]";
     }
 }
 
@@ -85,7 +97,8 @@ void drawForm() {
 // The field selection after a key: Tab and the arrows move through the two rows
 // of three fields, wrapping at both ends.
 int movedField(int field, const std::string& key) {
-    if (key == console::KEY_TAB || key == console::KEY_DOWN) return field == FIELD_COUNT ? 1 : field + 1;
+    if (key == console::KEY_TAB || key == console::KEY_DOWN)
+        return field == FIELD_COUNT ? 1 : field + 1;
     if (key == console::KEY_UP) return field == 1 ? FIELD_COUNT : field - 1;
     if (key == console::KEY_RIGHT) return field + 2 > FIELD_COUNT ? 1 : field + 2;
     if (key == console::KEY_LEFT) return field - 2 < 1 ? FIELD_COUNT : field - 2;
@@ -124,11 +137,20 @@ bool activate(int field) {
     blankToColumn79();
     switch (field) {
         case 1:
-        case 2: enterCorrection(field); break;
-        case 3: browseTags(currentObject); break;
-        case 4: tagRectangle(); break;
-        case 5: removeAllTags(); break;
-        default: return true;
+        case 2:
+            enterCorrection(field);
+            break;
+        case 3:
+            browseTags(currentObject);
+            break;
+        case 4:
+            tagRectangle();
+            break;
+        case 5:
+            removeAllTags();
+            break;
+        default:
+            return true;
     }
     return false;
 }
@@ -222,7 +244,8 @@ Corner pickCorner(int row) {
 
         const std::string key = console::waitKey();
         // Esc accepts the corner just as Enter does.
-        if (key == console::KEY_ESC || key == console::KEY_ENTER) return {object.north, object.east};
+        if (key == console::KEY_ESC || key == console::KEY_ENTER)
+            return {object.north, object.east};
         if (key == console::KEY_PGUP) {
             pick -= WINDOW_ROWS;
         } else if (key == console::KEY_PGDN) {

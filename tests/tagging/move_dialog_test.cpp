@@ -1,5 +1,7 @@
 // The move dialog through the scripted console: the form, the field selection,
 // the correction entry and "[Remove all Tags]" with its pause.
+#include "tagging/move_dialog.h"
+
 #include <string>
 #include <vector>
 
@@ -7,7 +9,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "tagging/corrections.h"
-#include "tagging/move_dialog.h"
 #include "tagging_fixture.h"
 
 using namespace tagging_testing;
@@ -21,11 +22,10 @@ using console::KEY_UP;
 
 namespace {
 
-const std::string HELP_LINE =
-    "Use [TAB] or \x18\x19\x1a\x1b to select field, [Enter] to activate";
+const std::string HELP_LINE = "Use [TAB] or \x18\x19\x1a\x1b to select field, [Enter] to activate";
 
 class MoveDialogTest : public TaggingTest {
-protected:
+  protected:
     // Keys that select field f from field 1, one at a time.
     void selectField(int f) {
         for (int i = 1; i < f; ++i) console.type(KEY_TAB);
@@ -68,19 +68,43 @@ struct FieldMove {
 };
 
 const FieldMove FIELD_MOVES[] = {
-    {1, "Tab", KEY_TAB, 2},     {1, "Down", KEY_DOWN, 2},   {1, "Up", KEY_UP, 6},
-    {1, "Right", KEY_RIGHT, 3}, {1, "Left", KEY_LEFT, 6},   {2, "Tab", KEY_TAB, 3},
-    {2, "Down", KEY_DOWN, 3},   {2, "Up", KEY_UP, 1},       {2, "Right", KEY_RIGHT, 4},
-    {2, "Left", KEY_LEFT, 6},   {3, "Tab", KEY_TAB, 4},     {3, "Down", KEY_DOWN, 4},
-    {3, "Up", KEY_UP, 2},       {3, "Right", KEY_RIGHT, 5}, {3, "Left", KEY_LEFT, 1},
-    {4, "Tab", KEY_TAB, 5},     {4, "Down", KEY_DOWN, 5},   {4, "Up", KEY_UP, 3},
-    {4, "Right", KEY_RIGHT, 6}, {4, "Left", KEY_LEFT, 2},   {5, "Tab", KEY_TAB, 6},
-    {5, "Down", KEY_DOWN, 6},   {5, "Up", KEY_UP, 4},       {5, "Right", KEY_RIGHT, 1},
-    {5, "Left", KEY_LEFT, 3},   {6, "Tab", KEY_TAB, 1},     {6, "Down", KEY_DOWN, 1},
-    {6, "Up", KEY_UP, 5},       {6, "Right", KEY_RIGHT, 1}, {6, "Left", KEY_LEFT, 4},
+    {1, "Tab", KEY_TAB, 2},
+    {1, "Down", KEY_DOWN, 2},
+    {1, "Up", KEY_UP, 6},
+    {1, "Right", KEY_RIGHT, 3},
+    {1, "Left", KEY_LEFT, 6},
+    {2, "Tab", KEY_TAB, 3},
+    {2, "Down", KEY_DOWN, 3},
+    {2, "Up", KEY_UP, 1},
+    {2, "Right", KEY_RIGHT, 4},
+    {2, "Left", KEY_LEFT, 6},
+    {3, "Tab", KEY_TAB, 4},
+    {3, "Down", KEY_DOWN, 4},
+    {3, "Up", KEY_UP, 2},
+    {3, "Right", KEY_RIGHT, 5},
+    {3, "Left", KEY_LEFT, 1},
+    {4, "Tab", KEY_TAB, 5},
+    {4, "Down", KEY_DOWN, 5},
+    {4, "Up", KEY_UP, 3},
+    {4, "Right", KEY_RIGHT, 6},
+    {4, "Left", KEY_LEFT, 2},
+    {5, "Tab", KEY_TAB, 6},
+    {5, "Down", KEY_DOWN, 6},
+    {5, "Up", KEY_UP, 4},
+    {5, "Right", KEY_RIGHT, 1},
+    {5, "Left", KEY_LEFT, 3},
+    {6, "Tab", KEY_TAB, 1},
+    {6, "Down", KEY_DOWN, 1},
+    {6, "Up", KEY_UP, 5},
+    {6, "Right", KEY_RIGHT, 1},
+    {6, "Left", KEY_LEFT, 4},
     // Keys that move nothing.
-    {1, "Esc", KEY_ESC, 1},     {4, "Esc", KEY_ESC, 4},     {3, "PgDn", console::KEY_PGDN, 3},
-    {2, "Space", " ", 2},       {5, "Digit", "5", 5},       {6, "Home", console::KEY_HOME, 6},
+    {1, "Esc", KEY_ESC, 1},
+    {4, "Esc", KEY_ESC, 4},
+    {3, "PgDn", console::KEY_PGDN, 3},
+    {2, "Space", " ", 2},
+    {5, "Digit", "5", 5},
+    {6, "Home", console::KEY_HOME, 6},
 };
 
 class FieldMoveTest : public MoveDialogTest, public ::testing::WithParamInterface<FieldMove> {};
@@ -100,8 +124,7 @@ TEST_P(FieldMoveTest, SelectsTheFieldOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldMoveTest, ::testing::ValuesIn(FIELD_MOVES),
                          [](const auto& info) {
-                             return "From" + std::to_string(info.param.from) +
-                                    info.param.keyName;
+                             return "From" + std::to_string(info.param.from) + info.param.keyName;
                          });
 
 // Esc while a field is selected leaves the screen, the corrections and the tags
@@ -291,7 +314,7 @@ TEST_F(MoveDialogTest, ALongEntryLeavesTheFormIntact) {
 
 // The scripted console that notes the screen when the program pauses.
 class PauseWatchingBackend : public console::ScriptedBackend {
-public:
+  public:
     void sleep(int milliseconds) override {
         row3AtPause.push_back(console::rowText(3));
         bellsAtPause.push_back(console::bellCount());

@@ -1,5 +1,7 @@
 // The tag browser: its moves, tagging key by key, the search for the next tagged
 // object, the separator line, the key help of row 25 and a flood of keys.
+#include "tagging/tag_browser.h"
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -10,7 +12,6 @@
 #include "report/list_window.h"
 #include "report/object_line.h"
 #include "scenery/layout.h"
-#include "tagging/tag_browser.h"
 #include "tagging_fixture.h"
 
 using namespace tagging_testing;
@@ -48,7 +49,7 @@ void setThirty() {
 }
 
 class TagBrowserTest : public TaggingTest {
-protected:
+  protected:
     // Browses from start with the keys and Esc; returns where it ended.
     int browse(int start, const std::vector<std::string>& keys) {
         for (const std::string& key : keys) console.type(key);
@@ -189,7 +190,8 @@ TEST_F(TagBrowserTest, SeparatorLineForEveryKind) {
 TEST_F(TagBrowserTest, EmptyTable) {
     EXPECT_EQ(browse(1, {KEY_DOWN, " ", "9", KEY_PGDN, "N"}), 1);
     EXPECT_EQ(scenery::objectTable.objects[1].tagged, 0);
-    EXPECT_EQ(row(13), std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
+    EXPECT_EQ(row(13),
+              std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
     for (int r = 14; r <= 24; ++r)
         EXPECT_EQ(row(r), padded(std::string(report::LIST_PLACEHOLDER))) << r;
     EXPECT_TRUE(highlighted(19, 1, 79));

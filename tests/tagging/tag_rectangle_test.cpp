@@ -39,7 +39,7 @@ void setGrid() {
 }
 
 class TagRectangleTest : public TaggingTest {
-protected:
+  protected:
     // Picks the first corner at a and the second at b, starting from the current object.
     void pickCorners(int a, int b, const std::string& acceptFirst = KEY_ENTER,
                      const std::string& acceptSecond = KEY_ESC) {
@@ -160,8 +160,13 @@ struct PickMove {
 // Nav aids 1-2, polygons 3-5, runways 6-7; no rivers, roads, lines, mountains,
 // gates or buildings.
 void setKinds() {
-    setTable({{1, 10, 10, 5}, {1, 20, 20, 5}, {2, 30, 30}, {2, 40, 40}, {2, 50, 50},
-              {6, 60, 60}, {6, 70, 70}});
+    setTable({{1, 10, 10, 5},
+              {1, 20, 20, 5},
+              {2, 30, 30},
+              {2, 40, 40},
+              {2, 50, 50},
+              {6, 60, 60},
+              {6, 70, 70}});
 }
 
 const PickMove PICK_MOVES[] = {
@@ -203,7 +208,8 @@ TEST_F(TagRectangleTest, EmptyTable) {
     ASSERT_TRUE(returns(tagging::tagRectangle));
     EXPECT_EQ(tagging::currentObject, 1);
     EXPECT_TRUE(taggedIndices().empty());
-    EXPECT_EQ(row(13), std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
+    EXPECT_EQ(row(13),
+              std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
     for (int r = 14; r <= 23; ++r)
         EXPECT_EQ(row(r), padded(std::string(report::LIST_PLACEHOLDER))) << r;
     EXPECT_TRUE(highlighted(19, 1, 79));

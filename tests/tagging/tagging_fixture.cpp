@@ -34,7 +34,9 @@ void setPolygons(int n) {
     setTable(objects);
 }
 
-bool tagged(int index) { return scenery::objectTable.objects[index].tagged != 0; }
+bool tagged(int index) {
+    return scenery::objectTable.objects[index].tagged != 0;
+}
 
 std::vector<int> taggedIndices() {
     std::vector<int> result;
@@ -55,7 +57,9 @@ std::string padded(const std::string& text) {
     return result;
 }
 
-std::string row(int r) { return console::rowText(r); }
+std::string row(int r) {
+    return console::rowText(r);
+}
 
 bool highlighted(int row, int first, int last) {
     for (int c = first; c <= last; ++c) {
@@ -66,8 +70,8 @@ bool highlighted(int row, int first, int last) {
 }
 
 FieldPlace fieldPlace(int field) {
-    static const FieldPlace places[] = {{0, 0, 0},   {5, 18, 11}, {6, 18, 11},
-                                        {5, 35, 13}, {6, 35, 15}, {5, 55, 17}, {6, 55, 6}};
+    static const FieldPlace places[] = {{0, 0, 0},   {5, 18, 11}, {6, 18, 11}, {5, 35, 13},
+                                        {6, 35, 15}, {5, 55, 17}, {6, 55, 6}};
     return places[field];
 }
 

@@ -64,7 +64,7 @@ std::vector<std::string> screenCells();
 // A fresh folder as the current directory, a fresh scripted console, and the
 // tagging state of a program start (corrections 0, empty table, no files open).
 class TaggingTest : public ::testing::Test {
-protected:
+  protected:
     TaggingTest();
     ~TaggingTest() override;
 
