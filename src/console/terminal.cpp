@@ -28,8 +28,8 @@ namespace {
 constexpr short BIOS_TO_ANSI[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// An escape sequence that is too slow to tell from a lone Esc by this gap is
-// rare; one a person types is not faster than it.
+// A lone Esc is told from an escape sequence by a 25 ms gap: a terminal sends the
+// bytes of a sequence together, and nobody types two keys that fast.
 constexpr int DEFAULT_ESC_DELAY = 25;
 
 int escDelayFromEnvironment() {
@@ -65,12 +65,12 @@ void TerminalBackend::start() {
 
     // Our handlers go in first: curses installs its own only where it finds none.
     terminal_signals::install(shellModes_);
-    const char* type = std::getenv("TERM");
-    SCREEN* screen = type && *type ? newterm(nullptr, stdout, stdin) : nullptr;
+    std::string problem = terminalTypeProblem(std::getenv("TERM"));
+    SCREEN* screen = problem.empty() ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!screen) {
         terminal_signals::uninstall();
-        std::string name = type && *type ? std::string("\"") + type + "\"" : "(TERM is not set)";
-        throw ProgramEnd{1, "Cannot drive this terminal: its type " + name + " is unknown", 0};
+        if (problem.empty()) problem = "curses cannot start on it";
+        throw ProgramEnd{1, "Cannot drive this terminal: " + problem, 0};
     }
     curses_ = screen;
     started_ = true;

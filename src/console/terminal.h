@@ -83,6 +83,10 @@ class TerminalBackend : public Backend {
     std::deque<std::string> keys_;
 };
 
+// Why the terminal type named by TERM cannot show the program's screen (unknown,
+// or unable to place the cursor), or the empty text when it can.
+std::string terminalTypeProblem(const char* type);
+
 // Runs program on the terminal: starts the backend and installs it, and on every
 // way out (a return, a ProgramEnd, an exception) gives the terminal back, shows
 // the message on stderr and ends the process as the ProgramEnd asks, re-raising
