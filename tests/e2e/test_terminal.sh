@@ -105,6 +105,26 @@ for term in tmux-256color screen xterm-256color; do
     pass "$term: banner, prompt, menu and a clean end"
 done
 
+# A terminal without colours shows the highlight in reverse video.
+E2E_TERM=vt100 tmux_start 80 25
+tmux_run "$KEYSHOW"
+tmux_wait_for "Key display"
+tmux_screen_colours | head -1 | grep -q $'\e\\[7m' ||
+    fail "vt100: the highlight is not reverse video: $(tmux_screen_colours | head -1 | cat -v)"
+tmux_text "q"
+tmux_wait_exit
+pass "vt100 (no colours): the highlight is reverse video"
+
+# Terminal types that cannot show the screen are refused with a message.
+for entry in "dumb|cannot place the cursor" "no-such-terminal|is unknown"; do
+    tmux_run env TERM="${entry%%|*}" "$SCENSHIFT"
+    tmux_wait_exit
+    [ "$E2E_STATUS" = 1 ] || fail "TERM=${entry%%|*} gave status $E2E_STATUS, not 1"
+    tmux_wait_for "${entry#*|}"
+done
+check_terminal_sane "after refusing a terminal type"
+pass "unusable terminal types: a message and status 1"
+
 # ---- keys as the program receives them ------------------------------------------
 
 tmux_start 80 25
