@@ -11,6 +11,7 @@
 #   tmux_keys KEY...            send keys by tmux name (Escape, Up, NPage, C-c, ...)
 #   tmux_text TEXT              send TEXT literally
 #   tmux_screen                 print the pane (25 rows, trailing blanks cut)
+#   tmux_screen_colours         the same with the colour escape sequences
 #   tmux_row N                  print row N (1-based) of the pane
 #   tmux_cursor                 print the cursor as "ROW COLUMN" (1-based)
 #   tmux_wait_for TEXT [SECS]   wait until TEXT shows in the pane (fixed string)
@@ -18,10 +19,12 @@
 #   tmux_wait_exit [SECS]       wait until the program of the last tmux_run has
 #                               ended; its exit status is then in $E2E_STATUS
 #   tmux_pid                    print the pid of the program started by tmux_run
+#   tmux_format FORMAT          print a tmux format of the pane (#{cursor_flag} ...)
 #   tmux_resize COLUMNS ROWS    resize the window
 #   fail MESSAGE                report a failed check (with the pane) and stop
 #   pass MESSAGE                report a passed check
 #
+# E2E_TERM (default tmux-256color) is the terminal type the pane's shell gets.
 # Every wait polls with a bounded number of tries, so a hang fails the test
 # instead of blocking the run. The server is killed when the script exits.
 
