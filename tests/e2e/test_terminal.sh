@@ -165,6 +165,13 @@ screen=$(tmux_screen)
 [[ "$screen" == *"pause over"*"key $((count + 2)): 78 'x'"* ]] || fail "keys typed during the pause"
 pass "keys typed during a pause wait until it is over"
 
+[ "$(tmux_format '#{window_bell_flag}')" = 0 ] || fail "the bell rang before it was asked for"
+tmux_text "b"
+tmux_wait_for "key $((count + 4)): 62 'b'"
+sleep 0.2
+[ "$(tmux_format '#{window_bell_flag}')" = 1 ] || fail "the bell did not reach the terminal"
+pass "the bell reaches the terminal"
+
 tmux_text "q"
 tmux_wait_exit
 [ "$E2E_STATUS" = 0 ] || fail "the key display ended with status $E2E_STATUS"
