@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +78,27 @@ int openFile(const std::string& name, int flags) {
     return fd;
 }
 
+// Every open file, so that the way out of the program can close them all.
+std::vector<BinaryFile*> openBinaryFiles;
+std::vector<TextFile*> openTextFiles;
+
+template <class File>
+void forget(std::vector<File*>& files, File* file) {
+    std::erase(files, file);
+}
+
 }  // namespace
+
+void closeAllFiles() noexcept {
+    for (BinaryFile* file : std::vector<BinaryFile*>(openBinaryFiles)) file->close();
+    for (TextFile* file : std::vector<TextFile*>(openTextFiles)) {
+        try {
+            file->close();
+        } catch (...) {
+            // The message of the first failure has already ended the program.
+        }
+    }
+}
 
 std::string resolveFileName(const std::string& name) {
     if (name.empty() || exists(name)) return name;
@@ -170,6 +191,7 @@ bool BinaryFile::open(const std::string& name, std::string& error) {
         }
     }
     name_ = name;
+    openBinaryFiles.push_back(this);
     return true;
 }
 
@@ -177,6 +199,7 @@ void BinaryFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;
+    forget(openBinaryFiles, this);
 }
 
 void BinaryFile::read(std::int64_t position, std::uint8_t* out, int count) {
@@ -235,6 +258,7 @@ TextFile::~TextFile() {
         writePending();
         ::close(fd_);
     }
+    forget(openTextFiles, this);
 }
 
 bool TextFile::open(const std::string& name, std::string& error) {
@@ -246,6 +270,7 @@ bool TextFile::open(const std::string& name, std::string& error) {
     }
     name_ = name;
     column_ = 1;
+    openTextFiles.push_back(this);
     return true;
 }
 
@@ -261,6 +286,7 @@ void TextFile::flush() {
         int error = errno;
         ::close(fd_);
         fd_ = -1;
+        forget(openTextFiles, this);
         fatalError("Cannot write to " + name_ + ": " + reason(error));
     }
 }
@@ -270,6 +296,7 @@ void TextFile::close() {
     flush();
     ::close(fd_);
     fd_ = -1;
+    forget(openTextFiles, this);
 }
 
 void TextFile::write(std::string_view text) {
@@ -283,6 +310,80 @@ void TextFile::endLine() {
     pending_ += "\r\n";
     column_ = 1;
     flush();
+}
+
+// ---- Read-only and in-memory scenery files, whole-file output ----
+
+bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
+    close();
+    fd_ = openFile(name, O_RDONLY);
+    if (fd_ < 0) {
+        error = "Cannot open " + name + ": " + reason(errno);
+        return false;
+    }
+    readOnly_ = true;
+    name_ = name;
+    return true;
+}
+
+bool BinaryFile::openMemoryCopy(BinaryFile& source, std::string& error) {
+    const std::string name = source.name_;
+    int copy = memfd_create("scenshift-copy", MFD_CLOEXEC);
+    if (copy < 0) {
+        error = "Cannot make a copy of " + name + " in memory: " + reason(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (std::int64_t at = 0; source.fd_ >= 0;) {
+        ssize_t n = ::pread(source.fd_, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (n > 0 && !writeAll(copy, buffer, static_cast<std::size_t>(n)))) {
+            error = "Cannot make a copy of " + name + " in memory: " + reason(errno);
+            ::close(copy);
+            return false;
+        }
+        if (n == 0) break;
+        at += n;
+    }
+    close();  // source may be this file: it is closed only once it has been copied
+    fd_ = copy;
+    readOnly_ = false;
+    name_ = name;
+    return true;
+}
+
+bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error) {
+    std::size_t slash = name.rfind('/');
+    std::string temp =
+        (slash == std::string::npos ? "" : name.substr(0, slash + 1)) + ".scenshift-XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    int out = mkstemp(pattern.data());
+    if (out < 0) {
+        error = "Cannot write " + name + ": " + reason(errno);
+        return false;
+    }
+    // The permissions a newly created file gets (mkstemp makes it private).
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(out, 0666 & ~mask);
+    bool ok = writeAll(out, bytes.data(), bytes.size());
+    int failure = ok ? 0 : errno;
+    if (ok && ::close(out) != 0) {
+        ok = false;
+        failure = errno;
+    } else if (!ok) {
+        ::close(out);
+    }
+    if (ok && ::rename(pattern.data(), name.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        ::unlink(pattern.data());
+        error = "Cannot write " + name + ": " + reason(failure);
+    }
+    return ok;
 }
 
 }  // namespace console

@@ -22,6 +22,10 @@ std::string systemName(std::string_view pcText);
 // good one. Returns false when it failed (the target is then left as it was).
 bool copyFile(const std::string& from, const std::string& to);
 
+// Closes every open file, writing out what is pending; used on the way out of the
+// program, whatever ended it. Errors can no longer be reported at that point.
+void closeAllFiles() noexcept;
+
 class BinaryFile {
 public:
     BinaryFile() = default;
@@ -50,12 +54,25 @@ public:
     // Number of read calls so far (for the benchmarks).
     std::uint64_t readCalls() const { return readCalls_; }
 
+    // Opens an existing file for reading only; nothing is created. Returns false with
+    // the system's reason in error when it cannot be opened.
+    bool openReadOnly(const std::string& name, std::string& error);
+    // Opens a copy of source's bytes held in memory, for reading and writing: writes
+    // change the copy only, never a file on disk (a move tried out without touching
+    // the scenery file). name() stays the source's name. source may be this file.
+    bool openMemoryCopy(BinaryFile& source, std::string& error);
+
 private:
     int fd_ = -1;
     bool readOnly_ = false;
     std::string name_;
     std::uint64_t readCalls_ = 0;
 };
+
+// Writes bytes as the whole content of the file name: under a temporary name in
+// the target's folder, renamed into place when complete, so a failed write never
+// leaves a half-written file. Returns false with the system's reason in error.
+bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error);
 
 class TextFile {
 public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "console/files.h"
 #include "console/terminal.h"
 
 namespace console {
@@ -33,6 +34,8 @@ void runOnTerminal(void (*program)()) {
 }
 
 void endProcess(const ProgramEnd& end) {
+    // The report file is complete on disk at every way out, a signal's included.
+    closeAllFiles();
     std::fflush(stdout);
     std::fflush(stderr);
     if (end.signal > 0) {

@@ -139,6 +139,20 @@ TEST(TextFileTest, KeepsAColumnAndEndsLinesWithCrLf) {
     EXPECT_EQ(readText("A.REP"), "abc\r\nx");
 }
 
+TEST(TextFileTest, ClosingAllFilesWritesOutAnUnfinishedLine) {
+    TempDir dir;
+    TextFile report;
+    BinaryFile scenery;
+    std::string error;
+    ASSERT_TRUE(report.open("A.REP", error));
+    ASSERT_TRUE(scenery.open("A.SC1", error));
+    report.write("unfinished");
+    closeAllFiles();
+    EXPECT_FALSE(report.isOpen());
+    EXPECT_FALSE(scenery.isOpen());
+    EXPECT_EQ(readText("A.REP"), "unfinished");
+}
+
 TEST(TextFileTest, AnExistingFileIsEmptied) {
     TempDir dir;
     {
