@@ -78,9 +78,16 @@ int openFile(const std::string& name, int flags) {
     return fd;
 }
 
-// Every open file, so that the way out of the program can close them all.
-std::vector<BinaryFile*> openBinaryFiles;
-std::vector<TextFile*> openTextFiles;
+// Every open file, so that the way out of the program can close them all. The
+// lists outlive every file (program-wide files are destroyed at exit too).
+std::vector<BinaryFile*>& openBinaryFileList() {
+    static auto* files = new std::vector<BinaryFile*>;
+    return *files;
+}
+std::vector<TextFile*>& openTextFileList() {
+    static auto* files = new std::vector<TextFile*>;
+    return *files;
+}
 
 template <class File>
 void forget(std::vector<File*>& files, File* file) {
@@ -90,8 +97,8 @@ void forget(std::vector<File*>& files, File* file) {
 }  // namespace
 
 void closeAllFiles() noexcept {
-    for (BinaryFile* file : std::vector<BinaryFile*>(openBinaryFiles)) file->close();
-    for (TextFile* file : std::vector<TextFile*>(openTextFiles)) {
+    for (BinaryFile* file : std::vector<BinaryFile*>(openBinaryFileList())) file->close();
+    for (TextFile* file : std::vector<TextFile*>(openTextFileList())) {
         try {
             file->close();
         } catch (...) {
@@ -191,7 +198,7 @@ bool BinaryFile::open(const std::string& name, std::string& error) {
         }
     }
     name_ = name;
-    openBinaryFiles.push_back(this);
+    openBinaryFileList().push_back(this);
     return true;
 }
 
@@ -199,7 +206,7 @@ void BinaryFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;
-    forget(openBinaryFiles, this);
+    forget(openBinaryFileList(), this);
 }
 
 void BinaryFile::read(std::int64_t position, std::uint8_t* out, int count) {
@@ -258,7 +265,7 @@ TextFile::~TextFile() {
         writePending();
         ::close(fd_);
     }
-    forget(openTextFiles, this);
+    forget(openTextFileList(), this);
 }
 
 bool TextFile::open(const std::string& name, std::string& error) {
@@ -270,7 +277,7 @@ bool TextFile::open(const std::string& name, std::string& error) {
     }
     name_ = name;
     column_ = 1;
-    openTextFiles.push_back(this);
+    openTextFileList().push_back(this);
     return true;
 }
 
@@ -286,7 +293,7 @@ void TextFile::flush() {
         int error = errno;
         ::close(fd_);
         fd_ = -1;
-        forget(openTextFiles, this);
+        forget(openTextFileList(), this);
         fatalError("Cannot write to " + name_ + ": " + reason(error));
     }
 }
@@ -296,7 +303,7 @@ void TextFile::close() {
     flush();
     ::close(fd_);
     fd_ = -1;
-    forget(openTextFiles, this);
+    forget(openTextFileList(), this);
 }
 
 void TextFile::write(std::string_view text) {
