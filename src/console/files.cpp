@@ -330,6 +330,7 @@ bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
     }
     readOnly_ = true;
     name_ = name;
+    openBinaryFileList().push_back(this);
     return true;
 }
 
@@ -356,6 +357,7 @@ bool BinaryFile::openMemoryCopy(BinaryFile& source, std::string& error) {
     fd_ = copy;
     readOnly_ = false;
     name_ = name;
+    openBinaryFileList().push_back(this);
     return true;
 }
 
