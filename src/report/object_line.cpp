@@ -31,24 +31,26 @@ std::string objectLine(int index, int numberInKind) {
     return objectFields(index, numberInKind) + scenery::describeObject(o.kind, o.code, o.subcode);
 }
 
-void kindTitle(int kind) {
-    console::print(scenery::plainNumber(kind));
-    tabTo(5);
-    console::print(scenery::kindName[static_cast<std::size_t>(kind)]);
-    tabTo(15);
-    console::print("total:");
-    console::print(
-        scenery::plainNumber(scenery::objectTable.kindCount[static_cast<std::size_t>(kind)]));
-    console::printLine();
+std::string kindTitleText(int kind) {
+    // The number (at most " 9 ") and the name (at most 8 letters) always end before
+    // the tab stops at columns 5 and 15, so the stops only ever add blanks.
+    const auto tabTo = [](std::string& text, std::size_t column) {
+        if (text.size() + 1 < column) text.resize(column - 1, ' ');
+    };
+    std::string text = scenery::plainNumber(kind);
+    tabTo(text, 5);
+    text += scenery::kindName[static_cast<std::size_t>(kind)];
+    tabTo(text, 15);
+    text += "total:";
+    text += scenery::plainNumber(scenery::objectTable.kindCount[static_cast<std::size_t>(kind)]);
+    return text;
 }
 
+// Both titles start in column 1 (after a cleared screen or a line end).
+void kindTitle(int kind) { console::printLine(kindTitleText(kind)); }
+
 void kindTitle(console::TextFile& file, int kind) {
-    file.write(scenery::plainNumber(kind));
-    tabTo(file, 5);
-    file.write(scenery::kindName[static_cast<std::size_t>(kind)]);
-    tabTo(file, 15);
-    file.write("total:");
-    file.write(scenery::plainNumber(scenery::objectTable.kindCount[static_cast<std::size_t>(kind)]));
+    file.write(kindTitleText(kind));
     file.endLine();
 }
 

@@ -19,6 +19,9 @@ std::string objectFields(int index, int numberInKind);
 // objectFields followed by the object's description.
 std::string objectLine(int index, int numberInKind);
 
+// Title line of kind k as it reads from column 1, without a line end: kind, its
+// name at column 5, "total:" at column 15 and the kind's count.
+std::string kindTitleText(int kind);
 // Title line of kind k, with a line end: on the screen, or into a text file.
 void kindTitle(int kind);
 void kindTitle(console::TextFile& file, int kind);
