@@ -210,24 +210,36 @@ void tagRectangle() {
 
     currentObject = pick;
 
-    const double northLow = a.north > b.north ? b.north : a.north;
-    const double northHigh = a.north > b.north ? a.north : b.north;
-    const double eastLow = a.east > b.east ? b.east : a.east;
-    const double eastHigh = a.east > b.east ? a.east : b.east;
+    const Rectangle rectangle = orderedRectangle(a, b);
     console::locate(FIRST_CORNER_ROW, 1);
-    console::printLine(report::formatNumbers(CORNER_FORMAT, {northLow, eastLow}));
+    console::printLine(
+        report::formatNumbers(CORNER_FORMAT, {rectangle.northLow, rectangle.eastLow}));
     console::locate(SECOND_CORNER_ROW, 1);
-    console::printLine(report::formatNumbers(CORNER_FORMAT, {northHigh, eastHigh}));
+    console::printLine(
+        report::formatNumbers(CORNER_FORMAT, {rectangle.northHigh, rectangle.eastHigh}));
 
+    tagInRectangle(rectangle);
+    report::drawListWindow(currentObject, SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
+}
+
+Rectangle orderedRectangle(const Corner& a, const Corner& b) {
+    Rectangle r;
+    r.northLow = a.north > b.north ? b.north : a.north;
+    r.northHigh = a.north > b.north ? a.north : b.north;
+    r.eastLow = a.east > b.east ? b.east : a.east;
+    r.eastHigh = a.east > b.east ? a.east : b.east;
+    return r;
+}
+
+void tagInRectangle(const Rectangle& r) {
     // Both bounds belong to the rectangle; tags outside it are left as they are.
     scenery::ObjectTable& table = scenery::objectTable;
     for (int i = 1; i <= table.objectCount; ++i) {
         scenery::ObjectEntry& object = table.objects[i];
-        if (northLow <= object.north && object.north <= northHigh && eastLow <= object.east &&
-            object.east <= eastHigh)
+        if (r.northLow <= object.north && object.north <= r.northHigh &&
+            r.eastLow <= object.east && object.east <= r.eastHigh)
             object.tagged = 1;
     }
-    report::drawListWindow(currentObject, SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
 }
 
 Corner pickCorner(int row) {

@@ -12,6 +12,19 @@ struct Corner {
     double east = 0;
 };
 
+// The rectangle of two corners given in any order: the north values ordered
+// into northLow/northHigh, the east values likewise, independently.
+struct Rectangle {
+    double northLow = 0;
+    double northHigh = 0;
+    double eastLow = 0;
+    double eastHigh = 0;
+};
+Rectangle orderedRectangle(const Corner& a, const Corner& b);
+// Tags every object whose north and east lie within the rectangle, both bounds
+// included, compared in double precision; no tag is cleared.
+void tagInRectangle(const Rectangle& rectangle);
+
 void runMoveDialog();
 void drawDialogField(int field, bool highlighted);
 void tagRectangle();
