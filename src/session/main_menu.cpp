@@ -30,15 +30,7 @@ void reportAndList() {
     const std::string answer = toCapitals(console::readLine());
     tagging::northCorrection = 0;
     tagging::eastCorrection = 0;
-    if (answer == "Y") {
-        report::ReportFile.write("INPUT READ: R");
-        report::ReportFile.endLine();
-        report::ReportFile.write("-------------------REPORT----------------------");
-        report::ReportFile.endLine();
-        console::printLine();
-        console::printLine("reporting to file " + baseName + ".REP");
-        report::printObjectReport();
-    }
+    if (answer == "Y") reportToFile();
     listObjectsByKind();
 }
 
@@ -52,6 +44,16 @@ void moveTagged() {
 }
 
 }  // namespace
+
+void reportToFile() {
+    report::ReportFile.write("INPUT READ: R");
+    report::ReportFile.endLine();
+    report::ReportFile.write("-------------------REPORT----------------------");
+    report::ReportFile.endLine();
+    console::printLine();
+    console::printLine("reporting to file " + baseName + ".REP");
+    report::printObjectReport();
+}
 
 std::string showMainMenu() {
     static constexpr const char* lines[] = {

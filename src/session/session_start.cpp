@@ -13,15 +13,11 @@
 
 namespace session {
 
-namespace {
-
-// The system's name for a file of the session: the base name and extension are PC
-// text; an existing file whose name differs only in case is taken as it is.
+// The base name and extension are PC text; an existing file whose name differs
+// only in case is taken as it is.
 std::string sessionFileName(std::string_view extension) {
     return console::resolveFileName(console::systemName(baseName + std::string(extension)));
 }
-
-}  // namespace
 
 std::string toCapitals(std::string_view text) {
     std::string result(text);
@@ -40,7 +36,13 @@ void startSession() {
     report::ReportFile.close();
 
     console::print("What SC1 file do you want to process ");
-    baseName = toCapitals(console::readLine());
+    openSession(console::readLine());
+}
+
+void openSession(std::string_view typedName) {
+    scenery::sceneryFile.close();
+    report::ReportFile.close();
+    baseName = toCapitals(typedName);
 
     // The backup is made by copying the file directly (no command shell sees the
     // name); when it fails, for instance because there is no scenery file yet,
@@ -51,8 +53,7 @@ void startSession() {
     console::print("open " + baseName + ".SC1 for binary input");
     std::string error;
     if (!scenery::sceneryFile.open(sceneryName, error)) console::fatalError(error);
-    // A file shorter than its header reads the missing bytes as 0.
-    fileLength = scenery::readWord(scenery::FILE_LENGTH_OFFSET);
+    readHeader();
 
     console::printLine("; open " + baseName + ".REP for report output");
     if (!report::ReportFile.open(sessionFileName(".REP"), error)) console::fatalError(error);
@@ -63,11 +64,15 @@ void startSession() {
 
     console::printLine("length: " + scenery::plainNumber(fileLength));
 
+    scenery::buildObjectTable();
+}
+
+void readHeader() {
+    // A file shorter than its header reads the missing bytes as 0.
+    fileLength = scenery::readWord(scenery::FILE_LENGTH_OFFSET);
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind)
         scenery::SectionTable[kind] = scenery::readWord(scenery::sectionStartOffset(kind));
     scenery::SectionTable[10] = fileLength;
-
-    scenery::buildObjectTable();
 }
 
 void runProgram() {
