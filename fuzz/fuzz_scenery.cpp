@@ -51,6 +51,13 @@ void makeFolder() {
     folder = name.data();
     sceneryName = folder + "/FUZZ.SC1";
     reportName = folder + "/FUZZ.REP";
+    std::atexit([] {
+        scenery::sceneryFile.close();
+        report::ReportFile.close();
+        unlink(sceneryName.c_str());
+        unlink(reportName.c_str());
+        rmdir(folder.c_str());
+    });
 }
 
 void writeWhole(const std::string& name, const std::uint8_t* data, std::size_t size) {
