@@ -1,0 +1,95 @@
+#pragma once
+// Shared pieces of the subcommand tests: running a subcommand with its output
+// captured, a scenery holding every kind, sub-folders for running the same
+// fixture through the menu and through a subcommand, the move dialog driven by
+// keys, and small readers for the JSON and CSV the listing writes.
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/keys.h"
+#include "session_harness.h"
+
+namespace commands_testing {
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+CommandRun runCommand(const std::vector<std::string>& arguments);
+
+// Every kind: three nav aids (an NDB, a marker beacon, a VOR), three polygons, a
+// river, two roads, a line, a runway, two mountains, a gate and three buildings.
+sc1::Builder everyKind();
+
+// Runs body with folder (made when missing, below the test's folder) as the
+// current directory.
+void inFolder(const std::string& folder, const std::function<void()>& body);
+
+// The names in the current folder, and each file's bytes and modification time.
+struct FileState {
+    std::vector<std::uint8_t> bytes;
+    timespec modified{};
+    bool operator==(const FileState& other) const;
+};
+std::map<std::string, FileState> folderState();
+
+// The move dialog worked by keys, from the menu's choice 2 to "[Quit]".
+class MoveDialogKeys {
+  public:
+    MoveDialogKeys(console::ScriptedBackend& console, const std::string& north,
+                   const std::string& east);
+    // Keys that take the browser or a corner pick to object n of kind k.
+    static std::vector<std::string> to(int kind, int number);
+    // "[Tag Objects]": the keys of each step, each followed by Enter (tag), then Esc.
+    MoveDialogKeys& browse(const std::vector<std::vector<std::string>>& tags);
+    // "[Tag Rectangle]": the keys to each corner, each accepted with Enter.
+    MoveDialogKeys& rectangle(const std::vector<std::string>& first,
+                              const std::vector<std::string>& second);
+    // "[Quit]".
+    void quit();
+
+  private:
+    void select(int field);
+    void keys(const std::vector<std::string>& keys);
+    console::ScriptedBackend& console_;
+    int field_ = 1;
+};
+
+// A JSON value, enough for the listing's output.
+struct Json;
+using JsonArray = std::vector<Json>;
+using JsonObject = std::map<std::string, Json>;
+struct Json {
+    // a number keeps its text, so that its exact digits can be read back
+    struct Number {
+        std::string text;
+    };
+    std::variant<std::nullptr_t, bool, Number, std::string, JsonArray, JsonObject> value;
+
+    const JsonArray& array() const { return std::get<JsonArray>(value); }
+    const JsonObject& object() const { return std::get<JsonObject>(value); }
+    const std::string& string() const { return std::get<std::string>(value); }
+    double number() const;
+    const Json& operator[](const std::string& key) const { return object().at(key); }
+};
+// Reads a whole JSON text; throws std::runtime_error where it is not JSON.
+Json parseJson(const std::string& text);
+
+// Reads CSV: records of fields, quoted fields with "" for a quote; throws where a
+// quoted field is not closed.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text);
+
+// The test's folder and console, with the subcommands' usual fixture at hand.
+class CommandTest : public session_testing::SessionTest {
+  protected:
+    // The scenery of everyKind() written as name in the current folder.
+    std::vector<std::uint8_t> writeEveryKind(const std::string& name = "ABC.SC1");
+};
+
+}  // namespace commands_testing
