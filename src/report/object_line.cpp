@@ -47,7 +47,9 @@ std::string kindTitleText(int kind) {
 }
 
 // Both titles start in column 1 (after a cleared screen or a line end).
-void kindTitle(int kind) { console::printLine(kindTitleText(kind)); }
+void kindTitle(int kind) {
+    console::printLine(kindTitleText(kind));
+}
 
 void kindTitle(console::TextFile& file, int kind) {
     file.write(kindTitleText(kind));

@@ -236,8 +236,8 @@ void tagInRectangle(const Rectangle& r) {
     scenery::ObjectTable& table = scenery::objectTable;
     for (int i = 1; i <= table.objectCount; ++i) {
         scenery::ObjectEntry& object = table.objects[i];
-        if (r.northLow <= object.north && object.north <= r.northHigh &&
-            r.eastLow <= object.east && object.east <= r.eastHigh)
+        if (r.northLow <= object.north && object.north <= r.northHigh && r.eastLow <= object.east &&
+            object.east <= r.eastHigh)
             object.tagged = 1;
     }
 }
