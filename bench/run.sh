@@ -1,0 +1,336 @@
+#!/usr/bin/env bash
+# The benchmark suite: builds Scenshift for speed (Release, in build-bench/), runs
+# the Google Benchmarks of the table build and the report of a 1024-object
+# scenery, drives the real binary in tmux for the figures only a terminal shows,
+# and prints one table: figure, measured, target, ok/over.
+#
+# Figures on shared machines are noisy, so the suite never fails: it exits 0
+# even when a figure is over its target or could not be measured ("n/a").
+#   bash bench/run.sh
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+export CI=${CI:-true}
+
+source "$root/tests/e2e/lib_tmux.sh"
+# A failed measurement ends only its own part of the suite (each runs in a
+# subshell); its figures are then shown as n/a.
+fail() {
+    echo "bench: $1" >&2
+    tmux_screen 2>/dev/null | sed 's/^/bench:   | /' >&2 || true
+    exit 1
+}
+
+RESULTS="$E2E_DIR/results"
+: >"$RESULTS"
+record() { echo "$1 $2" >>"$RESULTS"; }
+result() { awk -v k="$1" '$1 == k { v = $2 } END { print v }' "$RESULTS"; }
+
+# A full scenery: 1024 objects of every kind.
+COUNTS=200,100,60,80,80,60,40,40,364
+
+# ---- build -----------------------------------------------------------------------
+
+echo "bench: building Release in $build"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSCENSHIFT_SANITIZE=OFF \
+    -DSCENSHIFT_BENCH=ON >"$E2E_DIR/build.log" 2>&1 &&
+    cmake --build "$build" -j"$(nproc)" --target scenshift scenegen scenshift_bench \
+        >>"$E2E_DIR/build.log" 2>&1; }; then
+    echo "bench: the build failed; no figures" >&2
+    tail -n 30 "$E2E_DIR/build.log" >&2
+    exit 0
+fi
+SCENSHIFT="$build/scenshift"
+SCENEGEN="$build/scenegen"
+"$SCENEGEN" "$E2E_DIR/BENCH.SC1" 7 "$COUNTS" || echo "bench: scenegen failed" >&2
+
+# ---- Google Benchmark: table build and report ---------------------------------------
+
+# The median of five repetitions, in milliseconds, of each benchmark.
+if "$build/scenshift_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$E2E_DIR/gbench.json" --benchmark_out_format=json \
+    >"$E2E_DIR/gbench.txt" 2>&1; then
+    median_ms() {
+        awk -v want="\"$1_median\"," '
+            $1 == "\"name\":" { name = $2 }
+            $1 == "\"real_time\":" && name == want { time = $2; sub(",", "", time) }
+            $1 == "\"time_unit\":" && name == want {
+                unit = $2; gsub("[\",]", "", unit)
+                scale = unit == "ns" ? 1e-6 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1
+                printf "%.3f\n", time * scale; exit
+            }' "$E2E_DIR/gbench.json"
+    }
+    record build_ms "$(median_ms BM_BuildObjectTable)"
+    record report_ms "$(median_ms BM_PrintObjectReport)"
+else
+    echo "bench: the Google Benchmarks failed:" >&2
+    tail -n 20 "$E2E_DIR/gbench.txt" >&2
+fi
+
+# ---- helpers for the real binary -------------------------------------------------
+
+# CPU time the process has used so far, in nanoseconds: its run time from
+# /proc/PID/schedstat when the kernel keeps it (nanoseconds), else utime + stime
+# from /proc/PID/stat (clock ticks). The program is single-threaded.
+cpu_ns() {
+    local pid=$1 ticks
+    if [ -r "/proc/$pid/schedstat" ]; then
+        awk '{ print $1 }' "/proc/$pid/schedstat"
+        return
+    fi
+    ticks=$(getconf CLK_TCK)
+    # The fields after the command name, which is in parentheses and may hold blanks.
+    sed 's/.*) //' "/proc/$pid/stat" | awk -v t="$ticks" '{ printf "%.0f\n", ($12 + $13) * 1e9 / t }'
+}
+
+# Row N with its colours, the highlight (black on white) marked as "<HL>".
+coloured_row() {
+    tmux_screen_colours | sed -n "${1}p" |
+        sed -e $'s/\e\\[30m\e\\[47m/<HL>/g' -e $'s/\e\\[30;47m/<HL>/g' -e $'s/\e\\[[0-9;]*m//g'
+}
+
+wait_selected() {
+    local row=$1 text=$2 tries=0
+    until [[ "$(coloured_row "$row")" == *"<HL>$text"* ]]; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "\"$text\" was not selected on row $row"
+        sleep 0.05
+    done
+}
+
+# Bytes the program sends to the terminal in answer to one key: the pane's output
+# is copied to a file from just before the key until it has been quiet for 0.3 s
+# after the screen showed the answer (CHECK, a command, succeeds).
+bytes_for_key() {
+    local key=$1 tries=0 size last=-1
+    shift
+    local file="$E2E_DIR/pane.$RANDOM.bytes"
+    : >"$file"
+    tmux -L "$E2E_SOCKET" pipe-pane -o "cat >> '$file'"
+    sleep 0.2
+    tmux_keys "$key"
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "no answer to $key"
+        sleep 0.05
+    done
+    for ((tries = 0; tries < 100; tries++)); do
+        sleep 0.3
+        size=$(stat -c %s "$file")
+        [ "$size" = "$last" ] && break
+        last=$size
+    done
+    tmux -L "$E2E_SOCKET" pipe-pane
+    stat -c %s "$file"
+}
+
+row_starts() { [[ "$(tmux_row "$1")" == "$2"* ]]; }
+selected() { [[ "$(coloured_row "$1")" == *"<HL>$2"* ]]; }
+
+MENU_PROMPT="         Your choice"
+HELP_LINE="Use [TAB] or ↑↓→← to select field, [Enter] to activate"
+KEY_HELP="↑↓→←,[PgUp],[PgDn],[1]-[9]: move; [N]:Nxt tagged; [Enter],[SPACE]: (Un)Tag"
+
+# ---- start to main menu ------------------------------------------------------------
+
+# The program is started with the base name and "5" already typed: it reads the
+# name, opens and builds the 1024 objects, shows the menu, takes the 5 and ends.
+# The time from the start of the process to its end, taken by a shell in the
+# pane, is the start to the main menu (and a quit). Median of five runs.
+if command -v tmux >/dev/null; then
+    (
+        trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
+        tmux_start 80 25
+        times=()
+        for run in 1 2 3 4 5; do
+            rm -f "$E2E_DIR/start.time" "$E2E_DIR/BENCH.REP"
+            tmux_text "bash -c 's=\$EPOCHREALTIME; \"\$0\"; st=\$?; e=\$EPOCHREALTIME; echo \"\$s \$e \$st\" > start.tmp; mv start.tmp start.time' '$SCENSHIFT'"
+            tmux_keys Enter
+            tmux_text "bench"
+            tmux_keys Enter
+            tmux_text "5"
+            tries=0
+            until [ -s "$E2E_DIR/start.time" ]; do
+                tries=$((tries + 1))
+                [ $tries -gt 200 ] && fail "the program did not end after its start"
+                sleep 0.05
+            done
+            read -r s e st <"$E2E_DIR/start.time"
+            [ "$st" = 0 ] || fail "the start-up run ended with status $st"
+            head -c 30 "$E2E_DIR/BENCH.REP" | grep -q "^Input file: BENCH.SC1" ||
+                fail "the start-up run did not open BENCH.SC1"
+            times+=("$(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.1f", (e - s) * 1000 }')")
+        done
+        record start_ms "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)"
+    )
+
+    # ---- one session on the 1024-object file ----------------------------------------
+
+    cp "$E2E_DIR/BENCH.SC1" "$E2E_DIR/SESSION.SC1"
+    (
+        trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
+        tmux_start 80 25
+        tmux_run "$SCENSHIFT"
+        pid=$(tmux_pid)
+        tmux_wait_row 3 "What SC1 file do you want to process"
+        tmux_text "session"
+        tmux_keys Enter
+        tmux_wait_row 9 "$MENU_PROMPT"
+
+        # Idle at the main menu for 5 s.
+        sleep 0.5
+        before=$(cpu_ns "$pid")
+        sleep 5
+        after=$(cpu_ns "$pid")
+        record idle_s "$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')"
+
+        # The report of all objects and the listing of all kinds, every page.
+        tmux_keys 1
+        tmux_wait_for "A report on ALL objects to disk as well (Y/N)"
+        tmux_text "y"
+        tmux_keys Enter
+        tmux_wait_row 4 "objtype (Type a 10 for all object-types)"
+        tmux_text "10"
+        tmux_keys Enter
+        pages=0
+        until row_starts 2 "objtype (Type a 10 for all object-types)"; do
+            if row_starts 24 "Press any key to continue"; then
+                shown=$(tmux_screen | md5sum)
+                tmux_keys Space
+                pages=$((pages + 1))
+                tries=0
+                while [ "$(tmux_screen | md5sum)" = "$shown" ]; do
+                    tries=$((tries + 1))
+                    [ $tries -gt 200 ] && fail "the listing did not go on after page $pages"
+                    sleep 0.02
+                done
+            else
+                sleep 0.02
+            fi
+            [ $pages -gt 200 ] && fail "the listing does not end"
+        done
+        tmux_text "0"
+        tmux_keys Enter
+        tmux_wait_row 9 "$MENU_PROMPT"
+
+        # The two-second pause after "[Remove all Tags]".
+        tmux_keys 2
+        tmux_wait_row 3 "$HELP_LINE"
+        wait_selected 5 "     0.0000"
+        tmux_keys Right
+        wait_selected 5 "[Tag Objects]"
+        tmux_keys Right
+        wait_selected 5 "[Remove all Tags]"
+        tmux_keys Enter
+        tmux_wait_row 3 "D O N E !"
+        before=$(cpu_ns "$pid")
+        tmux_wait_row 3 "$HELP_LINE"
+        after=$(cpu_ns "$pid")
+        record pause_s "$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')"
+        wait_selected 5 "[Remove all Tags]"
+
+        # One field move: Tab from "[Remove all Tags]" to "[Quit]".
+        record field_bytes "$(bytes_for_key Tab selected 6 "[Quit]")"
+
+        # One Down in the tag browser, in the middle of the nav aids: the largest of three.
+        tmux_keys Right
+        wait_selected 5 "     0.0000"
+        tmux_keys Right
+        wait_selected 5 "[Tag Objects]"
+        tmux_keys Enter
+        tmux_wait_row 25 "$KEY_HELP"
+        for ((i = 0; i < 4; i++)); do tmux_keys NPage; done
+        tmux_wait_row 19 "   1  45"
+        largest=0
+        for n in 46 47 48; do
+            bytes=$(bytes_for_key Down row_starts 19 "$(printf '%4d %3d' 1 "$n")")
+            [ "$bytes" -gt "$largest" ] && largest=$bytes
+        done
+        record down_bytes "$largest"
+
+        # Tags on forty buildings, a move of them, and the table built again.
+        tmux_text "9"
+        tmux_wait_row 19 "   9   1"
+        for ((i = 0; i < 40; i++)); do tmux_keys Space; done
+        tmux_wait_row 18 "*  9  40"
+        tmux_keys Escape
+        wait_selected 5 "[Tag Objects]"
+        tmux_keys Left
+        wait_selected 5 "     0.0000"
+        tmux_keys Left
+        wait_selected 6 "[Quit]"
+        tmux_keys Enter
+        tmux_wait_row 9 "$MENU_PROMPT"
+        tmux_keys 3
+        tries=0
+        until [ "$(grep -c done "$E2E_DIR/SESSION.REP")" = 40 ]; do
+            tries=$((tries + 1))
+            [ $tries -gt 200 ] && fail "choice 3 did not log forty moves"
+            sleep 0.05
+        done
+        tmux_wait_row 9 "$MENU_PROMPT"
+
+        # Peak resident memory of the whole session.
+        record peak_kib "$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$pid/status")"
+        tmux_keys 5
+        tmux_wait_exit
+    )
+else
+    echo "bench: tmux is not installed; the figures of the real binary are n/a" >&2
+fi
+
+# ---- the table ---------------------------------------------------------------------
+
+# name | key | target | unit of the measured value | how it is shown
+rows=(
+    "table build of a 1024-object file|build_ms|10|ms"
+    "report of a 1024-object file|report_ms|5|ms"
+    "start to main menu with a 1024-object file (real binary)|start_ms|100|ms"
+    "CPU while idle at the main menu for 5 s|idle_s|0.05|s"
+    "CPU during the two-second pause|pause_s|0.02|s"
+    "bytes sent to the terminal for one Down key in the tag browser|down_bytes|2000|bytes"
+    "bytes sent for one field move in the move dialog|field_bytes|300|bytes"
+    "peak memory (resident) of a session on a 1024-object file|peak_kib|8192|KiB"
+)
+show() {
+    local value=$1 unit=$2
+    case $unit in
+        KiB) awk -v v="$value" 'BEGIN { printf "%.1f MiB", v / 1024 }' ;;
+        bytes) printf "%d" "$value" ;;
+        s) awk -v v="$value" 'BEGIN { printf "%.4f s", v }' ;;
+        *) awk -v v="$value" -v u="$unit" 'BEGIN { printf "%.2f %s", v, u }' ;;
+    esac
+}
+shown_target() {
+    case $2 in
+        KiB) echo "< $(($1 / 1024)) MiB" ;;
+        bytes) echo "< $1" ;;
+        *) echo "< $1 $2" ;;
+    esac
+}
+
+echo
+printf '%-64s %12s %12s  %s\n' "figure" "measured" "target" "ok/over"
+printf '%-64s %12s %12s  %s\n' "$(printf '%.0s-' {1..64})" "------------" "------------" "-------"
+over=0
+for row in "${rows[@]}"; do
+    IFS='|' read -r name key target unit <<<"$row"
+    value=$(result "$key")
+    if [ -z "$value" ]; then
+        verdict="n/a"
+        measured="n/a"
+    else
+        measured=$(show "$value" "$unit")
+        if awk -v v="$value" -v t="$target" 'BEGIN { exit !(v < t) }'; then
+            verdict="ok"
+        else
+            verdict="over"
+            over=$((over + 1))
+        fi
+    fi
+    printf '%-64s %12s %12s  %s\n' "$name" "$measured" "$(shown_target "$target" "$unit")" "$verdict"
+done
+echo
+[ "$over" -eq 0 ] || echo "bench: $over figure(s) over target (the suite does not fail on figures)"
+exit 0
