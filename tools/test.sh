@@ -12,3 +12,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
 bash "$root/tools/fuzz.sh" 60
+bash "$root/bench/run.sh" || true
