@@ -7,12 +7,15 @@
 #include <optional>
 
 #include "console/terminal.h"
+#include "session/commands.h"
 #include "session/session.h"
 
 namespace {
 
+constexpr const char* USAGE = "Usage: scenshift [--help | --version | COMMAND NAME [OPTIONS]]\n";
+
 constexpr const char* HELP =
-    "Usage: scenshift [--help | --version]\n"
+    "Usage: scenshift [--help | --version | COMMAND NAME [OPTIONS]]\n"
     "\n"
     "Lists the objects of an FS4 scenery file (.SC1), writes a report of them and\n"
     "shifts a tagged set of them by a north and an east correction, in place.\n"
@@ -23,13 +26,11 @@ constexpr const char* HELP =
     "report file NAME.REP.\n"
     "\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "\n";
 
 void usageError(const char* argument) {
-    std::fprintf(stderr,
-                 "scenshift: unknown argument '%s'\n"
-                 "Usage: scenshift [--help | --version]\n",
-                 argument);
+    std::fprintf(stderr, "scenshift: unknown argument '%s'\n%s", argument, USAGE);
 }
 
 bool is(const char* argument, const char* option) {
@@ -41,12 +42,15 @@ bool is(const char* argument, const char* option) {
 std::optional<int> handleArguments(int argc, char** argv) {
     if (argc <= 1) return std::nullopt;
     const char* first = argv[1];
+    if (session::isSubcommand(first)) return session::runSubcommand(argc, argv);
     bool known = is(first, "--help") || is(first, "--version");
     if (known && argc == 2) {
-        if (is(first, "--help"))
+        if (is(first, "--help")) {
             std::fputs(HELP, stdout);
-        else
+            std::fwrite(session::SUBCOMMAND_HELP.data(), 1, session::SUBCOMMAND_HELP.size(), stdout);
+        } else {
             std::printf("scenshift %s\n", SCENSHIFT_VERSION);
+        }
         return 0;
     }
     usageError(known ? argv[2] : first);
