@@ -386,7 +386,18 @@ struct Planned {
     std::string line;  // the object line
     double north = 0;
     double east = 0;
+    std::int32_t position = 0;
 };
+
+// The same record in the table built after a trial move, or nothing when the move
+// rewrote bytes that the record chain runs through (records that overlap), so
+// that the table no longer holds it at that place.
+const scenery::ObjectEntry* afterMove(int index, int kind, std::int32_t position) {
+    const scenery::ObjectTable& table = scenery::objectTable;
+    if (index > table.objectCount) return nullptr;
+    const scenery::ObjectEntry& entry = table.objects[index];
+    return entry.kind == kind && entry.position == position ? &entry : nullptr;
+}
 
 std::vector<Planned> taggedObjects() {
     std::vector<Planned> planned;
@@ -397,7 +408,7 @@ std::vector<Planned> taggedObjects() {
             const scenery::ObjectEntry& object = table.objects[first + n - 1];
             if (object.tagged == 1)
                 planned.push_back({first + n - 1, kind, report::objectLine(first + n - 1, n),
-                                   object.north, object.east});
+                                   object.north, object.east, object.position});
         }
     }
     return planned;
@@ -575,16 +586,18 @@ int runList(const Arguments& a, std::ostream& out) {
 int runDryRun(std::ostream& out) {
     const std::vector<Planned> planned = taggedObjects();
     moveInMemory();
-    const scenery::ObjectTable& moved = scenery::objectTable;
     for (const Planned& p : planned) {
         out << utf8(p.line) << '\n';
-        if (moveRefused(p.kind) || p.index > moved.objectCount) {
+        const scenery::ObjectEntry* after = afterMove(p.index, p.kind, p.position);
+        if (moveRefused(p.kind)) {
             out << "    not (yet) implemented!\n";
-            continue;
+        } else if (!after) {
+            out << "    the move changes the record chain: the file then holds other records\n";
+        } else {
+            out << "    north " << coordinateText(p.north) << " -> " << coordinateText(after->north)
+                << "   east " << coordinateText(p.east) << " -> " << coordinateText(after->east)
+                << '\n';
         }
-        const scenery::ObjectEntry& after = moved.objects[p.index];
-        out << "    north " << coordinateText(p.north) << " -> " << coordinateText(after.north)
-            << "   east " << coordinateText(p.east) << " -> " << coordinateText(after.east) << '\n';
     }
     closeFiles();
     return 0;
@@ -636,7 +649,11 @@ int runPlot(const Arguments& a) {
     PlotPicture picture;
     picture.title = utf8(baseName + ".SC1");
     picture.showMove = move;
-    std::vector<int> indexOf;  // the table index of each plotted object
+    struct Place {
+        int index;
+        std::int32_t position;
+    };
+    std::vector<Place> indexOf;  // the table index and record of each plotted object
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         picture.kindCount[static_cast<std::size_t>(kind)] =
             table.kindCount[static_cast<std::size_t>(kind)];
@@ -652,7 +669,7 @@ int runPlot(const Arguments& a) {
             object.moved = move && o.tagged == 1 && !moveRefused(kind);
             object.label = utf8(trimmed(report::objectLine(first + n - 1, n)));
             picture.objects.push_back(object);
-            indexOf.push_back(first + n - 1);
+            indexOf.push_back({first + n - 1, o.position});
         }
     }
     if (move) {
@@ -661,12 +678,14 @@ int runPlot(const Arguments& a) {
         for (std::size_t i = 0; i < picture.objects.size(); ++i) {
             PlotObject& object = picture.objects[i];
             if (!object.moved) continue;
-            if (indexOf[i] > table.objectCount) {
+            const scenery::ObjectEntry* after =
+                afterMove(indexOf[i].index, object.kind, indexOf[i].position);
+            if (!after) {
                 object.moved = false;
                 continue;
             }
-            object.newNorth = table.objects[indexOf[i]].north;
-            object.newEast = table.objects[indexOf[i]].east;
+            object.newNorth = after->north;
+            object.newEast = after->east;
             ++movedCount;
         }
         picture.subtitle =

@@ -450,4 +450,39 @@ TEST_F(CommandsTest, ArgumentOrderAndSeparator) {
     EXPECT_EQ(readBytes("one/ABC.REP"), readBytes("two/ABC.REP"));
 }
 
+// Two polygons whose records overlap: the second one's marker is the high byte of
+// the first one's whole-unit north, so that moving the first by 256 grid units
+// north ends the chain there. The dry run says so instead of showing another
+// record's place as the second one's.
+TEST_F(CommandsTest, DryRunOfAMoveThatBreaksTheRecordChain) {
+    std::vector<std::uint8_t> bytes(60, 0);
+    const auto word = [&](std::size_t at, int value) {
+        bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    };
+    for (int kind = 1; kind <= 9; ++kind) word(6 + 2 * kind, 59);  // empty sections: byte 59 is 0
+    word(10, 26);                                                  // polygons start at 26
+    bytes[26] = '>';
+    word(27, 4);       // the next record starts 4 bytes on, at 30
+    word(29, 0x3E10);  // whole north: its high byte, at 30, is the next record's marker
+    word(31, 24);      // whole east: the second record's length, so its chain ends at 54
+    ASSERT_TRUE(sc1::writeFile("ABC.SC1", bytes));
+    ASSERT_EQ(runCommand({"list", "abc"}).status, 0);
+    ASSERT_EQ(scenery::objectTable.kindCount[2], 2);
+
+    const CommandRun run =
+        runCommand({"move", "abc", "--north", "256", "--east", "0", "--all", "--dry-run"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("    north "), std::string::npos) << run.out;  // the first one moves
+    EXPECT_TRUE(run.out.ends_with(
+        "    the move changes the record chain: the file then holds other records\n"))
+        << run.out;
+    EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+
+    // The real move leaves the file with the first polygon only.
+    ASSERT_EQ(runCommand({"move", "abc", "--north", "256", "--east", "0", "--all"}).status, 0);
+    runCommand({"list", "abc"});
+    EXPECT_EQ(scenery::objectTable.kindCount[2], 1);
+}
+
 }  // namespace
