@@ -377,8 +377,13 @@ done
 
 # As root every permission is granted, so the program runs as nobody, in a folder
 # nobody may not write into, on a 0444 scenery file; the report file is nobody's.
-if id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
-    chmod 0755 "$E2E_DIR"
+as_nobody() { setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"; }
+chmod 0755 "$E2E_DIR"
+if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null; then
+    echo "skipped: no user nobody or no setpriv for the read-only scenery checks"
+elif ! as_nobody test -x "$SCENSHIFT" -a -r "$E2E_DIR/pristine.sc1" 2>/dev/null; then
+    echo "skipped: user nobody cannot run $SCENSHIFT here (a folder on its path is private)"
+else
     RO="$E2E_DIR/readonly"
     mkdir "$RO"
     cp "$E2E_DIR/pristine.sc1" "$RO/ABC.SC1"
@@ -431,10 +436,23 @@ if id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
     [ -z "$(ls -A "$RO" | grep -v -e '^ABC.SC1$' -e '^ABC.REP$' || true)" ] ||
         fail "read-only scenery: other files appeared: $(ls -A "$RO")"
     pass "read-only scenery: choice 3 ends with a message naming the file and the reason"
-    chmod 0700 "$E2E_DIR"
-else
-    echo "skipped: no user nobody or no setpriv for the read-only scenery checks"
+
+    # The same folder without a report file: it can be neither opened nor created.
+    rm -f "$RO/ABC.REP"
+    tmux_run sh -c 'cd readonly && exec setpriv --reuid=nobody --regid="$1" --clear-groups "$0"' \
+        "$SCENSHIFT" "$(id -g nobody)"
+    tmux_wait_row 3 "$PROMPT"
+    tmux_text "abc"
+    tmux_keys Enter
+    tmux_wait_exit
+    [ "$E2E_STATUS" = 1 ] || fail "no report file possible: status $E2E_STATUS, not 1"
+    tmux_wait_for "ABC.REP: Permission denied"
+    check_terminal_sane "no report file possible"
+    check_no_crash "no report file possible"
+    cmp -s "$RO/ABC.SC1" "$E2E_DIR/pristine.sc1" || fail "no report file possible: the file changed"
+    pass "a report file that cannot be created: a message naming it and the reason, status 1"
 fi
+chmod 0700 "$E2E_DIR"
 
 # ---- a report file whose writes fail ----------------------------------------------
 
