@@ -40,10 +40,14 @@ std::string hexByte(std::int32_t value) {
     return text;
 }
 
-void printHexPosition(console::TextFile& reportFile, std::int32_t position) {
+std::string hexPosition(std::int32_t position) {
     const std::int32_t high = position / 256;
     const std::int32_t low = position - 256 * high;
-    reportFile.write(hexByte(high) + hexByte(low) + "  ");
+    return hexByte(high) + hexByte(low);
+}
+
+void printHexPosition(console::TextFile& reportFile, std::int32_t position) {
+    reportFile.write(hexPosition(position) + "  ");
 }
 
 std::string zeroPadded(std::int32_t value, int width) {

@@ -11,7 +11,9 @@ namespace scenery {
 std::string plainNumber(long long value);
 // Two upper-case hexadecimal digits.
 std::string hexByte(std::int32_t value);
-// Four hexadecimal digits and two blanks written to the report file at its column.
+// A file position as four hexadecimal digits: its high byte, then its low byte.
+std::string hexPosition(std::int32_t position);
+// hexPosition and two blanks written to the report file at its column.
 void printHexPosition(console::TextFile& reportFile, std::int32_t position);
 // The number in exactly width characters, blanks replaced by zeros.
 std::string zeroPadded(std::int32_t value, int width);

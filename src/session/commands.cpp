@@ -462,12 +462,6 @@ std::string fullDouble(double value) {
     return text;
 }
 
-// The record position as the report prints it, without the two blanks.
-std::string hexPosition(std::int32_t position) {
-    const std::int32_t high = position / 256;
-    return scenery::hexByte(high) + scenery::hexByte(position - 256 * high);
-}
-
 struct Field {
     const char* key;
     std::string value;
@@ -491,7 +485,7 @@ std::vector<Field> objectRecord(int index, int number) {
         {"subcode", std::to_string(o.subcode), false},
         {"description", utf8(description), true},
         {"position", std::to_string(o.position), false},
-        {"position_hex", hexPosition(o.position), true},
+        {"position_hex", scenery::hexPosition(o.position), true},
     };
 }
 
