@@ -1,5 +1,6 @@
 #include "scenery/field_access.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,18 +22,23 @@ std::uint32_t readUnsigned(std::int64_t position, int count) {
     return value;
 }
 
-// Writes the low count bytes of value, little-endian. A move never changes the
-// file's length, so the bytes of a field that would lie outside the file (a record
-// cut short by the end of a truncated file) are not written.
-void writeUnsigned(std::int64_t position, std::uint32_t value, int count) {
-    std::uint8_t bytes[4];
-    for (int i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+// Writes count bytes at position. A move never changes the file's length, so the
+// bytes of a field that would lie outside the file (a record cut short by the end
+// of a truncated file) are not written.
+void writeBytes(std::int64_t position, const std::uint8_t* bytes, int count) {
     std::int64_t first = position < 0 ? 0 : position;
     std::int64_t end = position + count;
     const std::int64_t size = sceneryFile.size();
     if (end > size) end = size;
     if (first >= end) return;
     sceneryFile.write(first, bytes + (first - position), static_cast<int>(end - first));
+}
+
+// Writes the low count bytes of value, little-endian, as writeBytes does.
+void writeUnsigned(std::int64_t position, std::uint32_t value, int count) {
+    std::uint8_t bytes[4];
+    for (int i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    writeBytes(position, bytes, count);
 }
 
 constexpr double INT32_LOW = std::numeric_limits<std::int32_t>::min();
@@ -239,16 +245,50 @@ MoveResult moveRecord(std::int32_t position, int kind, int code, std::int32_t no
                       std::int32_t eastCorrection) {
     if (kind < NAV_AID || kind > BUILDING || kind == MOUNTAIN || kind == GATE)
         return MoveResult::refused;
-    addToWordField(position, WHOLE_NORTH_OFFSET, northCorrection);
-    addToWordField(position, WHOLE_EAST_OFFSET, eastCorrection);
+    struct Field {
+        int offset;
+        int width;
+        std::int32_t amount;  // what is added: whole units for a word, the correction for a long
+    };
+    // Whole-unit words get the correction's whole part, truncated toward zero.
+    const std::int32_t northUnits = northCorrection / FIXED_ONE;
+    const std::int32_t eastUnits = eastCorrection / FIXED_ONE;
+    Field fields[6];
+    int count = 0;
+    fields[count++] = {WHOLE_NORTH_OFFSET, 2, northUnits};
+    fields[count++] = {WHOLE_EAST_OFFSET, 2, eastUnits};
     if (kind == RUNWAY) {
-        addToWordField(position, RUNWAY_SECOND_NORTH_OFFSET, northCorrection);
-        addToWordField(position, RUNWAY_SECOND_EAST_OFFSET, eastCorrection);
+        fields[count++] = {RUNWAY_SECOND_NORTH_OFFSET, 2, northUnits};
+        fields[count++] = {RUNWAY_SECOND_EAST_OFFSET, 2, eastUnits};
     }
     // A marker beacon has no fixed-point pair: its position is the whole-unit pair alone.
-    if (kind == NAV_AID && code == MARKER_BEACON) return MoveResult::moved;
-    addToLongField(position, eastOffset[kind], eastCorrection);
-    addToLongField(position, northOffset[kind], northCorrection);
+    if (!(kind == NAV_AID && code == MARKER_BEACON)) {
+        fields[count++] = {eastOffset[kind], 4, eastCorrection};
+        fields[count++] = {northOffset[kind], 4, northCorrection};
+    }
+
+    // The fields do not overlap and all lie in the record's first 36 bytes. They are
+    // added to in one copy of the bytes from the first field to the end of the last
+    // and go back to the file in one write, so a process killed during a move leaves
+    // each record either wholly moved or untouched. The bytes between the fields are
+    // written back as they were read.
+    int first = fields[0].offset, end = first;
+    for (int f = 0; f < count; ++f) {
+        first = std::min(first, fields[f].offset);
+        end = std::max(end, fields[f].offset + fields[f].width);
+    }
+    std::uint8_t bytes[40];
+    const std::int64_t at = std::int64_t{position} + first;
+    sceneryFile.read(at, bytes, end - first);
+    for (int f = 0; f < count; ++f) {
+        std::uint8_t* field = bytes + (fields[f].offset - first);
+        std::uint32_t value = 0;
+        for (int i = fields[f].width - 1; i >= 0; --i) value = (value << 8) | field[i];
+        value += static_cast<std::uint32_t>(fields[f].amount);  // wraps in the field's width
+        for (int i = 0; i < fields[f].width; ++i)
+            field[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    writeBytes(at, bytes, end - first);
     return MoveResult::moved;
 }
 
