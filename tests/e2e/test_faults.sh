@@ -360,6 +360,102 @@ cmp -s "$BAK" "$E2E_DIR/pristine.sc1" || fail "after SIGKILL the backup is not t
 cmp -s "$REP" "$E2E_DIR/after-move.rep" || fail "after SIGKILL the report file lost lines"
 pass "SIGKILL after choice 3: the scenery file holds exactly the moves choice 3 completed"
 
+# A kill in the middle of choice 3: 1024 buildings tagged, moved 1 unit north and
+# 1 unit west, killed once a few have been logged. Every record must be either wholly moved or
+# untouched, the moved ones first in table order, as many as the report file
+# logged as done (or one more: written, not yet logged), and no other byte changed.
+"$SCENEGEN" "$E2E_DIR/many.sc1" 3 0,0,0,0,0,0,0,0,1024 || fail "scenegen failed"
+rm -f "$SC1" "$REP" "$BAK"
+cp "$E2E_DIR/many.sc1" "$SC1"
+tmux_start 80 25
+tmux_run "$SCENSHIFT"
+tmux_wait_row 3 "$PROMPT"
+tmux_text "abc"
+tmux_keys Enter
+tmux_wait_row 9 "$MENU_PROMPT"
+open_move_dialog
+tmux_keys Enter
+wait_until "row 3 blanked for the correction entry" test -z "$(tmux_row 3)"
+tmux_text "1"
+tmux_keys Enter
+wait_selected 5 "     1.0000"
+tmux_keys Down
+wait_selected 6 "     0.0000"
+tmux_keys Enter
+wait_until "row 3 blanked for the correction entry" test -z "$(tmux_row 3)"
+tmux_text "-1"
+tmux_keys Enter
+wait_selected 6 "    -1.0000"
+tmux_keys Down
+wait_selected 5 "[Tag Objects]"
+tmux_keys Enter
+tmux_wait_row 25 "$KEY_HELP"
+tmux -L "$E2E_SOCKET" send-keys -N 1024 Space
+# The last Space tags the last object and stays on it.
+tmux_wait_row 19 "*  9 %1024" 60
+tmux_keys Escape
+wait_selected 5 "[Tag Objects]"
+tmux_keys Left
+wait_selected 5 "     1.0000"
+tmux_keys Left
+wait_selected 6 "[Quit]"
+tmux_keys Enter
+tmux_wait_row 9 "$MENU_PROMPT"
+logged=$(stat -c %s "$REP")
+pid=$(tmux_pid)
+tmux_keys 3
+deadline=$((SECONDS + 10))
+while [ "$(stat -c %s "$REP")" -le $((logged + 2000)) ] && [ $SECONDS -lt $deadline ]; do :; done
+kill -KILL "$pid"
+tmux_wait_exit
+[ "$E2E_STATUS" = 137 ] || fail "SIGKILL during choice 3 gave status $E2E_STATUS, not 137"
+done_lines=$(count_lines 'done')
+# moved untouched partial out-of-order stray
+verdict=$(paste -d' ' <(od -An -v -t u1 -w1 "$E2E_DIR/many.sc1") <(od -An -v -t u1 -w1 "$SC1") |
+    awk '
+    { a[NR - 1] = $1; b[NR - 1] = $2; n = NR }
+    function le(x, at, width,   v, i) {
+        v = 0
+        for (i = width - 1; i >= 0; i--) v = v * 256 + x[at + i]
+        return v
+    }
+    END {
+        p = a[24] + 256 * a[25]
+        while (p + 31 <= n && a[p] == 62) {
+            # offset, width and what the move adds: 1 unit north, 1 unit west
+            split("3 2 1 5 2 65535 27 4 65536 19 4 4294901760", f, " ")
+            same = 0; shifted = 0
+            for (k = 1; k <= 12; k += 3) {
+                at = p + f[k]; width = f[k + 1]
+                old = le(a, at, width); now = le(b, at, width)
+                if (now == old) same++
+                if (now == (old + f[k + 2]) % (width == 2 ? 65536 : 4294967296)) shifted++
+                for (i = 0; i < width; i++) field[at + i] = 1
+            }
+            if (shifted == 4) {
+                moved++
+                if (untouched) order++
+            } else if (same == 4) {
+                untouched++
+            } else {
+                partial++
+            }
+            len = a[p + 1] + 256 * a[p + 2]
+            if (len == 0 || len >= 32768) break
+            p += len
+        }
+        for (i = 0; i < n; i++) if (a[i] != b[i] && !field[i]) stray++
+        printf "%d %d %d %d %d\n", moved, untouched, partial, order, stray
+    }')
+read -r moved untouched partial order stray <<<"$verdict"
+[ $((moved + untouched + partial)) = 1024 ] || fail "the check found $verdict, not 1024 records"
+[ "$partial" = 0 ] || fail "SIGKILL during choice 3 left $partial record(s) half moved"
+[ "$order" = 0 ] || fail "SIGKILL during choice 3: moved records after untouched ones"
+[ "$stray" = 0 ] || fail "SIGKILL during choice 3 changed $stray byte(s) outside the moved fields"
+[ "$moved" = "$done_lines" ] || [ "$moved" = $((done_lines + 1)) ] ||
+    fail "SIGKILL during choice 3: $moved records moved, $done_lines logged as done"
+pass "SIGKILL during choice 3 (after $moved of 1024 moves): each record wholly moved or untouched"
+
 # Anywhere else a kill changes no byte of the scenery file, and every finished
 # report line is on disk.
 for place in menu dialog listing-pause two-second-pause; do
