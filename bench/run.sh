@@ -84,21 +84,6 @@ cpu_ns() {
     sed 's/.*) //' "/proc/$pid/stat" | awk -v t="$ticks" '{ printf "%.0f\n", ($12 + $13) * 1e9 / t }'
 }
 
-# Row N with its colours, the highlight (black on white) marked as "<HL>".
-coloured_row() {
-    tmux_screen_colours | sed -n "${1}p" |
-        sed -e $'s/\e\\[30m\e\\[47m/<HL>/g' -e $'s/\e\\[30;47m/<HL>/g' -e $'s/\e\\[[0-9;]*m//g'
-}
-
-wait_selected() {
-    local row=$1 text=$2 tries=0
-    until [[ "$(coloured_row "$row")" == *"<HL>$text"* ]]; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "\"$text\" was not selected on row $row"
-        sleep 0.05
-    done
-}
-
 # Bytes the program sends to the terminal in answer to one key: the pane's output
 # is copied to a file from just before the key until it has been quiet for 0.3 s
 # after the screen showed the answer (CHECK, a command, succeeds).

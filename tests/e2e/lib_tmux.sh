@@ -38,6 +38,8 @@ E2E_STATUS=
 
 e2e_cleanup() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    # tmux leaves its socket files behind after kill-server.
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET_BASE"-*
     rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -152,3 +154,53 @@ fail() {
 }
 
 pass() { echo "ok: $1"; }
+
+# ---- the program's screen ---------------------------------------------------------
+
+# Row N with its colours, the highlight (black on white) marked as "<HL>".
+coloured_row() {
+    tmux_screen_colours | sed -n "${1}p" |
+        sed -e $'s/\e\\[30m\e\\[47m/<HL>/g' -e $'s/\e\\[30;47m/<HL>/g' -e $'s/\e\\[[0-9;]*m//g'
+}
+
+# Waits until the program shows TEXT highlighted on row N: the selected field.
+wait_selected() {
+    local row=$1 text=$2 tries=0
+    until [[ "$(coloured_row "$row")" == *"<HL>$text"* ]]; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "\"$text\" was not selected on row $row"
+        sleep 0.05
+    done
+}
+
+# Waits until COMMAND... succeeds, for at most 10 s; WHAT names it in the failure.
+wait_until() {
+    local what=$1 tries=0
+    shift
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "$what did not happen within 10s"
+        sleep 0.05
+    done
+}
+
+# After the program has ended: the pane's terminal is back in line mode with echo
+# and signals, the cursor visible and the normal screen shown. When the bytes the
+# program sent were kept in $E2E_DIR/out.bytes, the last cursor sequence must not hide it.
+check_terminal_sane() {
+    local what=$1
+    rm -f "$E2E_DIR/stty.txt"
+    tmux_text "stty -a > stty.tmp; mv stty.tmp stty.txt"
+    tmux_keys Enter
+    wait_until "$what: stty's answer" test -s "$E2E_DIR/stty.txt"
+    grep -qE '(^| )icanon( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: icanon is off"
+    grep -qE '(^| )echo( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: echo is off"
+    grep -qE '(^| )isig( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: isig is off"
+    [ "$(tmux_format '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
+    [ "$(tmux_format '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
+    if [ -f "$E2E_DIR/out.bytes" ]; then
+        local last
+        last=$(grep -ao $'\e\\[?25[hl]' "$E2E_DIR/out.bytes" | tail -1 || true)
+        [ "$last" != $'\e[?25l' ] || fail "$what: the last cursor sequence sent hides it"
+    fi
+}

@@ -42,58 +42,10 @@ BAK="$E2E_DIR/ABC.BAK"
 
 # ---- helpers on the pane ---------------------------------------------------------
 
-# Row N with its colours, the highlight (black on white) marked as "<HL>".
-coloured_row() {
-    tmux_screen_colours | sed -n "${1}p" |
-        sed -e $'s/\e\\[30m\e\\[47m/<HL>/g' -e $'s/\e\\[30;47m/<HL>/g' -e $'s/\e\\[[0-9;]*m//g'
-}
-
-# Waits until the dialog shows TEXT highlighted on row N: the selected field.
-wait_selected() {
-    local row=$1 text=$2 tries=0
-    until [[ "$(coloured_row "$row")" == *"<HL>$text"* ]]; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "\"$text\" was not selected on row $row"
-        sleep 0.05
-    done
-}
-
-wait_until() {
-    local what=$1 tries=0
-    shift
-    until "$@"; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "$what did not happen within 10s"
-        sleep 0.05
-    done
-}
-
 # Every byte the program sends to the terminal goes to $E2E_DIR/out.bytes as well.
 record_output() {
     rm -f "$E2E_DIR/out.bytes"
     tmux -L "$E2E_SOCKET" pipe-pane -o "cat >> '$E2E_DIR/out.bytes'"
-}
-
-# The pane's shell reports its terminal modes: line mode, echo and signals back
-# on, the cursor visible, the shell's screen and not the alternate one. When the
-# output was recorded, the cursor was not left hidden by the last escape sequence
-# that touched it.
-check_terminal_sane() {
-    local what=$1
-    rm -f "$E2E_DIR/stty.txt"
-    tmux_text "stty -a > stty.tmp; mv stty.tmp stty.txt"
-    tmux_keys Enter
-    wait_until "$what: stty's answer" test -s "$E2E_DIR/stty.txt"
-    grep -qE '(^| )icanon( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: icanon is off"
-    grep -qE '(^| )echo( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: echo is off"
-    grep -qE '(^| )isig( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: isig is off"
-    [ "$(tmux_format '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
-    [ "$(tmux_format '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
-    if [ -f "$E2E_DIR/out.bytes" ]; then
-        local last
-        last=$(grep -ao $'\e\\[?25[hl]' "$E2E_DIR/out.bytes" | tail -1 || true)
-        [ "$last" != $'\e[?25l' ] || fail "$what: the last cursor sequence sent hides it"
-    fi
 }
 
 # No sanitizer report and no crash message on the pane.

@@ -27,21 +27,6 @@ TOO_SMALL="needs a window of at least 80 columns and 25 rows"
 "$SCENEGEN" "$E2E_DIR/ABC.SC1" 5 10,6,3,4,5,3,2,2,5 || fail "scenegen failed"
 cp "$E2E_DIR/ABC.SC1" "$E2E_DIR/pristine.sc1"
 
-# Row N with its colours, the highlight (black on white) marked as "<HL>".
-coloured_row() {
-    tmux_screen_colours | sed -n "${1}p" |
-        sed -e $'s/\e\\[30m\e\\[47m/<HL>/g' -e $'s/\e\\[30;47m/<HL>/g' -e $'s/\e\\[[0-9;]*m//g'
-}
-
-wait_selected() {
-    local row=$1 text=$2 tries=0
-    until [[ "$(coloured_row "$row")" == *"<HL>$text"* ]]; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "\"$text\" was not selected on row $row"
-        sleep 0.05
-    done
-}
-
 # The whole pane: every cell with its colours, and the cursor.
 snapshot() {
     tmux_screen_colours

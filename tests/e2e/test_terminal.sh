@@ -50,26 +50,6 @@ pass "no terminal: a message on stderr and status 1"
 
 # ---- helpers --------------------------------------------------------------------
 
-# The pane's shell reports its terminal modes; the program must have left line
-# mode and echo on, the cursor visible and the shell's (not the alternate) screen.
-check_terminal_sane() {
-    local what=$1
-    rm -f "$E2E_DIR/stty.txt"
-    tmux_text "stty -a > stty.tmp; mv stty.tmp stty.txt"
-    tmux_keys Enter
-    local tries=0
-    until [ -s "$E2E_DIR/stty.txt" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "$what: stty did not answer"
-        sleep 0.05
-    done
-    grep -qE '(^| )icanon( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: icanon is off"
-    grep -qE '(^| )echo( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: echo is off"
-    grep -qE '(^| )isig( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: isig is off"
-    [ "$(tmux_format '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
-    [ "$(tmux_format '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
-}
-
 wait_until_gone() {
     local pid=$1 seconds=${2:-10} tries=0
     while kill -0 "$pid" 2>/dev/null; do

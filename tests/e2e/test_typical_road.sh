@@ -61,22 +61,6 @@ cmp -s "$SC1" "$E2E_DIR/expected.sc1" && fail "the expected file equals the orig
 
 # ---- helpers on the pane -------------------------------------------------------------
 
-# Row N with its colours, the highlight (black on white) marked as "<HL>".
-coloured_row() {
-    tmux_screen_colours | sed -n "${1}p" |
-        sed -e $'s/\e\\[30m\e\\[47m/<HL>/g' -e $'s/\e\\[30;47m/<HL>/g' -e $'s/\e\\[[0-9;]*m//g'
-}
-
-# Waits until the dialog shows TEXT highlighted on row N: the selected field.
-wait_selected() {
-    local row=$1 text=$2 tries=0
-    until [[ "$(coloured_row "$row")" == *"<HL>$text"* ]]; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "\"$text\" was not selected on row $row"
-        sleep 0.05
-    done
-}
-
 wait_row_empty() {
     local row=$1 tries=0
     until [ -z "$(tmux_row "$row")" ]; do
