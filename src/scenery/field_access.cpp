@@ -112,7 +112,8 @@ std::int32_t readDecimal(std::string_view s) {
     }
     if (digits.empty()) return 0;
     std::int64_t exponent = 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    // Only the capitals E and D open an exponent; a lower-case e or d ends the number.
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
         ++i;
         bool exponentNegative = false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) exponentNegative = s[i++] == '-';

@@ -264,4 +264,48 @@ TEST(MoveRecordTest, ARefusedWriteEndsTheProgramAndLeavesTheFileAsItWas) {
     EXPECT_EQ(readBytes("RO.SC1"), s.bytes);
 }
 
+// The fields of one record as separate adds, in the order of the move table.
+void moveFieldByField(std::int32_t p, const KindCase& c, std::int32_t north, std::int32_t east) {
+    for (std::size_t w = 0; w < c.northWords.size(); ++w) {
+        scenery::addToWordField(p, c.northWords[w], north);
+        scenery::addToWordField(p, c.eastWords[w], east);
+    }
+    if (c.northLong != 0) {
+        scenery::addToLongField(p, c.eastLong, east);
+        scenery::addToLongField(p, c.northLong, north);
+    }
+}
+
+TEST(MoveRecordTest, OneWriteChangesTheSameBytesAsFieldByFieldAdds) {
+    // The record is moved in one write; the file must come out as the separate
+    // read-add-write of each field leaves it, also when the end of the file cuts
+    // the record anywhere in its first 40 bytes (the bytes beyond it stay unwritten).
+    const std::int32_t corrections[][2] = {
+        {-98304, 3 * UNIT + 32768},
+        {0x7FFFFFFF, -0x7FFFFFFF - 1},
+        {0x01010101, -0x01010101},
+        {-1, 1},
+        {0, 0},
+    };
+    for (const KindCase& c : kindCases()) {
+        const Scenery s = everyKind(c.code == 37 ? 37 : 5);
+        const std::int32_t p = s.position[c.kind];
+        for (std::size_t kept = 0; kept <= 41; ++kept) {
+            std::vector<std::uint8_t> bytes = s.bytes;
+            if (kept <= 40) bytes.resize(p + kept);
+            for (const auto& n : corrections) {
+                TempDir dir;
+                openScenery("ONE.SC1", bytes);
+                scenery::moveRecord(p, c.kind, c.code, n[0], n[1]);
+                const std::vector<std::uint8_t> oneWrite = readBytes("ONE.SC1");
+                openScenery("EACH.SC1", bytes);
+                moveFieldByField(p, c, n[0], n[1]);
+                EXPECT_EQ(oneWrite, readBytes("EACH.SC1"))
+                    << c.name << ", file cut " << kept << " bytes into the record, by " << n[0]
+                    << "/" << n[1];
+            }
+        }
+    }
+}
+
 }  // namespace

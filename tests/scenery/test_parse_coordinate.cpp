@@ -78,12 +78,14 @@ TEST(ParseCoordinateTest, ExponentsWithEOrDRoundTheWholePartTiesToEven) {
     checkAll({
         {"1E2", 100 * 65536},
         {"1D2", 100 * 65536},
-        {"1e2", 100 * 65536},
-        {"1d+2", 100 * 65536},
-        {"25E-1", 2 * 65536},  // 2.5 -> 2
-        {"35E-1", 4 * 65536},  // 3.5 -> 4
-        {"15D-1", 2 * 65536},  // 1.5 -> 2
-        {"26E-1", 3 * 65536},  // 2.6 -> 3
+        {"1D+2", 100 * 65536},
+        {"1d+2", 65536},  // only the capitals E and D start an exponent: reading stops
+        {"1e2", 65536},
+        {"2.5e1", 2 * 65536 + 33},  // fraction characters "5e10" read as 5
+        {"25E-1", 2 * 65536},       // 2.5 -> 2
+        {"35E-1", 4 * 65536},       // 3.5 -> 4
+        {"15D-1", 2 * 65536},       // 1.5 -> 2
+        {"26E-1", 3 * 65536},       // 2.6 -> 3
         {"-25E-1", -2 * 65536},
         {"1E", 65536},  // an exponent without digits is 0
         {"1E+", 65536},
