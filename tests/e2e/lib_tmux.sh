@@ -24,6 +24,11 @@
 #   fail MESSAGE                report a failed check (with the pane) and stop
 #   pass MESSAGE                report a passed check
 #
+#   e2e_programs SCENSHIFT SCENEGEN
+#                               the script's two arguments, the program and the
+#                               sample generator: checked, and set as $SCENSHIFT
+#                               and $SCENEGEN
+#
 # E2E_TERM (default tmux-256color) is the terminal type the pane's shell gets.
 # Every wait polls with a bounded number of tries, so a hang fails the test
 # instead of blocking the run. The server is killed when the script exits.
@@ -203,4 +208,14 @@ check_terminal_sane() {
         last=$(grep -ao $'\e\\[?25[hl]' "$E2E_DIR/out.bytes" | tail -1 || true)
         [ "$last" != $'\e[?25l' ] || fail "$what: the last cursor sequence sent hides it"
     fi
+}
+
+e2e_programs() {
+    [ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
+    SCENSHIFT=$(realpath "$1")
+    SCENEGEN=$(realpath "$2")
+    export CI=${CI:-true}
+    command -v tmux >/dev/null || fail "tmux is not installed"
+    [ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
+    [ -x "$SCENEGEN" ] || fail "no sample generator at $SCENEGEN"
 }

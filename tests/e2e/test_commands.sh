@@ -23,12 +23,6 @@ pass() { CHECKS=$((CHECKS + 1)); echo "ok: $*"; }
 [ -x "$SCENEGEN" ] || fail "no sample generator at $SCENEGEN"
 command -v python3 >/dev/null || fail "python3 is not installed"
 
-# A program whose main() does not know the subcommands yet answers with a usage error.
-if ! "$SCENSHIFT" report --help >/dev/null 2>&1; then
-    echo "SKIPPED: '$SCENSHIFT report --help' is a usage error: main() does not run the subcommands yet"
-    exit 0
-fi
-
 # Runs the binary with no terminal at all: stdin from /dev/null, no controlling tty.
 # Sets STATUS, and OUT and ERR to the files holding its output.
 OUT="$WORK/out.txt"

@@ -7,16 +7,8 @@
 #   bash test_session.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
-SCENSHIFT=$(realpath "$1")
-SCENEGEN=$(realpath "$2")
-export CI=${CI:-true}
-
 source "$(dirname "$0")/lib_tmux.sh"
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
-[ -x "$SCENEGEN" ] || fail "no sample generator at $SCENEGEN"
+e2e_programs "$@"
 
 LIST_HEADER="typ num      north       east range type"
 LISTING_PROMPT="objtype (Type a 10 for all object-types)  ?"

@@ -8,15 +8,8 @@
 #   bash test_typical_road.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
-SCENSHIFT=$(realpath "$1")
-SCENEGEN=$(realpath "$2")
-
 source "$(dirname "$0")/lib_tmux.sh"
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
-[ -x "$SCENEGEN" ] || fail "no sample generator at $SCENEGEN"
+e2e_programs "$@"
 
 SC1="$E2E_DIR/ABC.SC1"
 REP="$E2E_DIR/ABC.REP"
