@@ -2,15 +2,33 @@
 # Installs what building and testing Scenshift needs, when it is missing.
 # Debian package names; runs apt-get only if something is absent.
 set -euo pipefail
-packages=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libxml2-utils librsvg2-bin)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+# Needed to build and test.
+required=(g++ cmake make python3 libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+          clang libclang-rt-14-dev libxml2-utils)
+# Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check.
+optional=(librsvg2-bin)
+
+missing() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+updated=false
+install() {
+    $updated || { "${sudo_cmd[@]}" apt-get update -qq && updated=true; }
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$@"
+}
+
+mapfile -t need < <(missing "${required[@]}")
+if ((${#need[@]})); then
+    echo "Installing: ${need[*]}"
+    install "${need[@]}"
+fi
+mapfile -t want < <(missing "${optional[@]}")
+if ((${#want[@]})); then
+    echo "Installing (optional): ${want[*]}"
+    install "${want[@]}" || echo "setup: could not install ${want[*]}; the checks that use it are skipped"
 fi
