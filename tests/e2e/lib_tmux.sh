@@ -219,3 +219,23 @@ e2e_programs() {
     [ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
     [ -x "$SCENEGEN" ] || fail "no sample generator at $SCENEGEN"
 }
+
+# ---- fields of a scenery file -----------------------------------------------------
+
+# Little-endian unsigned fields of FILE at OFFSET, and adding to one with wrap-around.
+u8() { od -An -t u1 -j "$2" -N 1 "$1" | tr -d ' '; }
+u16() { od -An -t u2 --endian=little -j "$2" -N 2 "$1" | tr -d ' '; }
+u32() { od -An -t u4 --endian=little -j "$2" -N 4 "$1" | tr -d ' '; }
+# put FILE OFFSET WIDTH VALUE: writes the low WIDTH bytes of VALUE in place.
+put() {
+    local file=$1 offset=$2 width=$3 value=$4 bytes="" i
+    for ((i = 0; i < width; i++)); do bytes+=$(printf '\\x%02x' $(((value >> (8 * i)) & 255))); done
+    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+# add FILE OFFSET WIDTH AMOUNT: adds to a 2- or 4-byte field, wrapping in its width.
+add() {
+    local file=$1 offset=$2 width=$3 amount=$4 old mask
+    if [ "$width" = 2 ]; then old=$(u16 "$file" "$offset"); mask=65535
+    else old=$(u32 "$file" "$offset"); mask=4294967295; fi
+    put "$file" "$offset" "$width" $(((old + amount) & mask))
+}

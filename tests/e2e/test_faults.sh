@@ -166,22 +166,6 @@ done
 
 # ---- SIGKILL ----------------------------------------------------------------------
 
-# Little-endian unsigned fields of a file, and adding to one with wrap-around.
-u8() { od -An -t u1 -j "$2" -N 1 "$1" | tr -d ' '; }
-u16() { od -An -t u2 --endian=little -j "$2" -N 2 "$1" | tr -d ' '; }
-u32() { od -An -t u4 --endian=little -j "$2" -N 4 "$1" | tr -d ' '; }
-put() {
-    local file=$1 offset=$2 width=$3 value=$4 bytes="" i
-    for ((i = 0; i < width; i++)); do bytes+=$(printf '\\x%02x' $(((value >> (8 * i)) & 255))); done
-    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
-}
-add() {
-    local file=$1 offset=$2 width=$3 amount=$4 old mask
-    if [ "$width" = 2 ]; then old=$(u16 "$file" "$offset"); mask=65535
-    else old=$(u32 "$file" "$offset"); mask=4294967295; fi
-    put "$file" "$offset" "$width" $(((old + amount) & mask))
-}
-
 # Moves the first record of KIND in FILE by NORTH and EAST (16.16 values), field
 # by field as the record layout has them: the whole-unit words get the whole part
 # (toward zero), the fixed-point fields the whole correction.

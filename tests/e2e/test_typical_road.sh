@@ -23,22 +23,6 @@ cp "$SC1" "$E2E_DIR/pristine.sc1"
 
 # ---- the expected scenery file, worked out on the bytes ----------------------------
 
-# Little-endian unsigned fields of a file.
-u16() { od -An -t u2 --endian=little -j "$2" -N 2 "$1" | tr -d ' '; }
-u32() { od -An -t u4 --endian=little -j "$2" -N 4 "$1" | tr -d ' '; }
-put() {
-    local file=$1 offset=$2 width=$3 value=$4 bytes="" i
-    for ((i = 0; i < width; i++)); do bytes+=$(printf '\\x%02x' $(((value >> (8 * i)) & 255))); done
-    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
-}
-# Adds to a field, wrapping in its width.
-add() {
-    local file=$1 offset=$2 width=$3 amount=$4 old mask
-    if [ "$width" = 2 ]; then old=$(u16 "$file" "$offset"); mask=65535
-    else old=$(u32 "$file" "$offset"); mask=4294967295; fi
-    put "$file" "$offset" "$width" $(((old + amount) & mask))
-}
-
 BUILDINGS=$(u16 "$SC1" 24)                             # the building section's start
 SECOND=$((BUILDINGS + $(u16 "$SC1" $((BUILDINGS + 1))))) # the next record of the chain
 cp "$SC1" "$E2E_DIR/expected.sc1"
