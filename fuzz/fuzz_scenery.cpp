@@ -15,49 +15,58 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
+#include "console/files.h"
 #include "console/screen.h"
 #include "console/scripted.h"
 #include "report/list_window.h"
 #include "report/object_line.h"
-#include "report/report_file.h"
+#include "report/object_report.h"
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
 #include "scenery/object_table.h"
-#include "tagging/corrections.h"
+#include "scenery/scenery.h"
+#include "tagging/move_state.h"
 #include "tagging/move_tagged.h"
 
 namespace {
-
-std::string folder;
-std::string sceneryName;
-std::string reportName;
 
 void check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// A private folder for the two files, in memory where the system offers one.
-void makeFolder() {
-    if (!folder.empty()) return;
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/scenshift-fuzz-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    check(mkdtemp(name.data()) != nullptr);
-    folder = name.data();
-    sceneryName = folder + "/FUZZ.SC1";
-    reportName = folder + "/FUZZ.REP";
-    std::atexit([] {
-        scenery::sceneryFile.close();
-        report::ReportFile.close();
+// A private folder for the two files, in memory where the system offers one;
+// made on the first input and removed with its files when the fuzzer ends.
+struct FuzzFolder {
+    FuzzFolder() {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/scenshift-fuzz-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        check(mkdtemp(name.data()) != nullptr);
+        folder = name.data();
+        sceneryName = folder + "/FUZZ.SC1";
+        reportName = folder + "/FUZZ.REP";
+    }
+    ~FuzzFolder() {
         unlink(sceneryName.c_str());
         unlink(reportName.c_str());
         rmdir(folder.c_str());
-    });
+    }
+    FuzzFolder(const FuzzFolder&) = delete;
+    FuzzFolder& operator=(const FuzzFolder&) = delete;
+
+    std::string folder;
+    std::string sceneryName;
+    std::string reportName;
+};
+
+const FuzzFolder& fuzzFolder() {
+    static const FuzzFolder folder;
+    return folder;
 }
 
 void writeWhole(const std::string& name, const std::uint8_t* data, std::size_t size) {
@@ -104,14 +113,13 @@ void allow(std::vector<bool>& allowed, std::int64_t position, int count) {
 }
 
 // The bytes of the moved records' coordinate fields, from the table the move used.
-std::vector<bool> movableBytes(std::size_t size) {
+std::vector<bool> movableBytes(const scenery::ObjectTable& table, std::size_t size) {
     std::vector<bool> allowed(size, false);
-    const scenery::ObjectTable& table = scenery::objectTable;
     for (int i = 1; i <= table.objectCount; ++i) {
         const scenery::ObjectEntry& entry = table.objects[i];
         const std::int64_t p = entry.position;
         const int kind = entry.kind;
-        if (kind == scenery::MOUNTAIN || kind == scenery::GATE) continue;
+        if (!scenery::isMovable(kind)) continue;
         allow(allowed, p + scenery::WHOLE_NORTH_OFFSET, 2);
         allow(allowed, p + scenery::WHOLE_EAST_OFFSET, 2);
         if (kind == scenery::RUNWAY) {
@@ -128,7 +136,8 @@ std::vector<bool> movableBytes(std::size_t size) {
 // True when a move may have rewritten a byte that the table build reads to find
 // the records: a header section start, a record's marker or length, or the byte
 // where a chain ended (a marker written there would lengthen the chain).
-bool movesTouchChains(const std::vector<bool>& allowed, const std::vector<std::uint8_t>& input) {
+bool movesTouchChains(const scenery::Scenery& sc, const std::vector<bool>& allowed,
+                      const std::vector<std::uint8_t>& input) {
     const auto touched = [&](std::int64_t at, int count) {
         for (std::int64_t i = at; i < at + count; ++i)
             if (i >= 0 && i < static_cast<std::int64_t>(allowed.size()) &&
@@ -137,14 +146,14 @@ bool movesTouchChains(const std::vector<bool>& allowed, const std::vector<std::u
         return false;
     };
     if (touched(8, scenery::HEADER_SIZE - 8)) return true;
-    const scenery::ObjectTable& table = scenery::objectTable;
+    const scenery::ObjectTable& table = sc.table;
     for (int i = 1; i <= table.objectCount; ++i)
         if (touched(table.objects[i].position, 3)) return true;
     for (int k = 1; k <= scenery::KIND_COUNT; ++k) {
-        std::int64_t end = scenery::SectionTable[k];
+        std::int64_t end = sc.SectionTable[k];
         if (table.kindCount[k] > 0) {
             const std::int64_t last =
-                table.objects[scenery::firstIndex(k) + table.kindCount[k] - 1].position;
+                table.objects[table.firstIndex(k) + table.kindCount[k] - 1].position;
             const auto byteAt = [&](std::int64_t at) -> unsigned {
                 return at >= 0 && at < static_cast<std::int64_t>(input.size())
                            ? input[static_cast<std::size_t>(at)]
@@ -158,7 +167,7 @@ bool movesTouchChains(const std::vector<bool>& allowed, const std::vector<std::u
 }
 
 // The report file: nine kind blocks, every line ended by CR LF.
-void checkReport(int objectCount) {
+void checkReport(const std::string& reportName, int objectCount) {
     const std::vector<std::uint8_t> bytes = readWhole(reportName);
     const std::string text(bytes.begin(), bytes.end());
     check(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
@@ -181,9 +190,9 @@ void checkReport(int objectCount) {
 
 // The window below row 13 around current: the middle row highlighted from column 1
 // to 79, normal colours and the cursor in column 80 of the last row afterwards.
-void checkListWindow(int current, int rowCount) {
+void checkListWindow(const scenery::ObjectTable& table, int current, int rowCount) {
     console::resetWindow();
-    report::drawListWindow(current, 13, rowCount);
+    report::drawListWindow(table, current, 13, rowCount);
     const int middle = 13 + rowCount / 2 + 1;
     check(console::cellAt(middle, 1).bg == console::WHITE);
     check(console::cellAt(middle, 79).bg == console::WHITE);
@@ -195,62 +204,58 @@ void checkListWindow(int current, int rowCount) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    makeFolder();
+    const FuzzFolder& files = fuzzFolder();
     const std::vector<std::uint8_t> input(data, data + size);
-    writeWhole(sceneryName, data, size);
+    writeWhole(files.sceneryName, data, size);
 
     console::ScriptedBackend console;
     std::string error;
-    scenery::sceneryFile.close();
-    check(scenery::sceneryFile.open(sceneryName, error));
-    for (int k = 1; k <= scenery::KIND_COUNT; ++k)
-        scenery::SectionTable[k] = scenery::readWord(scenery::sectionStartOffset(k));
-    scenery::SectionTable[10] = scenery::readWord(scenery::FILE_LENGTH_OFFSET);
-    report::ReportFile.close();
-    check(report::ReportFile.open(reportName, error));
+    // The scenery of this input, on the heap: its table is some 40 KiB.
+    const auto sc = std::make_unique<scenery::Scenery>();
+    check(sc->file.open(files.sceneryName, error));
+    scenery::readHeader(*sc);
+    console::TextFile reportFile;
+    check(reportFile.open(files.reportName, error));
 
-    try {
-        scenery::buildObjectTable();
-    } catch (const console::ProgramEnd& end) {
-        // More records than the table holds: the capacity message ends the program
+    if (scenery::buildObjectTable(*sc) == scenery::BuildResult::overCapacity) {
+        // More records than the table holds: the build stops with a full table,
         // before anything is written.
-        const std::string capacity = "Implementation restriction: max 1024 items";
-        check(end.status != 0 && end.message == capacity);
-        check(console::screenDump().find(capacity) != std::string::npos);
-        check(scenery::objectTable.objectCount == scenery::MAX_ITEMS);
-        scenery::sceneryFile.close();
-        report::ReportFile.close();
-        check(readWhole(sceneryName) == input);
+        check(sc->table.objectCount == scenery::MAX_ITEMS);
+        sc->file.close();
+        reportFile.close();
+        check(readWhole(files.sceneryName) == input);
         return 0;
     }
-    const int count = scenery::objectTable.objectCount;
+    const scenery::ObjectTable& table = sc->table;
+    const int count = table.objectCount;
     int sum = 0;
-    for (int k = 1; k <= scenery::KIND_COUNT; ++k) sum += scenery::objectTable.kindCount[k];
+    for (int k = 1; k <= scenery::KIND_COUNT; ++k) sum += table.kindCount[k];
     check(sum == count);
 
-    report::printObjectReport();
-    checkReport(count);
+    report::printObjectReport(reportFile, table);
+    checkReport(files.reportName, count);
 
     const int last = count > 0 ? count : 1;
     const int picked = 1 + static_cast<int>(static_cast<std::uint32_t>(signedAt(data, size, 8)) %
                                             static_cast<std::uint32_t>(last));
     for (int current : {1, last, (last + 1) / 2, picked}) {
-        checkListWindow(current, 11);
-        checkListWindow(current, 10);
+        checkListWindow(table, current, 11);
+        checkListWindow(table, current, 10);
     }
 
-    for (int i = 1; i <= count; ++i) scenery::objectTable.objects[i].tagged = 1;
-    tagging::northCorrection = signedAt(data, size, 0);
-    tagging::eastCorrection = signedAt(data, size, 4);
+    for (int i = 1; i <= count; ++i) sc->table.objects[i].tagged = 1;
+    tagging::MoveState move;
+    move.northCorrection = signedAt(data, size, 0);
+    move.eastCorrection = signedAt(data, size, 4);
     console::setWindow(8, 24);
-    tagging::moveTaggedObjects();
+    tagging::moveTaggedObjects(*sc, move, tagging::screenAndReportLog(reportFile));
     console::resetWindow();
 
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
-    const std::vector<std::uint8_t> after = readWhole(sceneryName);
+    sc->file.close();
+    reportFile.close();
+    const std::vector<std::uint8_t> after = readWhole(files.sceneryName);
     check(after.size() == input.size());
-    const std::vector<bool> allowed = movableBytes(input.size());
+    const std::vector<bool> allowed = movableBytes(table, input.size());
     for (std::size_t at = 0; at < input.size(); ++at) {
         if (allowed[at] || after[at] == input[at]) continue;
         std::fprintf(stderr, "byte %zu changed from %u to %u outside the moved fields\n", at,
@@ -261,16 +266,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // When no rewritten byte lies in a section start, a record's marker and length
     // or at the end of a chain, the chains are the same after the move: a new build finds the same
     // records.
-    if (!movesTouchChains(allowed, input)) {
-        const scenery::ObjectTable before = scenery::objectTable;
-        check(scenery::sceneryFile.open(sceneryName, error));
-        scenery::buildObjectTable();
-        scenery::sceneryFile.close();
-        check(scenery::objectTable.objectCount == before.objectCount);
+    if (!movesTouchChains(*sc, allowed, input)) {
+        const auto before = std::make_unique<scenery::ObjectTable>(sc->table);
+        check(sc->file.open(files.sceneryName, error));
+        check(scenery::buildObjectTable(*sc) == scenery::BuildResult::complete);
+        sc->file.close();
+        check(sc->table.objectCount == before->objectCount);
         for (int i = 1; i <= count; ++i) {
-            check(scenery::objectTable.objects[i].position == before.objects[i].position);
-            check(scenery::objectTable.objects[i].kind == before.objects[i].kind);
-            check(scenery::objectTable.objects[i].tagged == 0);
+            check(sc->table.objects[i].position == before->objects[i].position);
+            check(sc->table.objects[i].kind == before->objects[i].kind);
+            check(sc->table.objects[i].tagged == 0);
         }
     }
     return 0;

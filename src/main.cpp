@@ -7,8 +7,9 @@
 #include <optional>
 
 #include "console/terminal.h"
-#include "session/commands.h"
+#include "session/command_line.h"
 #include "session/session.h"
+#include "session/subcommands.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ bool is(const char* argument, const char* option) {
 
 // The command line. Returns the exit status when it asked for something other
 // than the interactive program, nothing when the program is to run.
-std::optional<int> handleArguments(int argc, char** argv) {
+std::optional<int> handleArguments(session::Session& state, int argc, char** argv) {
     if (argc <= 1) return std::nullopt;
     const char* first = argv[1];
-    if (session::isSubcommand(first)) return session::runSubcommand(argc, argv);
+    if (session::isSubcommand(first)) return session::runSubcommand(state, argc, argv);
     bool known = is(first, "--help") || is(first, "--version");
     if (known && argc == 2) {
         if (is(first, "--help")) {
@@ -60,10 +61,12 @@ std::optional<int> handleArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::optional<int> status = handleArguments(argc, argv)) return *status;
+    // The one program state: the session with its scenery, report file and move.
+    session::Session state;
+    if (std::optional<int> status = handleArguments(state, argc, argv)) return *status;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("scenshift: standard input and output must be a terminal\n", stderr);
         return 1;
     }
-    console::runOnTerminal(session::runProgram);
+    console::runOnTerminal([&state] { session::runProgram(state); });
 }

@@ -127,6 +127,61 @@ std::string pcToUtf8(std::string_view pc) {
     return out;
 }
 
+namespace {
+
+// The number of bytes of a UTF-8 character from its lead byte; 0 for a byte that
+// cannot start one (a stray continuation byte, 0xC0/0xC1, 0xF5 and above).
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether b may follow the bytes before it; the second byte's range is narrower
+// after some lead bytes, which rules out overlong forms and surrogates.
+bool validContinuation(unsigned char lead, std::size_t index, unsigned char b) {
+    if (index == 1) {
+        if (lead == 0xE0) return b >= 0xA0 && b <= 0xBF;
+        if (lead == 0xED) return b >= 0x80 && b <= 0x9F;
+        if (lead == 0xF0) return b >= 0x90 && b <= 0xBF;
+        if (lead == 0xF4) return b >= 0x80 && b <= 0x8F;
+    }
+    return b >= 0x80 && b <= 0xBF;
+}
+
+}  // namespace
+
+Utf8Char frontUtf8Char(std::string_view text) {
+    if (text.empty()) return {};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = utf8Length(lead);
+    if (length == 0) return {1, 0, true};
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == text.size()) return {0, 0, false};
+        if (!validContinuation(lead, i, static_cast<unsigned char>(text[i]))) return {1, 0, true};
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    return {length, c, false};
+}
+
+std::optional<std::string> utf8ToPc(std::string_view utf8) {
+    std::string pc;
+    pc.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const Utf8Char c = frontUtf8Char(utf8);
+        if (c.length == 0 || c.invalid) return std::nullopt;
+        const int byte = unicodeToPc(c.value);
+        if (byte < 0) return std::nullopt;
+        pc += static_cast<char>(byte);
+        utf8.remove_prefix(c.length);
+    }
+    return pc;
+}
+
 char pcToAscii(std::uint8_t pc) {
     return PC_TO_ASCII[pc];
 }

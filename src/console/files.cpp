@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "console/charset.h"
@@ -94,6 +94,36 @@ void forget(std::vector<File*>& files, File* file) {
     std::erase(files, file);
 }
 
+// Writes a file whole under a short temporary name in the target's folder (so a
+// name near the system's length limit still gets its copy), forces it to the disk
+// and renames it into place: the target is either left as it was or replaced by a
+// complete file. fill writes the content to the descriptor and returns 0, or the
+// system's error number. Returns 0 or the error number of the step that failed.
+int replaceFile(const std::string& target, mode_t mode, const std::function<int(int)>& fill) {
+    std::size_t slash = target.rfind('/');
+    std::string temp =
+        (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".scenshift-XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    int out = mkstemp(pattern.data());
+    if (out < 0) return errno;
+    // mkstemp makes the file private; it gets the mode asked for.
+    fchmod(out, mode);
+    int failure = fill(out);
+    if (failure == 0 && fsync(out) != 0 && errno != EINVAL) failure = errno;
+    if (::close(out) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
+    if (failure != 0) ::unlink(pattern.data());
+    return failure;
+}
+
+// The permissions a newly created file gets from the user's umask.
+mode_t newFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
 
 void closeAllFiles() noexcept {
@@ -144,47 +174,29 @@ std::string systemName(std::string_view pcText) {
 bool copyFile(const std::string& from, const std::string& to) {
     int in = openFile(from, O_RDONLY);
     if (in < 0) return false;
-    // A short temporary name in the target's folder, so that a name near the
-    // system's length limit still gets its copy.
-    std::size_t slash = to.rfind('/');
-    std::string temp = (slash == std::string::npos ? "" : to.substr(0, slash + 1)) + ".scenshift-XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    int out = mkstemp(pattern.data());
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
     struct stat st;
-    if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0777);
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!writeAll(out, buffer, static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
+    const mode_t mode = fstat(in, &st) == 0 ? (st.st_mode & 0777) : newFileMode();
+    const int failure = replaceFile(to, mode, [in](int out) {
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno;
+            if (n == 0) return 0;
+            if (!writeAll(out, buffer, static_cast<std::size_t>(n))) return errno;
         }
-    }
-    ok = ok && fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
+    });
     ::close(in);
-    if (ok && ::rename(pattern.data(), to.c_str()) == 0) return true;
-    ::unlink(pattern.data());
-    return false;
+    return failure == 0;
 }
 
 // ---- BinaryFile ----
 
 BinaryFile::~BinaryFile() { close(); }
 
-bool BinaryFile::open(const std::string& name, std::string& error) {
+bool BinaryFile::openWith(const std::string& name, int flags, std::string& error) {
     close();
-    fd_ = openFile(name, O_RDWR | O_CREAT);
-    readOnly_ = false;
+    fd_ = openFile(name, O_RDWR | flags);
     if (fd_ < 0) {
         int writeError = errno;
         if (writeError == EACCES || writeError == EROFS || writeError == EPERM ||
@@ -202,21 +214,59 @@ bool BinaryFile::open(const std::string& name, std::string& error) {
     return true;
 }
 
+bool BinaryFile::open(const std::string& name, std::string& error) {
+    return openWith(name, O_CREAT, error);
+}
+
+bool BinaryFile::openExisting(const std::string& name, std::string& error) {
+    return openWith(name, 0, error);
+}
+
+bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
+    close();
+    fd_ = openFile(name, O_RDONLY);
+    if (fd_ < 0) {
+        error = "Cannot open " + name + ": " + reason(errno);
+        return false;
+    }
+    readOnly_ = true;
+    name_ = name;
+    openBinaryFileList().push_back(this);
+    return true;
+}
+
+void BinaryFile::openInMemory(const std::string& name, std::vector<std::uint8_t> bytes) {
+    close();
+    inMemory_ = true;
+    memory_ = std::move(bytes);
+    name_ = name;
+}
+
 void BinaryFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;
+    inMemory_ = false;
+    memory_.clear();
+    memory_.shrink_to_fit();
     forget(openBinaryFileList(), this);
 }
 
 void BinaryFile::read(std::int64_t position, std::uint8_t* out, int count) {
     std::memset(out, 0, static_cast<std::size_t>(count));
     ++readCalls_;
-    if (fd_ < 0) return;
     int skip = position < 0 ? static_cast<int>(std::min<std::int64_t>(-position, count)) : 0;
     std::int64_t at = position + skip;
     int wanted = count - skip;
     std::uint8_t* to = out + skip;
+    if (inMemory_) {
+        const auto size = static_cast<std::int64_t>(memory_.size());
+        if (at < size)
+            std::memcpy(to, memory_.data() + at,
+                        static_cast<std::size_t>(std::min<std::int64_t>(wanted, size - at)));
+        return;
+    }
+    if (fd_ < 0) return;
     while (wanted > 0) {
         ssize_t n = ::pread(fd_, to, static_cast<std::size_t>(wanted), at);
         if (n < 0 && errno == EINTR) continue;
@@ -227,8 +277,52 @@ void BinaryFile::read(std::int64_t position, std::uint8_t* out, int count) {
     }
 }
 
+bool BinaryFile::readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, bool& whole,
+                           std::string& error) {
+    bytes.clear();
+    whole = true;
+    ++readCalls_;
+    if (inMemory_) {
+        whole = memory_.size() <= limit;
+        bytes.assign(memory_.begin(),
+                     memory_.begin() + static_cast<std::ptrdiff_t>(std::min(limit, memory_.size())));
+        return true;
+    }
+    if (fd_ < 0) return true;
+    // One read of the size the file has and one byte more, which shows its end in
+    // the same read; a file that has grown, or a device, is read on up to the limit.
+    const auto expected = static_cast<std::size_t>(std::max<std::int64_t>(size(), 0));
+    const std::size_t cap = limit < SIZE_MAX ? limit + 1 : limit;  // one byte beyond the limit
+    bytes.resize(std::min(expected < SIZE_MAX ? expected + 1 : expected, cap));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > limit) {
+                bytes.resize(limit);
+                whole = false;
+                return true;
+            }
+            bytes.resize(std::min(bytes.size() * 2, cap));
+            ++readCalls_;
+        }
+        ssize_t n = ::pread(fd_, bytes.data() + have, bytes.size() - have,
+                            static_cast<off_t>(have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "Cannot read " + name_ + ": " + reason(errno);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+        if (have < bytes.size()) break;  // a short read: the end of the file
+    }
+    bytes.resize(have);
+    return true;
+}
+
 void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int count) {
-    if (fd_ < 0) fatalError("Cannot write to the scenery file: no file is open");
+    if (fd_ < 0 && !inMemory_) fatalError("Cannot write to the scenery file: no file is open");
     if (readOnly_)
         fatalError("Cannot write to " + name_ + ": " + reason(EACCES) +
                    " (the file could only be opened for reading)");
@@ -237,6 +331,12 @@ void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int coun
     std::int64_t end = size();
     std::int64_t first = std::max<std::int64_t>(position, 0);
     std::int64_t last = std::min<std::int64_t>(position + count, end);
+    if (inMemory_) {
+        if (first < last)
+            std::memcpy(memory_.data() + first, data + (first - position),
+                        static_cast<std::size_t>(last - first));
+        return;
+    }
     while (first < last) {
         ssize_t n = ::pwrite(fd_, data + (first - position), static_cast<std::size_t>(last - first),
                              first);
@@ -252,6 +352,7 @@ void BinaryFile::sync() {
 }
 
 std::int64_t BinaryFile::size() const {
+    if (inMemory_) return static_cast<std::int64_t>(memory_.size());
     struct stat st;
     if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
     return st.st_size;
@@ -319,80 +420,17 @@ void TextFile::endLine() {
     flush();
 }
 
-// ---- Read-only and in-memory scenery files, whole-file output ----
-
-bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
-    close();
-    fd_ = openFile(name, O_RDONLY);
-    if (fd_ < 0) {
-        error = "Cannot open " + name + ": " + reason(errno);
-        return false;
-    }
-    readOnly_ = true;
-    name_ = name;
-    openBinaryFileList().push_back(this);
-    return true;
-}
-
-bool BinaryFile::openMemoryCopy(BinaryFile& source, std::string& error) {
-    const std::string name = source.name_;
-    int copy = memfd_create("scenshift-copy", MFD_CLOEXEC);
-    if (copy < 0) {
-        error = "Cannot make a copy of " + name + " in memory: " + reason(errno);
-        return false;
-    }
-    char buffer[65536];
-    for (std::int64_t at = 0; source.fd_ >= 0;) {
-        ssize_t n = ::pread(source.fd_, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (n > 0 && !writeAll(copy, buffer, static_cast<std::size_t>(n)))) {
-            error = "Cannot make a copy of " + name + " in memory: " + reason(errno);
-            ::close(copy);
-            return false;
-        }
-        if (n == 0) break;
-        at += n;
-    }
-    close();  // source may be this file: it is closed only once it has been copied
-    fd_ = copy;
-    readOnly_ = false;
-    name_ = name;
-    openBinaryFileList().push_back(this);
-    return true;
-}
+// ---- Whole-file output ----
 
 bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error) {
-    std::size_t slash = name.rfind('/');
-    std::string temp =
-        (slash == std::string::npos ? "" : name.substr(0, slash + 1)) + ".scenshift-XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    int out = mkstemp(pattern.data());
-    if (out < 0) {
-        error = "Cannot write " + name + ": " + reason(errno);
-        return false;
-    }
-    // The permissions a newly created file gets (mkstemp makes it private).
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(out, 0666 & ~mask);
-    bool ok = writeAll(out, bytes.data(), bytes.size());
-    int failure = ok ? 0 : errno;
-    if (ok && ::close(out) != 0) {
-        ok = false;
-        failure = errno;
-    } else if (!ok) {
-        ::close(out);
-    }
-    if (ok && ::rename(pattern.data(), name.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        ::unlink(pattern.data());
-        error = "Cannot write " + name + ": " + reason(failure);
-    }
-    return ok;
+    // A file that is replaced keeps its permissions; a new one gets the umask's.
+    struct stat st;
+    const mode_t mode = stat(name.c_str(), &st) == 0 ? (st.st_mode & 0777) : newFileMode();
+    const int failure = replaceFile(name, mode, [bytes](int out) {
+        return writeAll(out, bytes.data(), bytes.size()) ? 0 : errno;
+    });
+    if (failure != 0) error = "Cannot write " + name + ": " + reason(failure);
+    return failure == 0;
 }
 
 }  // namespace console

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -19,7 +20,8 @@ std::string systemName(std::string_view pcText);
 
 // Copies a file byte for byte; the copy is written under a temporary name in the
 // target's folder and renamed into place, so an interrupted copy never replaces a
-// good one. Returns false when it failed (the target is then left as it was).
+// good one. The copy gets the source's permissions. Returns false when it failed
+// (the target is then left as it was).
 bool copyFile(const std::string& from, const std::string& to);
 
 // Closes every open file, writing out what is pending; used on the way out of the
@@ -37,8 +39,10 @@ public:
     // writing the system refuses is opened for reading only. Returns false with the
     // system's reason in error when it can be neither opened nor created.
     bool open(const std::string& name, std::string& error);
+    // The same for a file that must exist already: a missing one is not created.
+    bool openExisting(const std::string& name, std::string& error);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || inMemory_; }
     bool readOnly() const { return readOnly_; }
     const std::string& name() const { return name_; }
 
@@ -57,21 +61,33 @@ public:
     // Opens an existing file for reading only; nothing is created. Returns false with
     // the system's reason in error when it cannot be opened.
     bool openReadOnly(const std::string& name, std::string& error);
-    // Opens a copy of source's bytes held in memory, for reading and writing: writes
-    // change the copy only, never a file on disk (a move tried out without touching
-    // the scenery file). name() stays the source's name. source may be this file.
-    bool openMemoryCopy(BinaryFile& source, std::string& error);
+    // Opens bytes held in memory under a name, for reading and writing: writes change
+    // those bytes only, never a file on disk (a move tried out without touching the
+    // scenery file).
+    void openInMemory(const std::string& name, std::vector<std::uint8_t> bytes);
+    // The bytes of the file from its start, at most limit of them, in as few reads
+    // as the system allows (one for a file that does not change meanwhile); whole
+    // says that they are all the file holds. Returns false with the system's reason
+    // in error when a read fails.
+    bool readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, bool& whole,
+                   std::string& error);
 
 private:
+    bool openWith(const std::string& name, int flags, std::string& error);
+
     int fd_ = -1;
     bool readOnly_ = false;
+    bool inMemory_ = false;
+    std::vector<std::uint8_t> memory_;
     std::string name_;
     std::uint64_t readCalls_ = 0;
 };
 
 // Writes bytes as the whole content of the file name: under a temporary name in
-// the target's folder, renamed into place when complete, so a failed write never
-// leaves a half-written file. Returns false with the system's reason in error.
+// the target's folder, forced to the disk and renamed into place when complete, so
+// a failed write never leaves a half-written file. A new file gets the permissions
+// the user's umask gives; a file that is replaced keeps its own. Returns false with
+// the system's reason in error.
 bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error);
 
 class TextFile {

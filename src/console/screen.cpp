@@ -148,4 +148,13 @@ int bellCount() { return screen.bells; }
 std::uint64_t scrollCount() { return screen.scrolls; }
 std::uint64_t screenGeneration() { return screen.generation; }
 
+void tabTo(int column) {
+    int current = cursorColumn();
+    if (current > column) {
+        printLine();
+        current = 1;
+    }
+    if (current < column) print(std::string(static_cast<std::size_t>(column - current), ' '));
+}
+
 }  // namespace console

@@ -50,6 +50,9 @@ void setWindow(int top, int bottom);
 void resetWindow();
 int windowTop();
 int windowBottom();
+// Moves the print position to column c, printing blanks in the colours in force;
+// when the cursor is already past c, a line end comes first.
+void tabTo(int column);
 // Blanks rows first..last (in normal colours); the other rows and the cursor stay.
 void clearRows(int first, int last);
 // Sounds the console bell.

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "console/backend.h"
@@ -91,7 +92,7 @@ std::string terminalTypeProblem(const char* type);
 // way out (a return, a ProgramEnd, an exception) gives the terminal back, shows
 // the message on stderr and ends the process as the ProgramEnd asks, re-raising
 // the signal that ended it. Never returns.
-[[noreturn]] void runOnTerminal(void (*program)());
+[[noreturn]] void runOnTerminal(const std::function<void()>& program);
 
 // Ends the process the way end asks: with its signal's default action, or its status.
 [[noreturn]] void endProcess(const ProgramEnd& end);

@@ -10,7 +10,7 @@
 
 namespace console {
 
-void runOnTerminal(void (*program)()) {
+void runOnTerminal(const std::function<void()>& program) {
     TerminalBackend terminal;
     ProgramEnd end{0, {}, 0};
     try {

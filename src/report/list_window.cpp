@@ -4,32 +4,30 @@
 
 #include "console/screen.h"
 #include "report/object_line.h"
-#include "report/report_file.h"
-#include "scenery/object_table.h"
 
 namespace report {
 
-void drawListWindow(int current, int topRow, int rowCount) {
+void drawListWindow(const scenery::ObjectTable& table, int current, int topRow, int rowCount) {
     const int middle = rowCount / 2 + 1;
     for (int r = 1; r <= rowCount; ++r) {
         console::locate(topRow + r, 1);
         const int index = current + r - middle;
         if (r == middle) console::setColours(console::BLACK, console::WHITE);
-        if (index < 1 || index > scenery::objectTable.objectCount) {
+        if (index < 1 || index > table.objectCount) {
             console::print(LIST_PLACEHOLDER);
         } else {
-            console::print(scenery::objectTable.objects[index].tagged == 1 ? "*" : " ");
-            drawListRow(index);
+            console::print(table.objects[static_cast<std::size_t>(index)].tagged == 1 ? "*" : " ");
+            drawListRow(table, index);
         }
         // Clears the rest of the row; on the middle row it draws the highlight bar
         // up to column 79.
-        tabTo(80);
+        console::tabTo(80);
         if (r == middle) console::setColours(console::WHITE, console::BLACK);
     }
 }
 
-void drawListRow(int index) {
-    console::print(objectLine(index, numberInKind(index)));
+void drawListRow(const scenery::ObjectTable& table, int index) {
+    console::print(objectLine(table, index, table.numberInKind(index)));
 }
 
 }  // namespace report

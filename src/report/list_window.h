@@ -2,6 +2,8 @@
 // The window of object rows around a current object, used by the tagging screens.
 #include <string_view>
 
+#include "scenery/object_table.h"
+
 namespace report {
 
 inline constexpr std::string_view LIST_PLACEHOLDER = " - - -   - -       -";
@@ -9,8 +11,8 @@ inline constexpr std::string_view LIST_PLACEHOLDER = " - - -   - -       -";
 // Draws rowCount rows below topRow; the middle row (rowCount / 2 + 1) holds the
 // current object, highlighted. Returns in normal colours with the cursor in
 // column 80 of the last row drawn.
-void drawListWindow(int current, int topRow, int rowCount);
+void drawListWindow(const scenery::ObjectTable& table, int current, int topRow, int rowCount);
 // Prints the object line of table index i at the cursor, without a line end.
-void drawListRow(int index);
+void drawListRow(const scenery::ObjectTable& table, int index);
 
 }  // namespace report

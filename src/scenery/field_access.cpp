@@ -14,31 +14,21 @@ namespace scenery {
 namespace {
 
 // Little-endian value of count bytes at position; bytes outside the file read as 0.
-std::uint32_t readUnsigned(std::int64_t position, int count) {
+std::uint32_t readUnsigned(Scenery& scenery, std::int64_t position, int count) {
     std::uint8_t bytes[4] = {0, 0, 0, 0};
-    sceneryFile.read(position, bytes, count);
+    scenery.read(position, bytes, count);
     std::uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
     return value;
 }
 
-// Writes count bytes at position. A move never changes the file's length, so the
-// bytes of a field that would lie outside the file (a record cut short by the end
-// of a truncated file) are not written.
-void writeBytes(std::int64_t position, const std::uint8_t* bytes, int count) {
-    std::int64_t first = position < 0 ? 0 : position;
-    std::int64_t end = position + count;
-    const std::int64_t size = sceneryFile.size();
-    if (end > size) end = size;
-    if (first >= end) return;
-    sceneryFile.write(first, bytes + (first - position), static_cast<int>(end - first));
-}
-
-// Writes the low count bytes of value, little-endian, as writeBytes does.
-void writeUnsigned(std::int64_t position, std::uint32_t value, int count) {
+// Writes the low count bytes of value, little-endian. The file never changes its
+// length: the bytes of a field that would lie outside it (a record cut short by
+// the end of a truncated file) are not written.
+void writeUnsigned(Scenery& scenery, std::int64_t position, std::uint32_t value, int count) {
     std::uint8_t bytes[4];
     for (int i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    writeBytes(position, bytes, count);
+    scenery.file.write(position, bytes, count);
 }
 
 constexpr double INT32_LOW = std::numeric_limits<std::int32_t>::min();
@@ -159,22 +149,22 @@ std::int32_t readNumber(std::string_view text) {
 
 }  // namespace
 
-int readByte(std::int32_t position) {
-    return static_cast<int>(readUnsigned(position, 1));
+int readByte(Scenery& scenery, std::int32_t position) {
+    return static_cast<int>(readUnsigned(scenery, position, 1));
 }
 
-int readWord(std::int32_t position) {
-    return static_cast<int>(readUnsigned(position, 2));
+int readWord(Scenery& scenery, std::int32_t position) {
+    return static_cast<int>(readUnsigned(scenery, position, 2));
 }
 
-std::int32_t sectionStart(int kind) {
+std::int32_t sectionStart(const Scenery& scenery, int kind) {
     if (kind < 1 || kind > KIND_COUNT) return 0;
-    return SectionTable[kind];
+    return scenery.SectionTable[static_cast<std::size_t>(kind)];
 }
 
-std::int32_t nextRecord(std::int32_t position) {
+std::int32_t nextRecord(Scenery& scenery, std::int32_t position) {
     std::uint8_t bytes[3] = {0, 0, 0};
-    sceneryFile.read(position, bytes, 3);
+    scenery.read(position, bytes, 3);
     if (bytes[0] != static_cast<std::uint8_t>(OBJECT_MARK)) return 0;
     const auto length = static_cast<std::int16_t>(bytes[1] | (bytes[2] << 8));
     const std::int64_t next = std::int64_t{position} + length;
@@ -185,18 +175,18 @@ std::int32_t nextRecord(std::int32_t position) {
     return static_cast<std::int32_t>(next);
 }
 
-double readLongCoordinate(std::int32_t position) {
+double readLongCoordinate(Scenery& scenery, std::int32_t position) {
     // Values read this way sit the single-precision 0.00005 above the exact grid
     // position; the wrap test comes after that lift.
     constexpr double bias = static_cast<double>(0.00005f);
-    const auto fixed = static_cast<std::int32_t>(readUnsigned(position, 4));
+    const auto fixed = static_cast<std::int32_t>(readUnsigned(scenery, position, 4));
     double v = (fixed / 65536.0 + GRID_ORIGIN) + bias;
     if (v < 0) v += 65536;
     return v;
 }
 
-double readWordCoordinate(std::int32_t position) {
-    const auto whole = static_cast<std::int16_t>(readUnsigned(position, 2));
+double readWordCoordinate(Scenery& scenery, std::int32_t position) {
+    const auto whole = static_cast<std::int16_t>(readUnsigned(scenery, position, 2));
     double v = static_cast<double>(whole) + GRID_ORIGIN;
     if (v < 0) v += 65536;
     return v;
@@ -228,24 +218,26 @@ std::int32_t parseCoordinate(std::string_view text) {
     return roundToInt32(static_cast<double>(single));
 }
 
-void addToLongField(std::int32_t position, int offset, std::int32_t correction) {
+void addToLongField(Scenery& scenery, std::int32_t position, int offset,
+                    std::int32_t correction) {
     const std::int64_t at = std::int64_t{position} + offset;
-    const std::uint32_t sum = readUnsigned(at, 4) + static_cast<std::uint32_t>(correction);
-    writeUnsigned(at, sum, 4);
+    const std::uint32_t sum =
+        readUnsigned(scenery, at, 4) + static_cast<std::uint32_t>(correction);
+    writeUnsigned(scenery, at, sum, 4);
 }
 
-void addToWordField(std::int32_t position, int offset, std::int32_t correction) {
+void addToWordField(Scenery& scenery, std::int32_t position, int offset,
+                    std::int32_t correction) {
     const std::int64_t at = std::int64_t{position} + offset;
     // Whole units only: the division truncates toward zero.
     const std::int32_t units = correction / FIXED_ONE;
-    const std::uint32_t sum = readUnsigned(at, 2) + static_cast<std::uint32_t>(units);
-    writeUnsigned(at, sum, 2);
+    const std::uint32_t sum = readUnsigned(scenery, at, 2) + static_cast<std::uint32_t>(units);
+    writeUnsigned(scenery, at, sum, 2);
 }
 
-MoveResult moveRecord(std::int32_t position, int kind, int code, std::int32_t northCorrection,
-                      std::int32_t eastCorrection) {
-    if (kind < NAV_AID || kind > BUILDING || kind == MOUNTAIN || kind == GATE)
-        return MoveResult::refused;
+MoveResult moveRecord(Scenery& scenery, std::int32_t position, int kind, int code,
+                      std::int32_t northCorrection, std::int32_t eastCorrection) {
+    if (!isMovable(kind)) return MoveResult::refused;
     struct Field {
         int offset;
         int width;
@@ -280,7 +272,7 @@ MoveResult moveRecord(std::int32_t position, int kind, int code, std::int32_t no
     }
     std::uint8_t bytes[40];
     const std::int64_t at = std::int64_t{position} + first;
-    sceneryFile.read(at, bytes, end - first);
+    scenery.read(at, bytes, end - first);
     for (int f = 0; f < count; ++f) {
         std::uint8_t* field = bytes + (fields[f].offset - first);
         std::uint32_t value = 0;
@@ -289,7 +281,7 @@ MoveResult moveRecord(std::int32_t position, int kind, int code, std::int32_t no
         for (int i = 0; i < fields[f].width; ++i)
             field[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-    writeBytes(at, bytes, end - first);
+    scenery.file.write(at, bytes, end - first);
     return MoveResult::moved;
 }
 

@@ -46,6 +46,11 @@ constexpr int OUTER_MARKER = 250, MIDDLE_MARKER = 248, INNER_MARKER = 246;
 inline constexpr std::array<int, 10> northOffset = {0, 16, 19, 19, 19, 19, 32, 0, 19, 27};
 inline constexpr std::array<int, 10> eastOffset = {0, 12, 11, 11, 11, 11, 24, 0, 11, 19};
 
+// Whether a move changes records of the kind: mountains and gates are never moved.
+constexpr bool isMovable(int kind) {
+    return kind >= NAV_AID && kind <= BUILDING && kind != MOUNTAIN && kind != GATE;
+}
+
 // Grid position 16384 is stored as 0.
 constexpr int GRID_ORIGIN = 16384;
 constexpr int FIXED_ONE = 65536;  // one grid unit in 16.16 fixed point

@@ -46,10 +46,6 @@ std::string hexPosition(std::int32_t position) {
     return hexByte(high) + hexByte(low);
 }
 
-void printHexPosition(console::TextFile& reportFile, std::int32_t position) {
-    reportFile.write(hexPosition(position) + "  ");
-}
-
 std::string zeroPadded(std::int32_t value, int width) {
     if (width <= 0) return {};
     std::string text = (value < 0 ? "-" : " ") + decimalDigits(magnitudeOf(value));

@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "console/files.h"
-
 namespace scenery {
 
 // A whole number printed without a format: its sign position (blank or "-"), its
@@ -13,8 +11,6 @@ std::string plainNumber(long long value);
 std::string hexByte(std::int32_t value);
 // A file position as four hexadecimal digits: its high byte, then its low byte.
 std::string hexPosition(std::int32_t position);
-// hexPosition and two blanks written to the report file at its column.
-void printHexPosition(console::TextFile& reportFile, std::int32_t position);
 // The number in exactly width characters, blanks replaced by zeros.
 std::string zeroPadded(std::int32_t value, int width);
 

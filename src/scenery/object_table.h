@@ -1,17 +1,22 @@
 #pragma once
-// Every object of the scenery file, kind by kind in section order.
+// Every object of the scenery file, kind by kind in section order, and the build
+// that fills it from the file's section chains.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace scenery {
+
+struct Scenery;
 
 constexpr int MAX_ITEMS = 1024;
 
 struct ObjectEntry {
-    double north = 0;       // grid units
+    double north = 0;  // grid units
     double east = 0;
     std::int32_t range = 0;
-    std::int16_t code = 0;  // nav aid: type byte; runway: angle low byte; building: type
+    std::int16_t code = 0;     // nav aid: type byte; runway: angle low byte; building: type
     std::int16_t subcode = 0;  // nav aid: marker type; runway: angle high byte
     std::int16_t kind = 0;
     std::int16_t tagged = 0;
@@ -23,17 +28,26 @@ struct ObjectTable {
     std::array<ObjectEntry, MAX_ITEMS + 1> objects{};
     int objectCount = 0;
     std::array<int, 10> kindCount{};  // entries 1..9
+
+    // Table index of the first object of kind k: 1 + kindCount[1] + ... + kindCount[k-1].
+    int firstIndex(int kind) const;
+    // The object's number within its kind (1 for the first object of every kind).
+    int numberInKind(int index) const;
 };
 
-// The program-wide table, created once and refilled by every build.
-inline ObjectTable objectTable;
+// The message a table build that finds more than MAX_ITEMS objects ends the program with.
+std::string capacityMessage();
 
-// Table index of the first object of kind k: 1 + kindCount[1] + ... + kindCount[k-1].
-int firstIndex(int kind);
+enum class BuildResult { complete, overCapacity };
 
-// Rebuilds the table from the open scenery file, with the progress line on row 6.
-// More than MAX_ITEMS objects print the capacity message and end the program.
-void buildObjectTable();
-void registerObject(int kind, std::int32_t position);
+// Called during a build with the kind being walked and the position of the
+// record about to be examined.
+using BuildProgress = std::function<void(int kind, std::int32_t position)>;
+
+// Rebuilds the table from the scenery file, reading the file once. More than
+// MAX_ITEMS objects stop the build at the first one too many, which is not stored.
+BuildResult buildObjectTable(Scenery& scenery, const BuildProgress& progress = {});
+// Adds the record at position as an object of kind; false when the table is full.
+bool registerObject(Scenery& scenery, int kind, std::int32_t position);
 
 }  // namespace scenery

@@ -1,9 +1,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "session/listing.h"
+
 #include "report/object_line.h"
 #include "scenery/layout.h"
-#include "scenery/object_table.h"
-#include "session/session.h"
 
 namespace session {
 
@@ -15,31 +15,39 @@ constexpr int PAUSE_ROW = 24;
 
 }  // namespace
 
-void listObjectsByKind() {
+void listObjectsByKind(const scenery::ObjectTable& table) {
     for (;;) {
         const int number = console::readNumber("objtype (Type a 10 for all object-types)  ");
         if (number == ALL_KINDS) {
             for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-                listKind(kind);
-                report::waitForKeyAndRepeatHeader();
+                listKind(table, kind);
+                waitForKeyAndRepeatHeader();
             }
         } else if (number >= 1 && number <= scenery::KIND_COUNT) {
-            listKind(number);
+            listKind(table, number);
         } else {
             return;
         }
     }
 }
 
-void listKind(int kind) {
+void listKind(const scenery::ObjectTable& table, int kind) {
     console::clearWindow();
-    report::kindTitle(kind);
+    report::kindTitle(table, kind);
     console::printLine(report::LIST_HEADER);
-    const int first = scenery::firstIndex(kind);
-    for (int n = 1; n <= scenery::objectTable.kindCount[kind]; ++n) {
-        if (console::cursorRow() == PAUSE_ROW) report::waitForKeyAndRepeatHeader();
-        console::printLine(report::objectLine(first + n - 1, n));
+    const int first = table.firstIndex(kind);
+    for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
+        if (console::cursorRow() == PAUSE_ROW) waitForKeyAndRepeatHeader();
+        console::printLine(report::objectLine(table, first + n - 1, n));
     }
+}
+
+void waitForKeyAndRepeatHeader() {
+    console::locate(24, 1);
+    console::print("Press any key to continue");
+    console::waitKey();
+    console::clearWindow();
+    console::printLine(report::LIST_HEADER);
 }
 
 }  // namespace session

@@ -3,12 +3,10 @@
 #include "console/keyboard.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "report/object_line.h"
-#include "report/report_file.h"
-#include "scenery/field_access.h"
-#include "scenery/object_table.h"
+#include "report/object_report.h"
+#include "session/listing.h"
 #include "session/session.h"
-#include "tagging/corrections.h"
+#include "session/table_build.h"
 #include "tagging/move_dialog.h"
 #include "tagging/move_tagged.h"
 
@@ -25,37 +23,39 @@ bool isMenuChoice(const std::string& key) {
 }
 
 // Menu choice 1: the question about the report to disk, the report, the listing.
-void reportAndList() {
+void reportAndList(Session& session) {
     console::print("A report on ALL objects to disk as well (Y/N) ");
     const std::string answer = toCapitals(console::readLine());
-    tagging::northCorrection = 0;
-    tagging::eastCorrection = 0;
-    if (answer == "Y") reportToFile();
-    listObjectsByKind();
+    session.move.northCorrection = 0;
+    session.move.eastCorrection = 0;
+    if (answer == "Y") reportToFile(session);
+    listObjectsByKind(session.scenery.table);
 }
 
 // Menu choice 3: the move log scrolls within rows 8 to 24; the table is built
 // again from the file so that it holds the moved coordinates.
-void moveTagged() {
+void moveTagged(Session& session) {
     console::setWindow(8, 24);
-    tagging::moveTaggedObjects();
+    tagging::moveTaggedObjects(session.scenery, session.move,
+                               tagging::screenAndReportLog(session.reportFile));
+    session.reportFile.flush();
     console::resetWindow();
-    scenery::buildObjectTable();
+    buildTable(session.scenery);
 }
 
 }  // namespace
 
-void reportToFile() {
-    report::ReportFile.write("INPUT READ: R");
-    report::ReportFile.endLine();
-    report::ReportFile.write("-------------------REPORT----------------------");
-    report::ReportFile.endLine();
+void reportToFile(Session& session) {
+    session.reportFile.write("INPUT READ: R");
+    session.reportFile.endLine();
+    session.reportFile.write("-------------------REPORT----------------------");
+    session.reportFile.endLine();
     console::printLine();
-    console::printLine("reporting to file " + baseName + ".REP");
-    report::printObjectReport();
+    console::printLine("reporting to file " + session.baseName + ".REP");
+    report::printObjectReport(session.reportFile, session.scenery.table);
 }
 
-std::string showMainMenu() {
+std::string showMainMenu(Session& session) {
     static constexpr const char* lines[] = {
         "1 = Report per object only",
         "2 = Tag elements to be moved per object",
@@ -79,29 +79,28 @@ std::string showMainMenu() {
 
     if (key == "5") {
         console::clearWindow();
-        scenery::sceneryFile.close();
-        report::ReportFile.close();
+        closeFiles(session);
         console::endProgram(0);
     }
     return key;
 }
 
-void runMainMenu() {
+void runMainMenu(Session& session) {
     for (;;) {
         console::clearWindow();
         console::printLine(BANNER);
         console::printLine();
-        const std::string choice = showMainMenu();
+        const std::string choice = showMainMenu(session);
         console::clearWindow();
         if (choice == "1") {
-            reportAndList();
+            reportAndList(session);
         } else if (choice == "2") {
             console::locate(10, 14);
-            tagging::runMoveDialog();
+            tagging::runMoveDialog(session.scenery.table, session.move);
         } else if (choice == "3") {
-            moveTagged();
+            moveTagged(session);
         } else {
-            startSession();
+            startSession(session);
         }
     }
 }

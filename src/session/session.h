@@ -1,44 +1,56 @@
 #pragma once
-// The session: start-up, the input file and its report file, the main menu and
+// The session: the input file and its report file, start-up, the main menu and
 // the listing of the objects by kind.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "console/files.h"
+#include "scenery/scenery.h"
+#include "tagging/move_state.h"
+
 namespace session {
 
-// The base name typed at the start-up prompt, letters a to z made capitals.
-inline std::string baseName;
-inline std::int32_t fileLength = 0;
+// Everything a run of the program works on; the program entry creates it and
+// passes it on, and a session start refills it.
+struct Session {
+    // The base name typed at the start-up prompt, letters a to z made capitals.
+    std::string baseName;
+    console::TextFile reportFile;  // baseName + ".REP"
+    scenery::Scenery scenery;      // baseName + ".SC1"
+    tagging::MoveState move;
+};
 
+// The banner is the program's own fixed screen text, version included; the
+// version of the build is the one --version prints.
 inline constexpr std::string_view BANNER = "FS4 .SC1 Scenshift v 1.0 by Tolmark";
 inline constexpr std::string_view BANNER_DATE = "    [Feb.'91]";
 
 // The text with the letters a to z made capitals; every other byte stays.
 std::string toCapitals(std::string_view text);
 
-void startSession();
+void startSession(Session& session);
 // The session start from the typed name on: baseName, the backup copy, the scenery
 // file opened, its header read, the report file begun and the object table built.
 // startSession() is the banner and the prompt followed by this; the subcommands
 // call it with the name given on the command line.
-void openSession(std::string_view typedName);
+void openSession(Session& session, std::string_view typedName);
 // The system's name of a session file: baseName + extension (PC text), an existing
 // file whose name differs only in case taken as it is.
-std::string sessionFileName(std::string_view extension);
-// Reads the header of the open scenery file: fileLength and the SectionTable.
-void readHeader();
+std::string sessionFileName(std::string_view baseName, std::string_view extension);
+// The two lines every session start writes into the report file.
+void beginReport(Session& session);
 // Menu choice 1 answered "Y": the two report lines and the report of all objects
 // into the report file, with the message on the screen.
-void reportToFile();
-[[noreturn]] void runMainMenu();
+void reportToFile(Session& session);
+// Closes the scenery file and the report file.
+void closeFiles(Session& session);
+
+[[noreturn]] void runMainMenu(Session& session);
 // Returns "1" to "4"; for "5" it ends the program itself.
-std::string showMainMenu();
-void listObjectsByKind();
-void listKind(int kind);
+std::string showMainMenu(Session& session);
 
 // Program start: the session and the main menu (never returns; the program ends
 // through console::ProgramEnd).
-[[noreturn]] void runProgram();
+[[noreturn]] void runProgram(Session& session);
 
 }  // namespace session

@@ -4,19 +4,16 @@
 #include "console/keyboard.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "report/report_file.h"
-#include "scenery/field_access.h"
-#include "scenery/layout.h"
 #include "scenery/number_text.h"
-#include "scenery/object_table.h"
 #include "session/session.h"
+#include "session/table_build.h"
 
 namespace session {
 
 // The base name and extension are PC text; an existing file whose name differs
 // only in case is taken as it is.
-std::string sessionFileName(std::string_view extension) {
-    return console::resolveFileName(console::systemName(baseName + std::string(extension)));
+std::string sessionFileName(std::string_view baseName, std::string_view extension) {
+    return console::resolveFileName(console::systemName(std::string(baseName) + std::string(extension)));
 }
 
 std::string toCapitals(std::string_view text) {
@@ -26,58 +23,58 @@ std::string toCapitals(std::string_view text) {
     return result;
 }
 
-void startSession() {
+void closeFiles(Session& session) {
+    session.scenery.file.close();
+    session.reportFile.close();
+}
+
+void startSession(Session& session) {
     console::clearWindow();
     console::print(BANNER);
     console::printLine(BANNER_DATE);
     console::printLine();
 
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
+    closeFiles(session);
 
     console::print("What SC1 file do you want to process ");
-    openSession(console::readLine());
+    openSession(session, console::readLine());
 }
 
-void openSession(std::string_view typedName) {
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
-    baseName = toCapitals(typedName);
+void beginReport(Session& session) {
+    session.reportFile.write("Input file: " + session.baseName + ".SC1 " +
+                             "length: " + scenery::plainNumber(session.scenery.fileLength));
+    session.reportFile.endLine();
+    session.reportFile.endLine();
+}
+
+void openSession(Session& session, std::string_view typedName) {
+    closeFiles(session);
+    session.baseName = toCapitals(typedName);
 
     // The backup is made by copying the file directly (no command shell sees the
     // name); when it fails, for instance because there is no scenery file yet,
     // the session goes on without it.
-    const std::string sceneryName = sessionFileName(".SC1");
-    console::copyFile(sceneryName, sessionFileName(".BAK"));
+    const std::string sceneryName = sessionFileName(session.baseName, ".SC1");
+    console::copyFile(sceneryName, sessionFileName(session.baseName, ".BAK"));
 
-    console::print("open " + baseName + ".SC1 for binary input");
+    console::print("open " + session.baseName + ".SC1 for binary input");
     std::string error;
-    if (!scenery::sceneryFile.open(sceneryName, error)) console::fatalError(error);
-    readHeader();
+    if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
+    scenery::readHeader(session.scenery);
 
-    console::printLine("; open " + baseName + ".REP for report output");
-    if (!report::ReportFile.open(sessionFileName(".REP"), error)) console::fatalError(error);
-    report::ReportFile.write("Input file: " + baseName + ".SC1 " +
-                             "length: " + scenery::plainNumber(fileLength));
-    report::ReportFile.endLine();
-    report::ReportFile.endLine();
+    console::printLine("; open " + session.baseName + ".REP for report output");
+    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
+        console::fatalError(error);
+    beginReport(session);
 
-    console::printLine("length: " + scenery::plainNumber(fileLength));
+    console::printLine("length: " + scenery::plainNumber(session.scenery.fileLength));
 
-    scenery::buildObjectTable();
+    buildTable(session.scenery);
 }
 
-void readHeader() {
-    // A file shorter than its header reads the missing bytes as 0.
-    fileLength = scenery::readWord(scenery::FILE_LENGTH_OFFSET);
-    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind)
-        scenery::SectionTable[kind] = scenery::readWord(scenery::sectionStartOffset(kind));
-    scenery::SectionTable[10] = fileLength;
-}
-
-void runProgram() {
-    startSession();
-    runMainMenu();
+void runProgram(Session& session) {
+    startSession(session);
+    runMainMenu(session);
 }
 
 }  // namespace session

@@ -12,10 +12,8 @@
 #include "console/screen.h"
 #include "report/formatted_number.h"
 #include "report/list_window.h"
-#include "report/report_file.h"
 #include "scenery/field_access.h"
-#include "scenery/object_table.h"
-#include "tagging/corrections.h"
+#include "tagging/kind_keys.h"
 #include "tagging/tag_browser.h"
 
 namespace tagging {
@@ -48,10 +46,6 @@ struct FieldPlace {
 constexpr FieldPlace FIELD_PLACE[FIELD_COUNT + 1] = {{0, 0},  {5, 18}, {6, 18}, {5, 35},
                                                      {6, 35}, {5, 55}, {6, 55}};
 
-// The object a corner pick stands on; both picks of one rectangle share it, so
-// the second corner starts where the first was accepted.
-int pick = 1;
-
 void setNormalColours() {
     console::setColours(console::WHITE, console::BLACK);
 }
@@ -61,19 +55,15 @@ void setHighlightColours() {
 
 // Blanks from the cursor up to and including column 79.
 void blankToColumn79() {
-    report::tabTo(80);
+    console::tabTo(80);
 }
 
-std::string correctionText(std::int32_t correction) {
-    return report::formatNumbers(CORRECTION_FORMAT, {correction / 65536.0});
-}
-
-std::string fieldText(int field) {
+std::string fieldText(const MoveState& move, int field) {
     switch (field) {
         case 1:
-            return correctionText(northCorrection);
+            return correctionText(move.northCorrection);
         case 2:
-            return correctionText(eastCorrection);
+            return correctionText(move.eastCorrection);
         case 3:
             return "[Tag Objects]";
         case 4:
@@ -86,12 +76,12 @@ std::string fieldText(int field) {
 }
 
 // Rows 5 and 6: the two labels and the six fields in normal colours.
-void drawForm() {
+void drawForm(const MoveState& move) {
     console::locate(5, 1);
     console::print("North Correction ");
     console::locate(6, 1);
     console::print("East  Correction ");
-    for (int field = 1; field <= FIELD_COUNT; ++field) drawDialogField(field, false);
+    for (int field = 1; field <= FIELD_COUNT; ++field) drawDialogField(move, field, false);
 }
 
 // The field selection after a key: Tab and the arrows move through the two rows
@@ -105,16 +95,10 @@ int movedField(int field, const std::string& key) {
     return field;
 }
 
-// The digit keys "1" to "9" as a kind, 0 for any other key.
-int digitKind(const std::string& key) {
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') return key[0] - '0';
-    return 0;
-}
-
 // Field 1 or 2: a line typed over the 11 blanked characters of the field, in the
 // highlight colours. An empty line keeps the correction.
-void enterCorrection(int field) {
-    std::int32_t& correction = field == 1 ? northCorrection : eastCorrection;
+void enterCorrection(MoveState& move, int field) {
+    std::int32_t& correction = field == 1 ? move.northCorrection : move.eastCorrection;
     const FieldPlace place = FIELD_PLACE[field];
     setHighlightColours();
     console::locate(place.row, place.column);
@@ -127,27 +111,27 @@ void enterCorrection(int field) {
     // far enough, into the rows below); the form is drawn again so that rows 5 and
     // 6 show the labels and fields only. Rows 7 on are cleared by the next pass.
     console::clearRows(5, 6);
-    drawForm();
+    drawForm(move);
 }
 
 // Activates the selected field; returns true for "[Quit]".
-bool activate(int field) {
+bool activate(scenery::ObjectTable& table, MoveState& move, int field) {
     console::locate(HELP_ROW, 1);
     if (field >= 3) console::print("[Esc] returns to menu");
     blankToColumn79();
     switch (field) {
         case 1:
         case 2:
-            enterCorrection(field);
+            enterCorrection(move, field);
             break;
         case 3:
-            browseTags(currentObject);
+            browseTags(table, move.currentObject);
             break;
         case 4:
-            tagRectangle();
+            tagRectangle(table, move);
             break;
         case 5:
-            removeAllTags();
+            removeAllTags(table);
             break;
         default:
             return true;
@@ -157,46 +141,50 @@ bool activate(int field) {
 
 }  // namespace
 
-void drawDialogField(int field, bool highlighted) {
+std::string correctionText(std::int32_t correction) {
+    return report::formatNumbers(CORRECTION_FORMAT, {correction / 65536.0});
+}
+
+void drawDialogField(const MoveState& move, int field, bool highlighted) {
     if (field < 1 || field > FIELD_COUNT) return;
     const FieldPlace place = FIELD_PLACE[field];
     if (highlighted) setHighlightColours();
     console::locate(place.row, place.column);
-    console::printLine(fieldText(field));
+    console::printLine(fieldText(move, field));
     console::locate(place.row, place.column);
     if (highlighted) setNormalColours();
 }
 
-void runMoveDialog() {
-    currentObject = 1;
-    drawForm();
+void runMoveDialog(scenery::ObjectTable& table, MoveState& move) {
+    move.currentObject = 1;
+    drawForm(move);
     int selectedField = 1;
     for (;;) {
         console::locate(HELP_ROW, 1);
         console::print(HELP_LINE);
         console::clearRows(WORK_FIRST_ROW, WORK_LAST_ROW);
-        drawDialogField(selectedField, true);
+        drawDialogField(move, selectedField, true);
         // A key that was typed before this pass began is dropped: only a key
         // pressed while the field is shown selected counts.
         (void)console::pollKey(0);
         const std::string key = console::waitKey();
-        drawDialogField(selectedField, false);
+        drawDialogField(move, selectedField, false);
         if (key == console::KEY_ENTER) {
-            if (activate(selectedField)) return;
+            if (activate(table, move, selectedField)) return;
         } else {
             selectedField = movedField(selectedField, key);
         }
     }
 }
 
-void tagRectangle() {
-    pick = currentObject;
+void tagRectangle(scenery::ObjectTable& table, MoveState& move) {
+    move.pick = move.currentObject;
 
     setHighlightColours();
     console::locate(FIRST_CORNER_ROW, 1);
     console::printLine("Specify first corner");
     setNormalColours();
-    const Corner a = pickCorner(FIRST_CORNER_ROW);
+    const Corner a = pickCorner(table, move, FIRST_CORNER_ROW);
     console::locate(FIRST_CORNER_ROW, 1);
     blankToColumn79();
 
@@ -204,11 +192,11 @@ void tagRectangle() {
     console::locate(SECOND_CORNER_ROW, 1);
     console::printLine("Specify second corner");
     setNormalColours();
-    const Corner b = pickCorner(SECOND_CORNER_ROW);
+    const Corner b = pickCorner(table, move, SECOND_CORNER_ROW);
     console::locate(SECOND_CORNER_ROW, 1);
     blankToColumn79();
 
-    currentObject = pick;
+    move.currentObject = move.pick;
 
     const Rectangle rectangle = orderedRectangle(a, b);
     console::locate(FIRST_CORNER_ROW, 1);
@@ -218,39 +206,19 @@ void tagRectangle() {
     console::printLine(
         report::formatNumbers(CORNER_FORMAT, {rectangle.northHigh, rectangle.eastHigh}));
 
-    tagInRectangle(rectangle);
-    report::drawListWindow(currentObject, SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
+    tagInRectangle(table, rectangle);
+    report::drawListWindow(table, move.currentObject, SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
 }
 
-Rectangle orderedRectangle(const Corner& a, const Corner& b) {
-    Rectangle r;
-    r.northLow = a.north > b.north ? b.north : a.north;
-    r.northHigh = a.north > b.north ? a.north : b.north;
-    r.eastLow = a.east > b.east ? b.east : a.east;
-    r.eastHigh = a.east > b.east ? a.east : b.east;
-    return r;
-}
-
-void tagInRectangle(const Rectangle& r) {
-    // Both bounds belong to the rectangle; tags outside it are left as they are.
-    scenery::ObjectTable& table = scenery::objectTable;
-    for (int i = 1; i <= table.objectCount; ++i) {
-        scenery::ObjectEntry& object = table.objects[i];
-        if (r.northLow <= object.north && object.north <= r.northHigh && r.eastLow <= object.east &&
-            object.east <= r.eastHigh)
-            object.tagged = 1;
-    }
-}
-
-Corner pickCorner(int row) {
-    const scenery::ObjectTable& table = scenery::objectTable;
+Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
+    int& pick = move.pick;
     for (;;) {
-        drawSeparatorLine(pick);
-        report::drawListWindow(pick, SEPARATOR_ROW, WINDOW_ROWS);
+        drawSeparatorLine(table, pick);
+        report::drawListWindow(table, pick, SEPARATOR_ROW, WINDOW_ROWS);
         // With an empty table the pick stands on no object and shows zeros.
         static const scenery::ObjectEntry noObject{};
         const scenery::ObjectEntry& object =
-            pick <= table.objectCount ? table.objects[pick] : noObject;
+            pick <= table.objectCount ? table.objects[static_cast<std::size_t>(pick)] : noObject;
         console::locate(row, 1);
         console::print(report::formatNumbers(CORNER_FORMAT, {object.north, object.east}));
 
@@ -267,16 +235,15 @@ Corner pickCorner(int row) {
         } else if (key == console::KEY_DOWN) {
             pick += 1;
         } else if (int kind = digitKind(key)) {
-            pick = scenery::firstIndex(kind);
+            pick = table.firstIndex(kind);
         }
         if (pick > table.objectCount) pick = table.objectCount;
         if (pick < 1) pick = 1;
     }
 }
 
-void removeAllTags() {
-    scenery::ObjectTable& table = scenery::objectTable;
-    for (int i = 1; i <= table.objectCount; ++i) table.objects[i].tagged = 0;
+void removeAllTags(scenery::ObjectTable& table) {
+    for (int i = 1; i <= table.objectCount; ++i) table.objects[static_cast<std::size_t>(i)].tagged = 0;
     console::locate(HELP_ROW, 1);
     console::print("D O N E !");
     blankToColumn79();

@@ -1,35 +1,22 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 // The move dialog of menu choice 2: the two corrections and the tagging.
+#include "scenery/object_table.h"
+#include "tagging/move_state.h"
+#include "tagging/rectangle.h"
+
 namespace tagging {
 
-// The object the tag browser and the corner picks start from (a table index).
-// Set to 1 on every entry into the dialog; the browser moves it, and a rectangle
-// tagging leaves it at the object where the second corner was accepted.
-inline int currentObject = 1;
+// A correction as its field in the dialog shows it, in eleven characters.
+std::string correctionText(std::int32_t correction);
 
-struct Corner {
-    double north = 0;
-    double east = 0;
-};
-
-// The rectangle of two corners given in any order: the north values ordered
-// into northLow/northHigh, the east values likewise, independently.
-struct Rectangle {
-    double northLow = 0;
-    double northHigh = 0;
-    double eastLow = 0;
-    double eastHigh = 0;
-};
-Rectangle orderedRectangle(const Corner& a, const Corner& b);
-// Tags every object whose north and east lie within the rectangle, both bounds
-// included, compared in double precision; no tag is cleared.
-void tagInRectangle(const Rectangle& rectangle);
-
-void runMoveDialog();
-void drawDialogField(int field, bool highlighted);
-void tagRectangle();
-Corner pickCorner(int row);
-void removeAllTags();
+void runMoveDialog(scenery::ObjectTable& table, MoveState& move);
+void drawDialogField(const MoveState& move, int field, bool highlighted);
+void tagRectangle(scenery::ObjectTable& table, MoveState& move);
+Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row);
+void removeAllTags(scenery::ObjectTable& table);
 void pauseTwoSeconds();
 
 }  // namespace tagging

@@ -7,9 +7,6 @@
 #include "report/report_file.h"
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
-#include "scenery/number_text.h"
-#include "scenery/object_table.h"
-#include "tagging/corrections.h"
 
 namespace tagging {
 
@@ -19,38 +16,50 @@ constexpr int DONE_COLUMN = 76;
 
 }  // namespace
 
-void moveTaggedObjects() {
-    const scenery::ObjectTable& table = scenery::objectTable;
-    console::TextFile& reportFile = report::ReportFile;
-    bool anyMoved = false;
-    // Kind by kind in table order; the table is not changed here, so the log
-    // shows the coordinates from before the move.
+MoveLog screenAndReportLog(console::TextFile& reportFile) {
+    return [&reportFile](const MoveLogEntry& entry) {
+        console::printLine(entry.line);
+        report::writeLines(reportFile, entry.reportLines);
+    };
+}
+
+int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log) {
+    const scenery::ObjectTable& table = scenery.table;
+    int moved = 0;
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-        const int first = scenery::firstIndex(kind);
-        for (int n = 1; n <= table.kindCount[kind]; ++n) {
+        const int first = table.firstIndex(kind);
+        for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
             const int i = first + n - 1;
-            const scenery::ObjectEntry& object = table.objects[i];
+            const scenery::ObjectEntry& object = table.objects[static_cast<std::size_t>(i)];
             if (object.tagged != 1) continue;
 
-            const std::string line = report::objectLine(i, n);
-            scenery::printHexPosition(reportFile, object.position);
-            console::printLine(line);
-            reportFile.write(line);
-            const scenery::MoveResult result = scenery::moveRecord(
-                object.position, object.kind, object.code, northCorrection, eastCorrection);
-            if (result == scenery::MoveResult::refused) {
-                reportFile.write(" not (yet) implemented!");
+            const std::string line = report::objectLine(table, i, n);
+            const scenery::MoveResult result =
+                scenery::moveRecord(scenery, object.position, object.kind, object.code,
+                                    move.northCorrection, move.eastCorrection);
+
+            MoveLogEntry entry;
+            entry.index = i;
+            entry.moved = result == scenery::MoveResult::moved;
+            entry.line = line;
+            report::ReportLines text;
+            report::printHexPosition(text, object.position);
+            text.write(line);
+            if (entry.moved) {
+                report::tabTo(text, DONE_COLUMN);
+                text.write("done");
+                ++moved;
             } else {
-                report::tabTo(reportFile, DONE_COLUMN);
-                reportFile.write("done");
-                anyMoved = true;
+                text.write(" not (yet) implemented!");
             }
-            reportFile.endLine();
+            text.endLine();
+            entry.reportLines = text.lines();
+            if (log) log(entry);
         }
     }
     // The moved values reach the disk before the menu shows again.
-    if (anyMoved) scenery::sceneryFile.sync();
-    reportFile.flush();
+    if (moved > 0) scenery.file.sync();
+    return moved;
 }
 
 }  // namespace tagging

@@ -1,8 +1,32 @@
 #pragma once
+// Menu choice 3: the move of the tagged objects.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "scenery/scenery.h"
+#include "tagging/move_state.h"
+
 namespace tagging {
 
-// Applies the corrections to every tagged object in the scenery file and logs each
-// one on the screen and in the report file.
-void moveTaggedObjects();
+// What the move did with one tagged object, and its lines for the report file.
+struct MoveLogEntry {
+    int index = 0;       // table index
+    bool moved = false;  // false: a kind that is never moved, left as it was
+    std::string line;    // the object line, with the coordinates from before the move
+    std::vector<std::string> reportLines;  // PC text, without line ends
+};
+// Takes each entry once the object's record has been written.
+using MoveLog = std::function<void(const MoveLogEntry&)>;
+
+// The log of menu choice 3: each object's line on the screen and its lines in the
+// report file.
+MoveLog screenAndReportLog(console::TextFile& reportFile);
+
+// Applies the corrections to every tagged object in the scenery file, kind by kind
+// in table order, and hands each object's entry to log. The table is not changed, so the log shows the coordinates from before the
+// move. Returns the number of objects moved.
+int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log);
 
 }  // namespace tagging

@@ -9,9 +9,8 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "report/list_window.h"
-#include "report/report_file.h"
 #include "scenery/layout.h"
-#include "scenery/object_table.h"
+#include "tagging/kind_keys.h"
 
 namespace tagging {
 
@@ -26,46 +25,38 @@ constexpr char DOUBLE_LINE = '\xcd';
 const std::string KEY_HELP = std::string("\x18\x19\x1a\x1b") + ",[PgUp],[PgDn],[1]-[9]: move" +
                              "; [N]:Nxt tagged; [Enter],[SPACE]: (Un)Tag";
 
-int digitKind(const std::string& key) {
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') return key[0] - '0';
-    return 0;
-}
-
 // The next tagged object after current, or current when none follows; the
 // search does not wrap around to the first object.
-int nextTagged(int current) {
-    const scenery::ObjectTable& table = scenery::objectTable;
+int nextTagged(const scenery::ObjectTable& table, int current) {
     for (int i = current + 1; i <= table.objectCount; ++i)
-        if (table.objects[i].tagged > 0) return i;
+        if (table.objects[static_cast<std::size_t>(i)].tagged > 0) return i;
     return current;
 }
 
 }  // namespace
 
-void drawSeparatorLine(int index) {
-    const scenery::ObjectTable& table = scenery::objectTable;
+void drawSeparatorLine(const scenery::ObjectTable& table, int index) {
     std::string_view name;
     if (index >= 1 && index <= table.objectCount) {
-        const int kind = table.objects[index].kind;
+        const int kind = table.objects[static_cast<std::size_t>(index)].kind;
         if (kind >= 1 && kind <= scenery::KIND_COUNT) name = scenery::kindName[kind];
     }
     console::locate(SEPARATOR_ROW, 1);
     console::print(std::string(8, DOUBLE_LINE));
     console::print(" ");
     console::print(name);
-    report::tabTo(19);
+    console::tabTo(19);
     console::print(std::string(61, DOUBLE_LINE));
 }
 
-std::string browseTags(int& current) {
-    scenery::ObjectTable& table = scenery::objectTable;
+std::string browseTags(scenery::ObjectTable& table, int& current) {
     console::locate(HELP_ROW, 1);
     console::print(KEY_HELP);
 
     std::string key;
     while (key != console::KEY_ESC) {
-        drawSeparatorLine(current);
-        report::drawListWindow(current, SEPARATOR_ROW, WINDOW_ROWS);
+        drawSeparatorLine(table, current);
+        report::drawListWindow(table, current, SEPARATOR_ROW, WINDOW_ROWS);
         key = console::waitKey();
         if (key == console::KEY_PGUP) {
             current -= WINDOW_ROWS;
@@ -78,14 +69,14 @@ std::string browseTags(int& current) {
         } else if (key == " " || key == console::KEY_ENTER) {
             // Flips the tag and moves on, so that a row of objects is tagged key by key.
             if (current >= 1 && current <= table.objectCount) {
-                std::int16_t& tagged = table.objects[current].tagged;
+                std::int16_t& tagged = table.objects[static_cast<std::size_t>(current)].tagged;
                 tagged = static_cast<std::int16_t>(1 - tagged);
             }
             current += 1;
         } else if (int kind = digitKind(key)) {
-            current = scenery::firstIndex(kind);
+            current = table.firstIndex(kind);
         } else if (key == "N" || key == "n") {
-            current = nextTagged(current);
+            current = nextTagged(table, current);
         }
         if (current > table.objectCount) current = table.objectCount;
         if (current < 1) current = 1;

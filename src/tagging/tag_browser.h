@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 
+#include "scenery/object_table.h"
+
 namespace tagging {
 
 // Walks through all objects and tags them one by one; current is read and left
 // where the browsing ended. Returns the key that ended it (always Esc).
-std::string browseTags(int& current);
+std::string browseTags(scenery::ObjectTable& table, int& current);
 // The separator line of the object's kind on row 13.
-void drawSeparatorLine(int index);
+void drawSeparatorLine(const scenery::ObjectTable& table, int index);
 
 }  // namespace tagging

@@ -21,12 +21,11 @@ constexpr int NAV_AIDS = 12;
 constexpr int POLYGONS = 3;
 
 // Twelve NDBs followed by three polygons: table indices 1..12 and 13..15.
-void fillTable() {
-    report_tests::clearTable();
+void fillTable(scenery::ObjectTable& table) {
     for (int i = 1; i <= NAV_AIDS; ++i)
-        addObject({.kind = 1, .north = 20000.0 + i, .east = 30000.5, .range = 10 * i, .code = 5});
+        addObject(table, {.kind = 1, .north = 20000.0 + i, .east = 30000.5, .range = 10 * i, .code = 5});
     for (int j = 1; j <= POLYGONS; ++j)
-        addObject({.kind = 2, .north = 16384.0 + j + BIAS, .east = 16384 + BIAS});
+        addObject(table, {.kind = 2, .north = 16384.0 + j + BIAS, .east = 16384 + BIAS});
 }
 
 std::string padded(std::string text) {
@@ -78,12 +77,10 @@ TEST(ListWindow, ObjectsAndPlaceholdersByRow) {
     };
     for (const WindowCase& c : cases) {
         console::ScriptedBackend script;
-        if (c.emptyTable)
-            report_tests::clearTable();
-        else
-            fillTable();
+        scenery::ObjectTable table;
+        if (!c.emptyTable) fillTable(table);
         markRowsAround();
-        report::drawListWindow(c.current, 13, c.rowCount);
+        report::drawListWindow(table, c.current, 13, c.rowCount);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             const int row = 14 + static_cast<int>(r);
             const int index = c.rows[r];
@@ -104,11 +101,9 @@ TEST(ListWindow, MiddleRowIsHighlightedFromColumn1To79) {
     for (bool empty : {false, true}) {
         for (int rowCount : {10, 11}) {
             console::ScriptedBackend script;
-            if (empty)
-                report_tests::clearTable();
-            else
-                fillTable();
-            report::drawListWindow(empty ? 1 : 4, 13, rowCount);
+            scenery::ObjectTable table;
+            if (!empty) fillTable(table);
+            report::drawListWindow(table, empty ? 1 : 4, 13, rowCount);
             for (int row = 14; row <= 13 + rowCount; ++row) {
                 const bool middle = row == 19;
                 for (int col = 1; col <= 79; ++col) {
@@ -128,10 +123,11 @@ TEST(ListWindow, MiddleRowIsHighlightedFromColumn1To79) {
 
 TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {
     console::ScriptedBackend script;
-    fillTable();
-    scenery::objectTable.objects[12].tagged = 1;
-    scenery::objectTable.objects[14].tagged = 1;
-    report::drawListWindow(13, 13, 11);
+    scenery::ObjectTable table;
+    fillTable(table);
+    table.objects[12].tagged = 1;
+    table.objects[14].tagged = 1;
+    report::drawListWindow(table, 13, 13, 11);
     // The last nav aid, number 12, and the first polygon, number 1, on adjacent rows.
     EXPECT_EQ(console::rowText(18), padded("*  1  12 20012.0000 30000.5000   120      NDB"));
     EXPECT_EQ(console::rowText(19), padded("   2   1 16385.0001 16384.0001     0 "));
@@ -140,21 +136,22 @@ TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {
     EXPECT_EQ(console::rowText(22), padded(PLACEHOLDER));
 
     // Toggled by the caller: the next call shows it.
-    scenery::objectTable.objects[12].tagged = 0;
-    scenery::objectTable.objects[13].tagged = 1;
-    report::drawListWindow(13, 13, 11);
+    table.objects[12].tagged = 0;
+    table.objects[13].tagged = 1;
+    report::drawListWindow(table, 13, 13, 11);
     EXPECT_EQ(console::rowText(18).substr(0, 4), "   1");
     EXPECT_EQ(console::rowText(19).substr(0, 4), "*  2");
 }
 
 TEST(ListWindow, OldTextOnTheRowsIsCleared) {
     console::ScriptedBackend script;
-    fillTable();
+    scenery::ObjectTable table;
+    fillTable(table);
     for (int row = 14; row <= 24; ++row) {
         console::locate(row, 1);
         console::print(std::string(79, 'X'));
     }
-    report::drawListWindow(15, 13, 11);
+    report::drawListWindow(table, 15, 13, 11);
     for (int row = 14; row <= 24; ++row) {
         const int index = 15 + row - 19;
         const std::string expected = padded(index > 15 ? PLACEHOLDER : " " + objectText(index));
@@ -164,9 +161,10 @@ TEST(ListWindow, OldTextOnTheRowsIsCleared) {
 
 TEST(ListWindow, DrawListRowPrintsTheObjectLineAtTheCursor) {
     console::ScriptedBackend script;
-    fillTable();
+    scenery::ObjectTable table;
+    fillTable(table);
     console::locate(5, 3);
-    report::drawListRow(13);
+    report::drawListRow(table, 13);
     const std::string text = objectText(13);
     EXPECT_EQ(console::rowText(5), padded("  " + text));
     EXPECT_EQ(console::cursorRow(), 5);

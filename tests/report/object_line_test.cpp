@@ -21,30 +21,31 @@ using report_tests::BIAS;
 
 // Nav aids, a polygon, a runway, a mountain and buildings; rivers, roads, lines
 // and gates are empty.
-void fillMixedTable() {
-    report_tests::clearTable();
-    addObject({.kind = 1, .north = 16384 + BIAS, .east = 1000 + BIAS, .range = 45, .code = 5});
-    addObject({.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250});
-    addObject({.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5});
-    addObject({.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345});
+void fillMixedTable(scenery::ObjectTable& table) {
+    addObject(table, {.kind = 1, .north = 16384 + BIAS, .east = 1000 + BIAS, .range = 45, .code = 5});
+    addObject(table, {.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250});
+    addObject(table, {.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5});
+    addObject(table, {.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345});
     // Angle bytes 0x4000: a quarter turn, 90 degrees.
-    addObject(
+    addObject(table,
         {.kind = 6, .north = 17000 + BIAS, .east = 17000 + BIAS, .range = 8, .subcode = 0x40});
-    addObject({.kind = 7, .range = 3});
-    addObject({.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4});
-    addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 50});
-    addObject({.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .range = 12345, .code = 5});
+    addObject(table, {.kind = 7, .range = 3});
+    addObject(table, {.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4});
+    addObject(table, {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 50});
+    addObject(table, {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .range = 12345, .code = 5});
 }
 
 TEST(ObjectLine, NumberInKindRestartsWithEveryKind) {
-    fillMixedTable();
+    scenery::ObjectTable table;
+    fillMixedTable(table);
     const std::vector<int> expected = {0, 1, 2, 3, 1, 1, 1, 1, 2, 3};
-    for (int i = 1; i <= scenery::objectTable.objectCount; ++i)
-        EXPECT_EQ(report::numberInKind(i), expected[static_cast<std::size_t>(i)]) << "index " << i;
+    for (int i = 1; i <= table.objectCount; ++i)
+        EXPECT_EQ(table.numberInKind(i), expected[static_cast<std::size_t>(i)]) << "index " << i;
 }
 
 TEST(ObjectLine, LinesOfATable) {
-    fillMixedTable();
+    scenery::ObjectTable table;
+    fillMixedTable(table);
     struct Case {
         int index;
         std::string fields;
@@ -62,23 +63,25 @@ TEST(ObjectLine, LinesOfATable) {
         {9, "  9   3 16384.0001 16384.0001  %12345 ", "     Rectangular Building Peaked Roof"},
     };
     for (const Case& c : cases) {
-        const int n = report::numberInKind(c.index);
-        EXPECT_EQ(report::objectFields(c.index, n), c.fields) << "index " << c.index;
-        EXPECT_EQ(report::objectLine(c.index, n), c.fields + c.description) << "index " << c.index;
+        const int n = table.numberInKind(c.index);
+        EXPECT_EQ(report::objectFields(table, c.index, n), c.fields) << "index " << c.index;
+        EXPECT_EQ(report::objectLine(table, c.index, n), c.fields + c.description) << "index " << c.index;
     }
 }
 
 TEST(ObjectLine, TheNdbExampleHas44Characters) {
-    fillMixedTable();
-    const std::string line = report::objectLine(3, 3);
+    scenery::ObjectTable table;
+    fillMixedTable(table);
+    const std::string line = report::objectLine(table, 3, 3);
     EXPECT_EQ(line, "  1   3 22871.0235 17002.5000    45      NDB");
     EXPECT_EQ(line.size(), 44u);  // 36 of numbers and "     NDB"
 }
 
 TEST(ObjectLine, TheNumberGivenIsPrintedNotTheIndex) {
-    fillMixedTable();
-    EXPECT_EQ(report::objectFields(1, 7), "  1   7 16384.0001  1000.0000    45 ");
-    EXPECT_EQ(report::objectFields(1, 1000), "  1 %1000 16384.0001  1000.0000    45 ");
+    scenery::ObjectTable table;
+    fillMixedTable(table);
+    EXPECT_EQ(report::objectFields(table, 1, 7), "  1   7 16384.0001  1000.0000    45 ");
+    EXPECT_EQ(report::objectFields(table, 1, 1000), "  1 %1000 16384.0001  1000.0000    45 ");
 }
 
 TEST(ObjectLine, HeaderIsAlignedWithTheFields) {
@@ -107,10 +110,10 @@ const std::vector<TitleCase> titleCases = {
 TEST(KindTitle, OnTheScreen) {
     for (const TitleCase& c : titleCases) {
         console::ScriptedBackend script;
-        report_tests::clearTable();
-        scenery::objectTable.kindCount[static_cast<std::size_t>(c.kind)] = c.count;
+        scenery::ObjectTable table;
+        table.kindCount[static_cast<std::size_t>(c.kind)] = c.count;
         console::locate(5, 1);
-        report::kindTitle(c.kind);
+        report::kindTitle(table, c.kind);
         std::string row = c.text;
         row.resize(console::SCREEN_COLUMNS, ' ');
         EXPECT_EQ(console::rowText(5), row) << "kind " << c.kind;
@@ -126,9 +129,9 @@ TEST(KindTitle, IntoAFile) {
     ASSERT_TRUE(file.open(dir.file("T.REP"), error)) << error;
     std::string expected;
     for (const TitleCase& c : titleCases) {
-        report_tests::clearTable();
-        scenery::objectTable.kindCount[static_cast<std::size_t>(c.kind)] = c.count;
-        report::kindTitle(file, c.kind);
+        scenery::ObjectTable table;
+        table.kindCount[static_cast<std::size_t>(c.kind)] = c.count;
+        report::kindTitle(file, table, c.kind);
         EXPECT_EQ(file.column(), 1);
         expected += c.text + "\r\n";
     }
@@ -166,7 +169,7 @@ TEST(TabTo, OnTheScreenInTheColoursInForce) {
     }
     console::locate(3, 4);
     console::setColours(console::BLACK, console::WHITE);
-    report::tabTo(10);
+    console::tabTo(10);
     EXPECT_EQ(console::cursorRow(), 3);
     EXPECT_EQ(console::cursorColumn(), 10);
     EXPECT_EQ(console::rowText(3).substr(0, 11), "XXX      XX");
@@ -176,12 +179,12 @@ TEST(TabTo, OnTheScreenInTheColoursInForce) {
     }
     EXPECT_EQ(console::cellAt(3, 10).bg, console::BLACK);
 
-    report::tabTo(10);  // already there
+    console::tabTo(10);  // already there
     EXPECT_EQ(console::rowText(3).substr(0, 11), "XXX      XX");
 
     console::setColours(console::WHITE, console::BLACK);
     console::locate(7, 20);
-    report::tabTo(5);  // past it: next row, columns 1 to 4
+    console::tabTo(5);  // past it: next row, columns 1 to 4
     EXPECT_EQ(console::cursorRow(), 8);
     EXPECT_EQ(console::cursorColumn(), 5);
     EXPECT_EQ(console::rowText(7).substr(0, 25), std::string(25, 'X'));

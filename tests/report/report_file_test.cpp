@@ -1,20 +1,19 @@
-// The report of all objects, byte for byte, and the page pause of the screen listing.
-#include "report/report_file.h"
+// The report of all objects, byte for byte, and the hexadecimal file position.
+#include "report/object_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
-#include "console/keys.h"
-#include "console/screen.h"
 #include "console/scripted.h"
 #include "report/object_line.h"
 #include "sc1_builder.h"
 #include "scenery/field_access.h"
 #include "scenery/number_text.h"
+#include "report/report_file.h"
 #include "scenery/object_table.h"
+#include "scenery/scenery.h"
 #include "support/fixtures.h"
 #include "table_fixture.h"
 
@@ -34,68 +33,70 @@ std::string lines(const std::vector<std::string>& text) {
     return out;
 }
 
-// Opens ReportFile in a fresh folder for the test and closes it again.
+// Opens a report file in a fresh folder for the test and closes it again; the
+// test fills its own object table.
 class ReportFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        report_tests::clearTable();
         std::string error;
-        ASSERT_TRUE(report::ReportFile.open(dir.file("ABC.REP"), error)) << error;
+        ASSERT_TRUE(reportFile.open(dir.file("ABC.REP"), error)) << error;
     }
-    void TearDown() override { report::ReportFile.close(); }
+    void TearDown() override { reportFile.close(); }
     std::string written() {
-        report::ReportFile.close();
+        reportFile.close();
         return testing_support::readText(dir.file("ABC.REP"));
     }
     testing_support::TempDir dir;
+    console::TextFile reportFile;
+    scenery::ObjectTable table;
 };
 
 const std::string SEPARATOR = "--==##==--";
 const std::string HEADER = "typ num      north       east range type";
 
 TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
-    addObject({.kind = 1,
+    addObject(table, {.kind = 1,
                .north = 16384 + BIAS,
                .east = 1000 + BIAS,
                .range = 45,
                .code = 5,
                .position = 0x001A});
-    addObject(
+    addObject(table,
         {.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250, .position = 0x0040});
-    addObject({.kind = 1,
+    addObject(table, {.kind = 1,
                .north = 22871.0235,
                .east = 17002.5,
                .range = 45,
                .code = 5,
                .position = 0x0A3C});
-    addObject({.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345, .position = 0x0100});
+    addObject(table, {.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345, .position = 0x0100});
     // Kind 3 (river) has no objects.
-    addObject({.kind = 4, .north = 16400 + BIAS, .east = 16000.5 + BIAS, .position = 0x0200});
-    addObject({.kind = 5, .north = 123.4567, .east = 65535 + BIAS, .range = 1, .position = 0x0280});
-    addObject({.kind = 6,
+    addObject(table, {.kind = 4, .north = 16400 + BIAS, .east = 16000.5 + BIAS, .position = 0x0200});
+    addObject(table, {.kind = 5, .north = 123.4567, .east = 65535 + BIAS, .range = 1, .position = 0x0280});
+    addObject(table, {.kind = 6,
                .north = 17000 + BIAS,
                .east = 17000 + BIAS,
                .range = 8,
                .subcode = 0x40,
                .position = 0x0300});
-    addObject({.kind = 7, .range = 3, .position = 0x0400});
-    addObject({.kind = 8, .north = 16384 + BIAS, .east = 16384 + BIAS, .position = 0x0500});
-    addObject({.kind = 9,
+    addObject(table, {.kind = 7, .range = 3, .position = 0x0400});
+    addObject(table, {.kind = 8, .north = 16384 + BIAS, .east = 16384 + BIAS, .position = 0x0500});
+    addObject(table, {.kind = 9,
                .north = 16384.5 + BIAS,
                .east = 16390 + BIAS,
                .range = 10,
                .code = 4,
                .position = 0x0600});
-    addObject(
+    addObject(table,
         {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 29, .position = 0xFFFF});
-    addObject({.kind = 9,
+    addObject(table, {.kind = 9,
                .north = 16384 + BIAS,
                .east = 16384 + BIAS,
                .range = 12345,
                .code = 5,
                .position = 0x0700});
 
-    report::printObjectReport();
+    report::printObjectReport(reportFile, table);
 
     const std::string expected = lines({
         SEPARATOR,
@@ -167,11 +168,12 @@ TEST_F(ReportFileTest, ReportOfASceneryFileBuiltFromRecords) {
     // section ended by one byte.
     ASSERT_EQ(b.positions(1), (std::vector<std::int32_t>{26, 46}));
     ASSERT_EQ(b.positions(9), (std::vector<std::int32_t>{236, 267}));
-    testing_support::openScenery("ABC.SC1", b.build());
-    scenery::buildObjectTable();
-    scenery::sceneryFile.close();
+    scenery::Scenery sc;
+    testing_support::openScenery(sc, "ABC.SC1", b.build());
+    ASSERT_EQ(scenery::buildObjectTable(sc), scenery::BuildResult::complete);
+    sc.file.close();
 
-    report::printObjectReport();
+    report::printObjectReport(reportFile, sc.table);
     const std::string expected = lines({
         SEPARATOR,
         " 1  nav.aid   total: 2 ",
@@ -216,13 +218,13 @@ TEST_F(ReportFileTest, ReportOfASceneryFileBuiltFromRecords) {
 }
 
 TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
-    addObject({.kind = 1,
+    addObject(table, {.kind = 1,
                .north = 22871.0235,
                .east = 17002.5,
                .range = 45,
                .code = 5,
                .position = 0x0A3C});
-    report::printObjectReport();
+    report::printObjectReport(reportFile, table);
     const std::string text = written();
     const std::string line =
         "  1   1 22871.0235 17002.5000    45      NDB" + blanks(29) + "0A3C  \r\n";
@@ -233,7 +235,7 @@ TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
 }
 
 TEST_F(ReportFileTest, AnEmptyTableStillGivesNineBlocksOfThreeLines) {
-    report::printObjectReport();
+    report::printObjectReport(reportFile, table);
     std::vector<std::string> expected;
     const char* names[] = {"",     "nav.aid", "polygon",  "river", "road",
                            "line", "runway",  "mountain", "gate",  "building"};
@@ -248,10 +250,10 @@ TEST_F(ReportFileTest, AnEmptyTableStillGivesNineBlocksOfThreeLines) {
 TEST_F(ReportFileTest, TheReportFollowsTextAlreadyOnTheLineAndEndsItsLastLine) {
     // A report asked for twice is written twice; the column counter is back at 1
     // after each.
-    addObject({.kind = 7, .range = 0, .position = 0x1234});
-    report::printObjectReport();
-    EXPECT_EQ(report::ReportFile.column(), 1);
-    report::printObjectReport();
+    addObject(table, {.kind = 7, .range = 0, .position = 0x1234});
+    report::printObjectReport(reportFile, table);
+    EXPECT_EQ(reportFile.column(), 1);
+    report::printObjectReport(reportFile, table);
     const std::string text = written();
     const std::string mountain = "  7   1     0.0000     0.0000     0 " + blanks(37) + "1234  \r\n";
     const auto first = text.find(mountain);
@@ -262,15 +264,15 @@ TEST_F(ReportFileTest, TheReportFollowsTextAlreadyOnTheLineAndEndsItsLastLine) {
 
 TEST_F(ReportFileTest, PositionsAreWrittenAsPrintHexPositionWritesThem) {
     const std::vector<std::int32_t> positions = {0, 10, 0x0A3C, 0xFFFF, 0x12345};
-    for (std::int32_t p : positions) addObject({.kind = 7, .position = p});
-    report::printObjectReport();
+    for (std::int32_t p : positions) addObject(table, {.kind = 7, .position = p});
+    report::printObjectReport(reportFile, table);
     const std::string text = written();
 
     console::TextFile reference;
     std::string error;
     ASSERT_TRUE(reference.open(dir.file("HEX.TXT"), error)) << error;
     for (std::int32_t p : positions) {
-        scenery::printHexPosition(reference, p);
+        report::printHexPosition(reference, p);
         reference.endLine();
     }
     reference.close();
@@ -288,45 +290,26 @@ TEST_F(ReportFileTest, PositionsAreWrittenAsPrintHexPositionWritesThem) {
     EXPECT_NE(text.find(blanks(37) + "FFFF  \r\n"), std::string::npos);
 }
 
-TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
-    console::ScriptedBackend script;
-    for (int row = 1; row <= 24; ++row) {
-        console::locate(row, 1);
-        console::print("listing row " + std::to_string(row));
-    }
-    // No key yet: the prompt is seen while the pause waits.
-    try {
-        report::waitForKeyAndRepeatHeader();
-        FAIL() << "the pause did not wait for a key";
-    } catch (const console::ScriptExhausted&) {
-    }
-    EXPECT_EQ(console::rowText(24), "Press any key to continue" + blanks(55));
-    EXPECT_EQ(console::cursorRow(), 24);
-    EXPECT_EQ(console::cursorColumn(), 26);
-    EXPECT_EQ(console::rowText(23).substr(0, 14), "listing row 23");
-}
-
-TEST(PagePause, AnyKeyAnExtendedOneIncludedIsConsumedWhole) {
-    const std::vector<std::string> keys = {"x",
-                                           console::KEY_ENTER,
-                                           console::KEY_ESC,
-                                           console::KEY_UP,
-                                           console::KEY_PGDN,
-                                           console::functionKey(1)};
-    for (const std::string& key : keys) {
-        console::ScriptedBackend script;
-        console::locate(10, 1);
-        console::print("something");
-        script.type(key).type("n");
-        report::waitForKeyAndRepeatHeader();
-        std::string header = HEADER;
-        header.resize(80, ' ');
-        EXPECT_EQ(console::rowText(1), header);
-        for (int row = 2; row <= 25; ++row) EXPECT_EQ(console::rowText(row), blanks(80)) << row;
-        EXPECT_EQ(console::cursorRow(), 2);
-        EXPECT_EQ(console::cursorColumn(), 1);
-        // Nothing of the key is left over: the next key read is the next one typed.
-        EXPECT_EQ(console::waitKey(), "n");
+TEST(PrintHexPositionTest, FourDigitsAndTwoBlanksWithTheLineLeftOpen) {
+    struct Case {
+        int position;
+        const char* text;
+    } cases[] = {
+        {0, "0000  "},  {65535, "FFFF  "}, {4660, "1234  "},
+        {10, "000A  "}, {256, "0100  "},   {70000, "11170  "},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        console::TextFile report;
+        std::string error;
+        ASSERT_TRUE(report.open("T.REP", error)) << error;
+        report.write("x");
+        report::printHexPosition(report, c.position);
+        EXPECT_EQ(report.column(), 2 + static_cast<int>(std::string(c.text).size()));
+        report.write("next");
+        report.close();
+        EXPECT_EQ(testing_support::readText("T.REP"), std::string("x") + c.text + "next")
+            << c.position;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Filling the program-wide object table by hand, kind by kind, for the tests of
-// the listings.
+// Filling an object table by hand, kind by kind, for the tests of the listings.
 #include <cstdint>
 
 #include "scenery/object_table.h"
@@ -9,10 +8,6 @@ namespace report_tests {
 
 // The bias a fixed-point coordinate carries: single-precision 0.00005 widened to double.
 inline const double BIAS = static_cast<double>(0.00005f);
-
-inline void clearTable() {
-    scenery::objectTable = scenery::ObjectTable{};
-}
 
 struct Object {
     int kind = 0;
@@ -25,10 +20,9 @@ struct Object {
     int tagged = 0;
 };
 
-// Appends an object; objects must be added in kind order, as a build stores them.
-// Returns its table index.
-inline int addObject(const Object& o) {
-    scenery::ObjectTable& t = scenery::objectTable;
+// Appends an object to the table; objects must be added in kind order, as a build
+// stores them. Returns its table index.
+inline int addObject(scenery::ObjectTable& t, const Object& o) {
     const int index = ++t.objectCount;
     scenery::ObjectEntry& e = t.objects[static_cast<std::size_t>(index)];
     e.kind = static_cast<std::int16_t>(o.kind);

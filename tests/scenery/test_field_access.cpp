@@ -33,31 +33,34 @@ std::vector<std::uint8_t> fileWith(std::uint32_t value, int width) {
 }
 
 TEST(ReadByteTest, ReadsBytesAndGivesZeroOutsideTheFile) {
+    scenery::Scenery sc;
     TempDir dir;
-    openScenery("T.SC1", {0x3E, 0x01, 0xFF, 0x80});
-    EXPECT_EQ(scenery::readByte(0), 0x3E);
-    EXPECT_EQ(scenery::readByte(2), 0xFF);
-    EXPECT_EQ(scenery::readByte(3), 0x80);
-    EXPECT_EQ(scenery::readByte(4), 0);
-    EXPECT_EQ(scenery::readByte(1 << 30), 0);
-    EXPECT_EQ(scenery::readByte(-1), 0);
-    EXPECT_EQ(scenery::readByte(std::numeric_limits<std::int32_t>::min()), 0);
-    EXPECT_EQ(scenery::readWord(2), 0x80FF);  // unsigned
-    EXPECT_EQ(scenery::readWord(3), 0x0080);  // the missing high byte reads as 0
-    EXPECT_EQ(scenery::readWord(-1), 0x3E00);
+    openScenery(sc, "T.SC1", {0x3E, 0x01, 0xFF, 0x80});
+    EXPECT_EQ(scenery::readByte(sc, 0), 0x3E);
+    EXPECT_EQ(scenery::readByte(sc, 2), 0xFF);
+    EXPECT_EQ(scenery::readByte(sc, 3), 0x80);
+    EXPECT_EQ(scenery::readByte(sc, 4), 0);
+    EXPECT_EQ(scenery::readByte(sc, 1 << 30), 0);
+    EXPECT_EQ(scenery::readByte(sc, -1), 0);
+    EXPECT_EQ(scenery::readByte(sc, std::numeric_limits<std::int32_t>::min()), 0);
+    EXPECT_EQ(scenery::readWord(sc, 2), 0x80FF);  // unsigned
+    EXPECT_EQ(scenery::readWord(sc, 3), 0x0080);  // the missing high byte reads as 0
+    EXPECT_EQ(scenery::readWord(sc, -1), 0x3E00);
 }
 
 TEST(FieldAccessTest, EveryReadSeesTheFileAsItIsNow) {
+    scenery::Scenery sc;
     TempDir dir;
-    openScenery("T.SC1", fileWith(0, 4));
-    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(4), 16384 + BIAS);
-    scenery::addToLongField(0, 4, 65536);
-    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(4), 16385 + BIAS);
-    scenery::addToWordField(0, 4, 3 * 65536);
-    EXPECT_EQ(scenery::readWord(4), 3);
+    openScenery(sc, "T.SC1", fileWith(0, 4));
+    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(sc, 4), 16384 + BIAS);
+    scenery::addToLongField(sc, 0, 4, 65536);
+    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(sc, 4), 16385 + BIAS);
+    scenery::addToWordField(sc, 0, 4, 3 * 65536);
+    EXPECT_EQ(scenery::readWord(sc, 4), 3);
 }
 
 TEST(NextRecordTest, FollowsTheSignedRecordLength) {
+    scenery::Scenery sc;
     struct Case {
         std::vector<std::uint8_t> record;  // bytes at position 100
         std::int32_t expected;
@@ -77,21 +80,23 @@ TEST(NextRecordTest, FollowsTheSignedRecordLength) {
         TempDir dir;
         std::vector<std::uint8_t> file(100, 0);
         file.insert(file.end(), c.record.begin(), c.record.end());
-        openScenery("T.SC1", file);
-        EXPECT_EQ(scenery::nextRecord(100), c.expected) << int(c.record[0]);
+        openScenery(sc, "T.SC1", file);
+        EXPECT_EQ(scenery::nextRecord(sc, 100), c.expected) << int(c.record[0]);
     }
 }
 
 TEST(NextRecordTest, GivesZeroOutsideTheFile) {
+    scenery::Scenery sc;
     TempDir dir;
-    openScenery("T.SC1", {0x3E, 0x14, 0x00});
-    EXPECT_EQ(scenery::nextRecord(3), 0);
-    EXPECT_EQ(scenery::nextRecord(100000), 0);
-    EXPECT_EQ(scenery::nextRecord(-3), 0);
-    EXPECT_EQ(scenery::nextRecord(std::numeric_limits<std::int32_t>::max()), 0);
+    openScenery(sc, "T.SC1", {0x3E, 0x14, 0x00});
+    EXPECT_EQ(scenery::nextRecord(sc, 3), 0);
+    EXPECT_EQ(scenery::nextRecord(sc, 100000), 0);
+    EXPECT_EQ(scenery::nextRecord(sc, -3), 0);
+    EXPECT_EQ(scenery::nextRecord(sc, std::numeric_limits<std::int32_t>::max()), 0);
 }
 
 TEST(ReadLongCoordinateTest, GridUnitsWithTheBiasAndTheWrapAfterIt) {
+    scenery::Scenery sc;
     struct Case {
         std::int32_t fixed;
         double expected;
@@ -108,26 +113,29 @@ TEST(ReadLongCoordinateTest, GridUnitsWithTheBiasAndTheWrapAfterIt) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        openScenery("T.SC1", fileWith(static_cast<std::uint32_t>(c.fixed), 4));
-        EXPECT_NEAR(scenery::readLongCoordinate(4), c.expected, 1e-10) << c.fixed;
+        openScenery(sc, "T.SC1", fileWith(static_cast<std::uint32_t>(c.fixed), 4));
+        EXPECT_NEAR(scenery::readLongCoordinate(sc, 4), c.expected, 1e-10) << c.fixed;
     }
 }
 
 TEST(ReadLongCoordinateTest, TheBiasIsTheWidenedSinglePrecisionValue) {
+    scenery::Scenery sc;
     TempDir dir;
-    openScenery("T.SC1", fileWith(static_cast<std::uint32_t>(-1073741824), 4));  // grid 0
-    EXPECT_EQ(scenery::readLongCoordinate(4), BIAS);
-    EXPECT_NE(scenery::readLongCoordinate(4), 0.00005);
+    openScenery(sc, "T.SC1", fileWith(static_cast<std::uint32_t>(-1073741824), 4));  // grid 0
+    EXPECT_EQ(scenery::readLongCoordinate(sc, 4), BIAS);
+    EXPECT_NE(scenery::readLongCoordinate(sc, 4), 0.00005);
 }
 
 TEST(ReadLongCoordinateTest, MissingBytesPastTheEndReadAsZero) {
+    scenery::Scenery sc;
     TempDir dir;
-    openScenery("T.SC1", {0, 0, 0x00, 0x80});  // field at 2: bytes 00 80 then nothing
-    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(2), 32768.0 / 65536 + 16384 + BIAS);
-    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(10), 16384 + BIAS);
+    openScenery(sc, "T.SC1", {0, 0, 0x00, 0x80});  // field at 2: bytes 00 80 then nothing
+    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(sc, 2), 32768.0 / 65536 + 16384 + BIAS);
+    EXPECT_DOUBLE_EQ(scenery::readLongCoordinate(sc, 10), 16384 + BIAS);
 }
 
 TEST(ReadWordCoordinateTest, WholeGridUnitsWithoutBias) {
+    scenery::Scenery sc;
     struct Case {
         int whole;
         double expected;
@@ -136,8 +144,8 @@ TEST(ReadWordCoordinateTest, WholeGridUnitsWithoutBias) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        openScenery("T.SC1", fileWith(static_cast<std::uint32_t>(c.whole), 2));
-        EXPECT_EQ(scenery::readWordCoordinate(4), c.expected) << c.whole;
+        openScenery(sc, "T.SC1", fileWith(static_cast<std::uint32_t>(c.whole), 2));
+        EXPECT_EQ(scenery::readWordCoordinate(sc, 4), c.expected) << c.whole;
     }
 }
 
@@ -153,6 +161,7 @@ TEST(RunwayHeadingTest, WholeDegreesRoundedDown) {
 }
 
 TEST(AddToWordFieldTest, AddsWholeUnitsTruncatedTowardZeroAndWraps) {
+    scenery::Scenery sc;
     struct Case {
         int word;
         std::int32_t correction;
@@ -171,14 +180,15 @@ TEST(AddToWordFieldTest, AddsWholeUnitsTruncatedTowardZeroAndWraps) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        openScenery("T.SC1", fileWith(static_cast<std::uint32_t>(c.word), 2));
-        scenery::addToWordField(2, 2, c.correction);
+        openScenery(sc, "T.SC1", fileWith(static_cast<std::uint32_t>(c.word), 2));
+        scenery::addToWordField(sc, 2, 2, c.correction);
         std::vector<std::uint8_t> expected = fileWith(static_cast<std::uint32_t>(c.expected), 2);
         EXPECT_EQ(readBytes("T.SC1"), expected) << c.word << " + " << c.correction;
     }
 }
 
 TEST(AddToLongFieldTest, AddsTheCorrectionAndWraps) {
+    scenery::Scenery sc;
     constexpr std::int32_t HIGHEST = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t LOWEST = std::numeric_limits<std::int32_t>::min();
     struct Case {
@@ -192,36 +202,38 @@ TEST(AddToLongFieldTest, AddsTheCorrectionAndWraps) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        openScenery("T.SC1", fileWith(static_cast<std::uint32_t>(c.value), 4));
-        scenery::addToLongField(1, 3, c.correction);
+        openScenery(sc, "T.SC1", fileWith(static_cast<std::uint32_t>(c.value), 4));
+        scenery::addToLongField(sc, 1, 3, c.correction);
         EXPECT_EQ(readBytes("T.SC1"), fileWith(static_cast<std::uint32_t>(c.expected), 4))
             << c.value << " + " << c.correction;
     }
 }
 
 TEST(AddToFieldTest, AFieldRunningPastTheEndKeepsTheFileLength) {
+    scenery::Scenery sc;
     TempDir dir;
-    openScenery("T.SC1", {0xAA, 0xFF, 0xFF});  // a 32-bit field at 1 with two bytes present
-    scenery::addToLongField(0, 1, 1);          // 0x0000FFFF + 1 = 0x00010000
+    openScenery(sc, "T.SC1", {0xAA, 0xFF, 0xFF});  // a 32-bit field at 1 with two bytes present
+    scenery::addToLongField(sc, 0, 1, 1);          // 0x0000FFFF + 1 = 0x00010000
     EXPECT_EQ(readBytes("T.SC1"), (std::vector<std::uint8_t>{0xAA, 0x00, 0x00}));
-    scenery::addToWordField(0, 2, 5 * 65536);  // one byte present
+    scenery::addToWordField(sc, 0, 2, 5 * 65536);  // one byte present
     EXPECT_EQ(readBytes("T.SC1"), (std::vector<std::uint8_t>{0xAA, 0x00, 0x05}));
-    scenery::addToWordField(0, 3, 65536);  // wholly outside: nothing to write
-    scenery::addToLongField(-10, 0, 65536);
+    scenery::addToWordField(sc, 0, 3, 65536);  // wholly outside: nothing to write
+    scenery::addToLongField(sc, -10, 0, 65536);
     EXPECT_EQ(readBytes("T.SC1"), (std::vector<std::uint8_t>{0xAA, 0x00, 0x05}));
 }
 
 TEST(SectionStartTest, GivesTheSectionTableEntry) {
+    scenery::Scenery sc;
     TempDir dir;
     std::vector<std::uint8_t> header(26, 0);
     for (int k = 1; k <= 9; ++k) {
         header[6 + 2 * k] = static_cast<std::uint8_t>(k);
         header[7 + 2 * k] = static_cast<std::uint8_t>(0x80 + k);  // 0x8000 and more
     }
-    openScenery("T.SC1", header);
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(scenery::sectionStart(k), 0x8000 + 0x101 * k) << k;
-    EXPECT_EQ(scenery::sectionStart(0), 0);
-    EXPECT_EQ(scenery::sectionStart(10), 0);
+    openScenery(sc, "T.SC1", header);
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(scenery::sectionStart(sc, k), 0x8000 + 0x101 * k) << k;
+    EXPECT_EQ(scenery::sectionStart(sc, 0), 0);
+    EXPECT_EQ(scenery::sectionStart(sc, 10), 0);
 }
 
 }  // namespace

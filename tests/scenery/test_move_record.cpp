@@ -40,12 +40,12 @@ void putWord(std::vector<std::uint8_t>& b, std::size_t at, int v) {
 // A scenery with one record of every kind, every byte of each record (apart from
 // the marker and the length) holding a distinct-looking pattern, so that a byte
 // written by mistake shows in the comparison.
-struct Scenery {
+struct EveryKindFile {
     std::vector<std::uint8_t> bytes;
     std::int32_t position[10] = {};
 };
 
-Scenery everyKind(int navAidType) {
+EveryKindFile everyKind(int navAidType) {
     sc1::Builder builder;
     for (int k = 1; k <= 9; ++k) {
         sc1::Record& r = builder.add(k);
@@ -53,7 +53,7 @@ Scenery everyKind(int navAidType) {
             r.bytes[i] = static_cast<std::uint8_t>(0x11 * k + 7 * i);
         if (k == 1) r.u8(9, navAidType);
     }
-    Scenery s{builder.build(), {}};
+    EveryKindFile s{builder.build(), {}};
     for (int k = 1; k <= 9; ++k) s.position[k] = builder.positions(k).at(0);
     return s;
 }
@@ -78,6 +78,7 @@ const std::vector<KindCase>& kindCases() {
 }
 
 TEST(MoveRecordTest, RewritesOnlyTheCoordinateFieldsOfItsKind) {
+    scenery::Scenery sc;
     struct Corrections {
         std::int32_t north, east;
     } corrections[] = {
@@ -89,10 +90,10 @@ TEST(MoveRecordTest, RewritesOnlyTheCoordinateFieldsOfItsKind) {
     for (const KindCase& c : kindCases()) {
         for (const Corrections& n : corrections) {
             TempDir dir;
-            const Scenery s = everyKind(c.code == 37 ? 37 : 5);
-            openScenery("T.SC1", s.bytes);
+            const EveryKindFile s = everyKind(c.code == 37 ? 37 : 5);
+            openScenery(sc, "T.SC1", s.bytes);
             const std::int32_t p = s.position[c.kind];
-            EXPECT_EQ(scenery::moveRecord(p, c.kind, c.code, n.north, n.east), MoveResult::moved);
+            EXPECT_EQ(scenery::moveRecord(sc, p, c.kind, c.code, n.north, n.east), MoveResult::moved);
 
             std::vector<std::uint8_t> expected = s.bytes;
             for (int at : c.northWords)
@@ -131,21 +132,22 @@ std::vector<int> range(int first, int last) {
 }
 
 TEST(MoveRecordTest, MarkerBeaconsAndRunwaysChangeExactlyTheirBytes) {
+    scenery::Scenery sc;
     // Adding 1 to every byte (with or without a carry) changes every byte of every
     // field the correction reaches; the words get 0x0101.
     const std::int32_t north = 0x01010101;
     {
         TempDir dir;
-        const Scenery s = everyKind(37);
-        openScenery("T.SC1", s.bytes);
-        scenery::moveRecord(s.position[1], 1, 37, 0x0101 * UNIT, 0x0101 * UNIT);
+        const EveryKindFile s = everyKind(37);
+        openScenery(sc, "T.SC1", s.bytes);
+        scenery::moveRecord(sc, s.position[1], 1, 37, 0x0101 * UNIT, 0x0101 * UNIT);
         EXPECT_EQ(changedOffsets(s.bytes, readBytes("T.SC1"), s.position[1]), range(3, 6));
     }
     {
         TempDir dir;
-        const Scenery s = everyKind(5);
-        openScenery("T.SC1", s.bytes);
-        scenery::moveRecord(s.position[6], 6, 0, north, north);
+        const EveryKindFile s = everyKind(5);
+        openScenery(sc, "T.SC1", s.bytes);
+        scenery::moveRecord(sc, s.position[6], 6, 0, north, north);
         std::vector<int> expected = range(3, 6);
         for (int first : {12, 24, 32})
             for (int i : range(first, first + 3)) expected.push_back(i);
@@ -154,28 +156,30 @@ TEST(MoveRecordTest, MarkerBeaconsAndRunwaysChangeExactlyTheirBytes) {
 }
 
 TEST(MoveRecordTest, TheCodeComesFromTheTableNotFromTheFile) {
+    scenery::Scenery sc;
     TempDir dir;
     // The file says NDB, the table says marker beacon: only the words move.
-    Scenery s = everyKind(5);
-    openScenery("T.SC1", s.bytes);
-    scenery::moveRecord(s.position[1], 1, 37, 0x0101 * UNIT, 0x0101 * UNIT);
+    EveryKindFile s = everyKind(5);
+    openScenery(sc, "T.SC1", s.bytes);
+    scenery::moveRecord(sc, s.position[1], 1, 37, 0x0101 * UNIT, 0x0101 * UNIT);
     EXPECT_EQ(changedOffsets(s.bytes, readBytes("T.SC1"), s.position[1]), range(3, 6));
     // And the other way round: the fixed-point pair moves too.
     s = everyKind(37);
-    openScenery("T.SC1", s.bytes);
-    scenery::moveRecord(s.position[1], 1, 5, 0, 1);
+    openScenery(sc, "T.SC1", s.bytes);
+    scenery::moveRecord(sc, s.position[1], 1, 5, 0, 1);
     const std::vector<int> changed = changedOffsets(s.bytes, readBytes("T.SC1"), s.position[1]);
     ASSERT_FALSE(changed.empty());
     EXPECT_EQ(changed.front(), 12);
 }
 
 TEST(MoveRecordTest, MountainsAndGatesAreRefusedAndNotTouched) {
+    scenery::Scenery sc;
     for (int kind : {7, 8}) {
         for (int code : {0, 37}) {
             TempDir dir;
-            const Scenery s = everyKind(5);
-            openScenery("T.SC1", s.bytes);
-            EXPECT_EQ(scenery::moveRecord(s.position[kind], kind, code, 5 * UNIT, -5 * UNIT),
+            const EveryKindFile s = everyKind(5);
+            openScenery(sc, "T.SC1", s.bytes);
+            EXPECT_EQ(scenery::moveRecord(sc, s.position[kind], kind, code, 5 * UNIT, -5 * UNIT),
                       MoveResult::refused);
             EXPECT_EQ(readBytes("T.SC1"), s.bytes) << kind;
         }
@@ -183,39 +187,42 @@ TEST(MoveRecordTest, MountainsAndGatesAreRefusedAndNotTouched) {
 }
 
 TEST(MoveRecordTest, UnknownKindsAreRefused) {
+    scenery::Scenery sc;
     TempDir dir;
-    const Scenery s = everyKind(5);
-    openScenery("T.SC1", s.bytes);
+    const EveryKindFile s = everyKind(5);
+    openScenery(sc, "T.SC1", s.bytes);
     for (int kind : {0, 10, -1})
-        EXPECT_EQ(scenery::moveRecord(s.position[2], kind, 0, UNIT, UNIT), MoveResult::refused);
+        EXPECT_EQ(scenery::moveRecord(sc, s.position[2], kind, 0, UNIT, UNIT), MoveResult::refused);
     EXPECT_EQ(readBytes("T.SC1"), s.bytes);
 }
 
 TEST(MoveRecordTest, SumsWrapInTheWidthOfTheirField) {
+    scenery::Scenery sc;
     TempDir dir;
     sc1::Builder builder;
     builder.add(2).i16(3, 32767).i16(5, -32768).i32(19, 2147483647).i32(11, -2147483647 - 1);
     const std::vector<std::uint8_t> before = builder.build();
-    openScenery("T.SC1", before);
+    openScenery(sc, "T.SC1", before);
     const std::int32_t p = builder.positions(2).at(0);
-    scenery::moveRecord(p, 2, 0, UNIT, -UNIT);
+    scenery::moveRecord(sc, p, 2, 0, UNIT, -UNIT);
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
     EXPECT_EQ(getWord(after, p + 3), -32768);  // grid 49151 becomes 49152
     EXPECT_EQ(getWord(after, p + 5), 32767);
     EXPECT_EQ(getLong(after, p + 19), -2147418113);
     EXPECT_EQ(getLong(after, p + 11), 2147418112);
-    EXPECT_EQ(scenery::readWordCoordinate(p + 3), 49152);
+    EXPECT_EQ(scenery::readWordCoordinate(sc, p + 3), 49152);
 }
 
 TEST(MoveRecordTest, HalfAUnitMovesTheFixedPointFieldButNotTheWord) {
+    scenery::Scenery sc;
     for (std::int32_t correction : {32768, -32768}) {
         TempDir dir;
         sc1::Builder builder;
         builder.add(2).at(20000.25, 18000.75);
         const std::vector<std::uint8_t> before = builder.build();
-        openScenery("T.SC1", before);
+        openScenery(sc, "T.SC1", before);
         const std::int32_t p = builder.positions(2).at(0);
-        scenery::moveRecord(p, 2, 0, correction, 0);
+        scenery::moveRecord(sc, p, 2, 0, correction, 0);
         const std::vector<std::uint8_t> after = readBytes("T.SC1");
         EXPECT_EQ(getWord(after, p + 3), getWord(before, p + 3));
         EXPECT_EQ(getLong(after, p + 19), getLong(before, p + 19) + correction);
@@ -224,14 +231,15 @@ TEST(MoveRecordTest, HalfAUnitMovesTheFixedPointFieldButNotTheWord) {
 }
 
 TEST(MoveRecordTest, ARecordCutShortByTheEndOfTheFileKeepsTheFileLength) {
+    scenery::Scenery sc;
     TempDir dir;
     sc1::Builder builder;
     builder.building(4, 20000, 20000);
     std::vector<std::uint8_t> bytes = builder.build();
     const std::int32_t p = builder.positions(9).at(0);
     bytes.resize(p + 29);  // the fixed-point north at 27 keeps two of its bytes
-    openScenery("T.SC1", bytes);
-    EXPECT_EQ(scenery::moveRecord(p, 9, 4, 3 * UNIT + 0x1234, UNIT), MoveResult::moved);
+    openScenery(sc, "T.SC1", bytes);
+    EXPECT_EQ(scenery::moveRecord(sc, p, 9, 4, 3 * UNIT + 0x1234, UNIT), MoveResult::moved);
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
     ASSERT_EQ(after.size(), bytes.size());
     const int lowNorth = bytes[p + 27] | bytes[p + 28] << 8;
@@ -240,43 +248,46 @@ TEST(MoveRecordTest, ARecordCutShortByTheEndOfTheFileKeepsTheFileLength) {
 }
 
 TEST(MoveRecordTest, ARefusedWriteEndsTheProgramAndLeavesTheFileAsItWas) {
+    scenery::Scenery sc;
     TempDir dir;
-    const Scenery s = everyKind(5);
+    const EveryKindFile s = everyKind(5);
     ASSERT_TRUE(sc1::writeFile("RO.SC1", s.bytes));
     chmod("RO.SC1", 0444);
     chmod(dir.path().c_str(), 0755);
     {
         // As root the permission bits alone would not stop a write.
         testing_support::Unprivileged user;
-        openScenery("RO.SC1");
+        openScenery(sc, "RO.SC1");
     }
-    ASSERT_TRUE(scenery::sceneryFile.readOnly());
+    ASSERT_TRUE(sc.file.readOnly());
     try {
         // A correction of 0 still rewrites the fields.
-        scenery::moveRecord(s.position[2], 2, 0, 0, 0);
+        scenery::moveRecord(sc, s.position[2], 2, 0, 0, 0);
         FAIL() << "a write the system refuses must end the program";
     } catch (const console::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
         EXPECT_NE(end.message.find("RO.SC1"), std::string::npos) << end.message;
         EXPECT_NE(end.message.find("Permission denied"), std::string::npos) << end.message;
     }
-    scenery::sceneryFile.close();
+    sc.file.close();
     EXPECT_EQ(readBytes("RO.SC1"), s.bytes);
 }
 
 // The fields of one record as separate adds, in the order of the move table.
-void moveFieldByField(std::int32_t p, const KindCase& c, std::int32_t north, std::int32_t east) {
+void moveFieldByField(scenery::Scenery& sc, std::int32_t p, const KindCase& c, std::int32_t north,
+                      std::int32_t east) {
     for (std::size_t w = 0; w < c.northWords.size(); ++w) {
-        scenery::addToWordField(p, c.northWords[w], north);
-        scenery::addToWordField(p, c.eastWords[w], east);
+        scenery::addToWordField(sc, p, c.northWords[w], north);
+        scenery::addToWordField(sc, p, c.eastWords[w], east);
     }
     if (c.northLong != 0) {
-        scenery::addToLongField(p, c.eastLong, east);
-        scenery::addToLongField(p, c.northLong, north);
+        scenery::addToLongField(sc, p, c.eastLong, east);
+        scenery::addToLongField(sc, p, c.northLong, north);
     }
 }
 
 TEST(MoveRecordTest, OneWriteChangesTheSameBytesAsFieldByFieldAdds) {
+    scenery::Scenery sc;
     // The record is moved in one write; the file must come out as the separate
     // read-add-write of each field leaves it, also when the end of the file cuts
     // the record anywhere in its first 40 bytes (the bytes beyond it stay unwritten).
@@ -288,18 +299,18 @@ TEST(MoveRecordTest, OneWriteChangesTheSameBytesAsFieldByFieldAdds) {
         {0, 0},
     };
     for (const KindCase& c : kindCases()) {
-        const Scenery s = everyKind(c.code == 37 ? 37 : 5);
+        const EveryKindFile s = everyKind(c.code == 37 ? 37 : 5);
         const std::int32_t p = s.position[c.kind];
         for (std::size_t kept = 0; kept <= 41; ++kept) {
             std::vector<std::uint8_t> bytes = s.bytes;
             if (kept <= 40) bytes.resize(p + kept);
             for (const auto& n : corrections) {
                 TempDir dir;
-                openScenery("ONE.SC1", bytes);
-                scenery::moveRecord(p, c.kind, c.code, n[0], n[1]);
+                openScenery(sc, "ONE.SC1", bytes);
+                scenery::moveRecord(sc, p, c.kind, c.code, n[0], n[1]);
                 const std::vector<std::uint8_t> oneWrite = readBytes("ONE.SC1");
-                openScenery("EACH.SC1", bytes);
-                moveFieldByField(p, c, n[0], n[1]);
+                openScenery(sc, "EACH.SC1", bytes);
+                moveFieldByField(sc, p, c, n[0], n[1]);
                 EXPECT_EQ(oneWrite, readBytes("EACH.SC1"))
                     << c.name << ", file cut " << kept << " bytes into the record, by " << n[0]
                     << "/" << n[1];

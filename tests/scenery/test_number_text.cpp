@@ -4,9 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "console/files.h"
 #include "scenery/number_text.h"
-#include "support/fixtures.h"
 
 namespace {
 
@@ -38,29 +36,6 @@ TEST(HexByteTest, TwoUpperCaseDigits) {
         {4095, "FFF"},
     };
     for (const Case& c : cases) EXPECT_EQ(scenery::hexByte(c.value), c.text) << c.value;
-}
-
-TEST(PrintHexPositionTest, FourDigitsAndTwoBlanksWithTheLineLeftOpen) {
-    struct Case {
-        int position;
-        const char* text;
-    } cases[] = {
-        {0, "0000  "},  {65535, "FFFF  "}, {4660, "1234  "},
-        {10, "000A  "}, {256, "0100  "},   {70000, "11170  "},
-    };
-    for (const Case& c : cases) {
-        testing_support::TempDir dir;
-        console::TextFile report;
-        std::string error;
-        ASSERT_TRUE(report.open("T.REP", error)) << error;
-        report.write("x");
-        scenery::printHexPosition(report, c.position);
-        EXPECT_EQ(report.column(), 2 + static_cast<int>(std::string(c.text).size()));
-        report.write("next");
-        report.close();
-        EXPECT_EQ(testing_support::readText("T.REP"), std::string("x") + c.text + "next")
-            << c.position;
-    }
 }
 
 TEST(ZeroPaddedTest, ExactlyWidthCharactersWithZerosForBlanks) {

@@ -23,8 +23,8 @@ class ListingTest : public SessionTest {
     }
 };
 
-std::string objectRow(int kind, int n) {
-    return padded(report::objectLine(scenery::firstIndex(kind) + n - 1, n));
+std::string objectRow(const scenery::ObjectTable& table, int kind, int n) {
+    return padded(report::objectLine(table, table.firstIndex(kind) + n - 1, n));
 }
 
 // Page layout: the title, the header and 21 objects on the first page, the header
@@ -64,12 +64,12 @@ TEST_F(ListingTest, PagesOfOneKind) {
         if (c.pauses == 0) {
             EXPECT_EQ(row(1), padded(" 2  polygon   total:" + scenery::plainNumber(c.count)));
             EXPECT_EQ(row(2), padded(std::string(report::LIST_HEADER)));
-            for (int n = 1; n <= c.count; ++n) EXPECT_EQ(row(2 + n), objectRow(2, n)) << n;
+            for (int n = 1; n <= c.count; ++n) EXPECT_EQ(row(2 + n), objectRow(state.scenery.table, 2, n)) << n;
         } else {
             EXPECT_EQ(row(1), padded(std::string(report::LIST_HEADER)));
             const int onLastPage = c.lastObjectRow - 1;
             for (int r = 2; r <= c.lastObjectRow; ++r)
-                EXPECT_EQ(row(r), objectRow(2, c.count - onLastPage + r - 1)) << r;
+                EXPECT_EQ(row(r), objectRow(state.scenery.table, 2, c.count - onLastPage + r - 1)) << r;
         }
         for (int r = promptRow + 1; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;
     }
@@ -83,7 +83,7 @@ TEST_F(ListingTest, PauseBeforeTheTwentySecondObject) {
     ASSERT_TRUE(outcome.exhausted);
     EXPECT_EQ(row(1), padded(" 2  polygon   total: 22 "));
     EXPECT_EQ(row(2), padded(std::string(report::LIST_HEADER)));
-    for (int n = 1; n <= 21; ++n) EXPECT_EQ(row(2 + n), objectRow(2, n)) << n;
+    for (int n = 1; n <= 21; ++n) EXPECT_EQ(row(2 + n), objectRow(state.scenery.table, 2, n)) << n;
     EXPECT_EQ(row(24), padded("Press any key to continue"));
     EXPECT_EQ(console::cursorRow(), 24);
     EXPECT_EQ(console::cursorColumn(), 26);
@@ -124,7 +124,7 @@ TEST_F(ListingTest, KindAfterKind) {
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted);
     EXPECT_EQ(row(1), padded(" 9  building  total: 1 "));
-    EXPECT_EQ(row(3), objectRow(9, 1));
+    EXPECT_EQ(row(3), objectRow(state.scenery.table, 9, 1));
     EXPECT_TRUE(row(3).starts_with("  9   1 "));
     EXPECT_EQ(row(4), padded(LISTING_PROMPT));
     for (int r = 5; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;

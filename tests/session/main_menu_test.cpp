@@ -15,7 +15,7 @@
 #include "scenery/object_table.h"
 #include "session/session.h"
 #include "session_harness.h"
-#include "tagging/corrections.h"
+#include "tagging/move_state.h"
 
 namespace fs = std::filesystem;
 using namespace session_testing;
@@ -124,14 +124,14 @@ TEST_F(MainMenuTest, ReportQuestionAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE("answer '" + c.answer + "'");
         console::resetScreen();
-        tagging::northCorrection = 5 * 65536;
-        tagging::eastCorrection = -3 * 65536;
+        state.move.northCorrection = 5 * 65536;
+        state.move.eastCorrection = -3 * 65536;
         console.typeLine("abc").type("1").typeLine(c.answer);
 
         Outcome outcome = runProgram();
         ASSERT_TRUE(outcome.exhausted);  // at the listing prompt
-        EXPECT_EQ(tagging::northCorrection, 0);
-        EXPECT_EQ(tagging::eastCorrection, 0);
+        EXPECT_EQ(state.move.northCorrection, 0);
+        EXPECT_EQ(state.move.eastCorrection, 0);
         EXPECT_EQ(row(1), padded("A report on ALL objects to disk as well (Y/N) " + c.answer));
         if (c.report) {
             EXPECT_EQ(row(2), padded(""));
@@ -159,8 +159,8 @@ TEST_F(MainMenuTest, TwoReportsThenQuit) {
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_EQ(outcome.end.message, "");
-    EXPECT_FALSE(scenery::sceneryFile.isOpen());
-    EXPECT_FALSE(report::ReportFile.isOpen());
+    EXPECT_FALSE(state.scenery.file.isOpen());
+    EXPECT_FALSE(state.reportFile.isOpen());
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), padded("")) << r;
     const std::string report = REPORT_LINES + objectReport();
     EXPECT_EQ(readText("ABC.REP"), start() + report + report);
@@ -174,8 +174,8 @@ TEST_F(MainMenuTest, QuitAtOnce) {
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.end.status, 0);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), padded("")) << r;
-    EXPECT_FALSE(scenery::sceneryFile.isOpen());
-    EXPECT_FALSE(report::ReportFile.isOpen());
+    EXPECT_FALSE(state.scenery.file.isOpen());
+    EXPECT_FALSE(state.reportFile.isOpen());
     EXPECT_EQ(readText("ABC.REP"), start());
 }
 
@@ -210,9 +210,9 @@ TEST_F(MainMenuTest, ChoiceThreeMovesAndRebuilds) {
     writeScenery();
     console.onKey = [&](const std::string& key) {
         if (key != "3") return;
-        scenery::objectTable.objects[3].tagged = 1;  // the first polygon
-        tagging::northCorrection = 2 * 65536;
-        tagging::eastCorrection = 0;
+        state.scenery.table.objects[3].tagged = 1;  // the first polygon
+        state.move.northCorrection = 2 * 65536;
+        state.move.eastCorrection = 0;
     };
     console.typeLine("abc").type("3");
     console.idlePollLimit = 5;
@@ -224,11 +224,11 @@ TEST_F(MainMenuTest, ChoiceThreeMovesAndRebuilds) {
     EXPECT_EQ(console::windowBottom(), 24);
     EXPECT_NE(readBytes("ABC.SC1"), bytes);
     EXPECT_EQ(readBytes("ABC.BAK"), bytes);
-    const scenery::ObjectEntry& moved = scenery::objectTable.objects[3];
+    const scenery::ObjectEntry& moved = state.scenery.table.objects[3];
     EXPECT_EQ(moved.kind, 2);
     EXPECT_NEAR(moved.north, 17020 + 2, 0.001);
-    for (int i = 1; i <= scenery::objectTable.objectCount; ++i)
-        EXPECT_EQ(scenery::objectTable.objects[i].tagged, 0) << i;
+    for (int i = 1; i <= state.scenery.table.objectCount; ++i)
+        EXPECT_EQ(state.scenery.table.objects[i].tagged, 0) << i;
     const std::string report = readText("ABC.REP");
     ASSERT_GT(report.size(), start().size());
     EXPECT_EQ(report.substr(0, start().size()), start());
@@ -242,8 +242,8 @@ TEST_F(MainMenuTest, ChoiceFourWithTheSameName) {
     writeScenery();
     console.onKey = [&](const std::string& key) {
         if (key != "3") return;
-        scenery::objectTable.objects[1].tagged = 1;
-        tagging::northCorrection = 65536;
+        state.scenery.table.objects[1].tagged = 1;
+        state.move.northCorrection = 65536;
     };
     console.typeLine("abc").type("1").typeLine("y").typeLine("0").type("3");
     console.type("4").typeLine("abc").type("5");
@@ -266,8 +266,8 @@ TEST_F(MainMenuTest, ChoiceFourWithAnotherName) {
 
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.ended);
-    EXPECT_EQ(session::baseName, "DEF");
-    EXPECT_EQ(scenery::objectTable.objectCount, 4);
+    EXPECT_EQ(state.baseName, "DEF");
+    EXPECT_EQ(state.scenery.table.objectCount, 4);
     EXPECT_EQ(readText("ABC.REP"), start());
     EXPECT_EQ(readText("DEF.REP"), startLines("DEF", static_cast<long long>(other.size())) +
                                        REPORT_LINES + objectReport());
@@ -284,7 +284,7 @@ TEST_F(MainMenuTest, ChoiceFourWithAnUnusableName) {
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.end.message, "Cannot open MISSING/ABC.SC1: No such file or directory");
-    EXPECT_FALSE(report::ReportFile.isOpen());
+    EXPECT_FALSE(state.reportFile.isOpen());
     EXPECT_EQ(readText("ABC.REP"), start() + REPORT_LINES + objectReport());
 }
 
@@ -322,12 +322,12 @@ TEST_F(MainMenuTest, ReadOnlySceneryFile) {
                     std::_Exit(3);
             }
             console.onKey = [&](const std::string& key) {
-                if (key == "3") scenery::objectTable.objects[1].tagged = 1;
+                if (key == "3") state.scenery.table.objects[1].tagged = 1;
             };
             console.typeLine("abc").type("1").typeLine("y").typeLine("1").typeLine("0");
             console.type("3");
             Outcome outcome = runProgram();
-            const bool readOnly = scenery::sceneryFile.readOnly();
+            const bool readOnly = state.scenery.file.readOnly();
             const bool reported =
                 readText("ABC.REP").starts_with(start() + REPORT_LINES + "--==##==--");
             std::fprintf(stderr, "readOnly=%d reported=%d unchanged=%d ended=%d [%s]\n", readOnly,

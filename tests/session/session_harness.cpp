@@ -4,13 +4,8 @@
 #include <stdexcept>
 
 #include "console/screen.h"
-#include "report/object_line.h"
-#include "report/report_file.h"
-#include "scenery/field_access.h"
+#include "report/object_report.h"
 #include "scenery/number_text.h"
-#include "scenery/object_table.h"
-#include "session/session.h"
-#include "tagging/corrections.h"
 
 namespace session_testing {
 
@@ -35,10 +30,6 @@ Outcome runUntilStopped(const std::function<void()>& body) {
     return outcome;
 }
 
-Outcome runProgram() {
-    return runUntilStopped([] { session::runProgram(); });
-}
-
 sc1::Builder sceneryWith(const std::map<int, int>& counts) {
     sc1::Builder builder;
     for (auto [kind, count] : counts)
@@ -61,30 +52,16 @@ std::string startLines(const std::string& base, long long length) {
     return "Input file: " + base + ".SC1 length: " + scenery::plainNumber(length) + "\r\n\r\n";
 }
 
-std::string objectReport() {
-    console::TextFile& file = report::ReportFile;
+std::string objectReport(const scenery::ObjectTable& table) {
+    console::TextFile file;
     const std::string name = "expected-report.txt";
     std::string error;
-    file.close();
     if (!file.open(name, error)) throw std::runtime_error(error);
-    report::printObjectReport();
+    report::printObjectReport(file, table);
     file.close();
     std::string text = testing_support::readText(name);
     std::filesystem::remove(name);
     return text;
-}
-
-SessionTest::SessionTest() {
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
-    scenery::objectTable = scenery::ObjectTable{};
-    tagging::northCorrection = 0;
-    tagging::eastCorrection = 0;
-}
-
-SessionTest::~SessionTest() {
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
 }
 
 }  // namespace session_testing

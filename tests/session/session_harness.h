@@ -11,6 +11,7 @@
 
 #include "console/program_end.h"
 #include "console/scripted.h"
+#include "session/session.h"
 #include "support/fixtures.h"
 
 namespace session_testing {
@@ -32,8 +33,6 @@ struct Outcome {
 };
 
 Outcome runUntilStopped(const std::function<void()>& body);
-// Program start: session start and main menu.
-Outcome runProgram();
 
 // A scenery with count[k] objects of kind k, each at its own position.
 sc1::Builder sceneryWith(const std::map<int, int>& counts);
@@ -45,19 +44,23 @@ std::string row(int r);
 // The two lines that every session start writes into the report file.
 std::string startLines(const std::string& base, long long length);
 // What the report of all objects writes for the table as it now stands.
-std::string objectReport();
+std::string objectReport(const scenery::ObjectTable& table);
 
 constexpr const char* LISTING_PROMPT = "objtype (Type a 10 for all object-types)  ? ";
 
 // Every test gets a fresh folder as its current directory, a fresh console and
-// the program-wide state of a program start.
+// the state of a program start.
 class SessionTest : public ::testing::Test {
   protected:
-    SessionTest();
-    ~SessionTest() override;
+    // Program start: session start and main menu.
+    Outcome runProgram() {
+        return runUntilStopped([this] { session::runProgram(state); });
+    }
+    std::string objectReport() { return session_testing::objectReport(state.scenery.table); }
 
     testing_support::TempDir dir;
     RecordingBackend console;
+    session::Session state;
 };
 
 }  // namespace session_testing

@@ -38,7 +38,7 @@ TEST_F(SessionStartTest, StartUpScreenFilesAndHeader) {
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", bytes));
     console.typeLine("abc");
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << console::screenDump();
 
     const std::string length = scenery::plainNumber(static_cast<long long>(bytes.size()));
@@ -54,19 +54,19 @@ TEST_F(SessionStartTest, StartUpScreenFilesAndHeader) {
     EXPECT_EQ(console::cursorRow(), 6);
     EXPECT_EQ(console::cursorColumn(), 1);
 
-    EXPECT_EQ(session::baseName, "ABC");
-    EXPECT_EQ(session::fileLength, static_cast<std::int32_t>(bytes.size()));
+    EXPECT_EQ(state.baseName, "ABC");
+    EXPECT_EQ(state.scenery.fileLength, static_cast<std::int32_t>(bytes.size()));
     for (int k = 1; k <= 9; ++k)
-        EXPECT_EQ(scenery::SectionTable[k], bytes[6 + 2 * k] + 256 * bytes[7 + 2 * k]) << k;
-    EXPECT_EQ(scenery::SectionTable[10], session::fileLength);
-    EXPECT_EQ(scenery::objectTable.objectCount, 5);
-    EXPECT_EQ(scenery::objectTable.kindCount[9], 2);
+        EXPECT_EQ(state.scenery.SectionTable[k], bytes[6 + 2 * k] + 256 * bytes[7 + 2 * k]) << k;
+    EXPECT_EQ(state.scenery.SectionTable[10], state.scenery.fileLength);
+    EXPECT_EQ(state.scenery.table.objectCount, 5);
+    EXPECT_EQ(state.scenery.table.kindCount[9], 2);
 
     EXPECT_EQ(readBytes("ABC.BAK"), bytes);
     EXPECT_EQ(readBytes("ABC.SC1"), bytes);
     EXPECT_EQ(readText("ABC.REP"), startLines("ABC", static_cast<long long>(bytes.size())));
-    EXPECT_TRUE(scenery::sceneryFile.isOpen());
-    EXPECT_FALSE(scenery::sceneryFile.readOnly());
+    EXPECT_TRUE(state.scenery.file.isOpen());
+    EXPECT_FALSE(state.scenery.file.readOnly());
 }
 
 // Header words are unsigned little-endian; the file length is the word at 0,
@@ -79,15 +79,15 @@ TEST_F(SessionStartTest, HeaderWordsAreUnsigned) {
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", bytes));
     console.typeLine("abc");
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted);
-    EXPECT_EQ(session::fileLength, 4321);
-    EXPECT_EQ(scenery::SectionTable[1], 39952);
-    EXPECT_EQ(scenery::SectionTable[9], 65535);
-    EXPECT_EQ(scenery::SectionTable[10], 4321);
+    EXPECT_EQ(state.scenery.fileLength, 4321);
+    EXPECT_EQ(state.scenery.SectionTable[1], 39952);
+    EXPECT_EQ(state.scenery.SectionTable[9], 65535);
+    EXPECT_EQ(state.scenery.SectionTable[10], 4321);
     EXPECT_EQ(row(5), padded("length:  4321 "));
     EXPECT_EQ(readText("ABC.REP"), "Input file: ABC.SC1 length:  4321 \r\n\r\n");
-    EXPECT_EQ(scenery::objectTable.objectCount, 0);
+    EXPECT_EQ(state.scenery.table.objectCount, 0);
 }
 
 // Files shorter than the header: the missing bytes count as 0 and the session
@@ -116,12 +116,12 @@ TEST_F(SessionStartTest, ShortAndMissingFiles) {
         console::resetScreen();
         console.typeLine("abc");
 
-        Outcome outcome = runUntilStopped([] { session::startSession(); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
-        EXPECT_EQ(session::fileLength, c.length);
-        EXPECT_EQ(scenery::SectionTable[1], c.firstSection);
-        for (int k = 2; k <= 9; ++k) EXPECT_EQ(scenery::SectionTable[k], 0);
-        EXPECT_EQ(scenery::objectTable.objectCount, 0);
+        EXPECT_EQ(state.scenery.fileLength, c.length);
+        EXPECT_EQ(state.scenery.SectionTable[1], c.firstSection);
+        for (int k = 2; k <= 9; ++k) EXPECT_EQ(state.scenery.SectionTable[k], 0);
+        EXPECT_EQ(state.scenery.table.objectCount, 0);
         EXPECT_EQ(row(5), padded("length: " + scenery::plainNumber(c.length)));
         EXPECT_TRUE(fs::exists("ABC.SC1"));
         EXPECT_EQ(readBytes("ABC.SC1"), c.bytes) << "the scenery file is never written at start";
@@ -161,15 +161,15 @@ TEST_F(SessionStartTest, FileNamesFormedFromTheTypedName) {
         console::resetScreen();
         console.typeLine(c.typed);
 
-        Outcome outcome = runUntilStopped([] { session::startSession(); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
-        EXPECT_EQ(session::baseName, c.base);
+        EXPECT_EQ(state.baseName, c.base);
         EXPECT_EQ(row(4), padded("open " + c.base + ".SC1 for binary input; open " + c.base +
                                  ".REP for report output"));
         EXPECT_EQ(filesIn(folder.path()), c.files);
-        EXPECT_EQ(scenery::objectTable.objectCount, c.objects);
-        scenery::sceneryFile.close();
-        report::ReportFile.close();
+        EXPECT_EQ(state.scenery.table.objectCount, c.objects);
+        state.scenery.file.close();
+        state.reportFile.close();
     }
 }
 
@@ -180,12 +180,12 @@ TEST_F(SessionStartTest, EmptyNameUsesTheBareExtensions) {
     ASSERT_TRUE(sc1::writeFile(".SC1", bytes));
     console.typeLine("");
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
-    EXPECT_EQ(session::baseName, "");
+    EXPECT_EQ(state.baseName, "");
     EXPECT_EQ(row(3), padded("What SC1 file do you want to process"));
     EXPECT_EQ(row(4), padded("open .SC1 for binary input; open .REP for report output"));
-    EXPECT_EQ(scenery::objectTable.kindCount[3], 2);
+    EXPECT_EQ(state.scenery.table.kindCount[3], 2);
     EXPECT_EQ(readBytes(".BAK"), bytes);
     EXPECT_EQ(readText(".REP"), startLines("", static_cast<long long>(bytes.size())));
 }
@@ -196,12 +196,12 @@ TEST_F(SessionStartTest, EmptyNameUsesTheBareExtensions) {
 TEST_F(SessionStartTest, FiveThousandCharacterNameEndsWithFileNameTooLong) {
     console.typeLine(std::string(5000, 'a'));
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_TRUE(outcome.ended);
     EXPECT_NE(outcome.end.status, 0);
     EXPECT_EQ(outcome.end.message,
               "Cannot open " + std::string(255, 'A') + ".SC1: File name too long");
-    EXPECT_EQ(session::baseName, std::string(255, 'A'));
+    EXPECT_EQ(state.baseName, std::string(255, 'A'));
     EXPECT_EQ(console::bellCount(), 5000 - 255);
     EXPECT_TRUE(filesIn(dir.path()).empty());
 }
@@ -226,7 +226,7 @@ TEST_F(SessionStartTest, UnopenableFilesEndTheProgram) {
         console::resetScreen();
         console.typeLine(c.typed);
 
-        Outcome outcome = runUntilStopped([] { session::startSession(); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
         ASSERT_TRUE(outcome.ended);
         EXPECT_NE(outcome.end.status, 0);
         EXPECT_EQ(outcome.end.message, c.message);
@@ -261,14 +261,14 @@ TEST_F(SessionStartTest, ShellCharactersInTheNameRunNothing) {
         console::resetScreen();
         console.typeLine(typed);
 
-        Outcome outcome = runUntilStopped([] { session::startSession(); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
         EXPECT_EQ(filesIn(folder.path()),
                   (std::set<std::string>{base + ".SC1", base + ".BAK", base + ".REP"}));
         EXPECT_EQ(readBytes(base + ".BAK"), bytes);
-        EXPECT_EQ(scenery::objectTable.objectCount, 1);
-        scenery::sceneryFile.close();
-        report::ReportFile.close();
+        EXPECT_EQ(state.scenery.table.objectCount, 1);
+        state.scenery.file.close();
+        state.reportFile.close();
     }
     setenv("PATH", savedPath.c_str(), 1);
     EXPECT_FALSE(fs::exists(mark));
@@ -279,7 +279,7 @@ TEST_F(SessionStartTest, FailedBackupGoesUnnoticed) {
     ASSERT_TRUE(sc1::writeFile("ABC.BAK", {1, 2, 3}));
     console.typeLine("abc");  // there is no ABC.SC1 to copy
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted);
     EXPECT_EQ(readBytes("ABC.BAK"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(row(4), padded("open ABC.SC1 for binary input; open ABC.REP for report output"));

@@ -13,14 +13,14 @@
 #include "report/formatted_number.h"
 #include "report/object_line.h"
 #include "scenery/object_table.h"
-#include "session/commands.h"
+#include "session/command_line.h"
+#include "session/subcommands.h"
 #include "support/unprivileged.h"
 #include "test_commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;
 using session_testing::Outcome;
-using session_testing::runProgram;
 using testing_support::readBytes;
 using testing_support::readText;
 
@@ -231,9 +231,10 @@ TEST_F(CommandsTest, DryRunShowsTheMoveAndWritesNothing) {
     EXPECT_EQ(folderState(), before);  // no backup, no report file, nothing changed
 
     const Json list = parseJson(runCommand({"list", "abc", "--format", "json"}).out);
-    const auto line = [](int kind, int n) {
+    const auto line = [this](int kind, int n) {
         // The object line as the listing prints it, from the table of the file.
-        return report::objectLine(scenery::firstIndex(kind) + n - 1, n);
+        const scenery::ObjectTable& table = state.scenery.table;
+        return report::objectLine(table, table.firstIndex(kind) + n - 1, n);
     };
     const auto field = [](const Json& record, const char* key) {
         return report::formatNumbers("#####.####", {record[key].number()});
@@ -468,7 +469,7 @@ TEST_F(CommandsTest, DryRunOfAMoveThatBreaksTheRecordChain) {
     word(31, 24);      // whole east: the second record's length, so its chain ends at 54
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", bytes));
     ASSERT_EQ(runCommand({"list", "abc"}).status, 0);
-    ASSERT_EQ(scenery::objectTable.kindCount[2], 2);
+    ASSERT_EQ(state.scenery.table.kindCount[2], 2);
 
     const CommandRun run =
         runCommand({"move", "abc", "--north", "256", "--east", "0", "--all", "--dry-run"});
@@ -482,7 +483,7 @@ TEST_F(CommandsTest, DryRunOfAMoveThatBreaksTheRecordChain) {
     // The real move leaves the file with the first polygon only.
     ASSERT_EQ(runCommand({"move", "abc", "--north", "256", "--east", "0", "--all"}).status, 0);
     runCommand({"list", "abc"});
-    EXPECT_EQ(scenery::objectTable.kindCount[2], 1);
+    EXPECT_EQ(state.scenery.table.kindCount[2], 1);
 }
 
 }  // namespace

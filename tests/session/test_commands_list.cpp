@@ -8,6 +8,7 @@
 #include "scenery/describe.h"
 #include "scenery/layout.h"
 #include "scenery/object_table.h"
+#include "session/listing.h"
 #include "session/session.h"
 #include "test_commands_support.h"
 
@@ -55,10 +56,10 @@ TEST_F(ListTest, TextIsTheScreenListing) {
         const CommandRun one = runCommand({"list", "abc", "--kind", std::to_string(kind)});
         ASSERT_EQ(one.status, 0) << one.err;
         joined += one.out;
-        session::listKind(kind);  // on the scripted screen, from the table just built
+        session::listKind(state.scenery.table, kind);  // on the scripted screen, from the table just built
         const std::vector<std::string> listed = lines(one.out);
         ASSERT_EQ(listed.size(),
-                  2u + static_cast<std::size_t>(scenery::objectTable.kindCount[kind]));
+                  2u + static_cast<std::size_t>(state.scenery.table.kindCount[kind]));
         for (std::size_t r = 0; r < listed.size(); ++r)
             EXPECT_EQ(session_testing::padded(listed[r]),
                       console::rowText(static_cast<int>(r) + 1));
@@ -89,7 +90,7 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
 
     const Json list = parseJson(json.out);
     const auto records = parseCsv(csv.out);
-    const scenery::ObjectTable& table = scenery::objectTable;
+    const scenery::ObjectTable& table = state.scenery.table;
     ASSERT_EQ(list.array().size(), static_cast<std::size_t>(table.objectCount));
     ASSERT_EQ(records.size(), static_cast<std::size_t>(table.objectCount) + 1);
     EXPECT_EQ(records[0], CSV_HEADER);
@@ -98,7 +99,7 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
         SCOPED_TRACE(i);
         const scenery::ObjectEntry& o = table.objects[i];
         const Json& r = list.array()[static_cast<std::size_t>(i - 1)];
-        const int n = report::numberInKind(i);
+        const int n = table.numberInKind(i);
         EXPECT_EQ(r["kind"].number(), o.kind);
         EXPECT_EQ(r["kind_name"].string(), scenery::kindName[static_cast<std::size_t>(o.kind)]);
         EXPECT_EQ(r["number"].number(), n);
@@ -106,7 +107,7 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
                   o.north);
         EXPECT_EQ(std::strtod(std::get<Json::Number>(r["east"].value).text.c_str(), nullptr),
                   o.east);
-        const std::string fields = report::objectFields(i, n);
+        const std::string fields = report::objectFields(table, i, n);
         EXPECT_EQ(r["north_text"].string(), trimmed(fields.substr(8, 10)));
         EXPECT_EQ(r["east_text"].string(), trimmed(fields.substr(19, 10)));
         EXPECT_EQ(r["range"].number(), o.range);
@@ -134,7 +135,7 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
     }
     // The range too wide for its field shows as the object line shows it.
     EXPECT_EQ(list.array()[2]["range"].number(), 12345);
-    EXPECT_NE(report::objectLine(3, 3).find("%12345"), std::string::npos);
+    EXPECT_NE(report::objectLine(table, 3, 3).find("%12345"), std::string::npos);
 }
 
 TEST_F(ListTest, KindFilter) {
@@ -176,7 +177,7 @@ TEST_F(ListTest, NamesAsTypedAtThePrompt) {
     EXPECT_EQ(runCommand({"list", "Abc", "--kind", "3"}).status, 0);
     const CommandRun run = runCommand({"list", "m\xc3\xa4rz", "--kind", "3"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(session::baseName, "M\x84RZ");
+    EXPECT_EQ(state.baseName, "M\x84RZ");
     const CommandRun typo = runCommand({"list", "abc.sc1"});  // the extension is always added
     EXPECT_EQ(typo.status, 1);
     EXPECT_EQ(typo.err, "Cannot open ABC.SC1.SC1: No such file or directory\n");

@@ -104,7 +104,7 @@ TEST_F(PlotTest, OneMarkerPerObjectWithAPosition) {
     EXPECT_EQ(run.err, "");
     const std::string svg = readText("ABC.SVG");
     const std::vector<Element> all = elements(svg);
-    const scenery::ObjectTable& table = scenery::objectTable;
+    const scenery::ObjectTable& table = state.scenery.table;
     EXPECT_EQ(withClass(all, "marker ").size(),
               static_cast<std::size_t>(table.objectCount - table.kindCount[7]));
     for (int kind = 1; kind <= 9; ++kind)

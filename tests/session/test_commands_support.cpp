@@ -4,16 +4,16 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "session/commands.h"
+#include "session/subcommands.h"
 
 namespace fs = std::filesystem;
 
 namespace commands_testing {
 
-CommandRun runCommand(const std::vector<std::string>& arguments) {
+CommandRun runCommand(session::Session& session, const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     CommandRun run;
-    run.status = session::runSubcommand(arguments, out, err);
+    run.status = session::runSubcommand(session, arguments, out, err);
     run.out = out.str();
     run.err = err.str();
     return run;

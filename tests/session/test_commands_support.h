@@ -21,7 +21,8 @@ struct CommandRun {
     std::string out;
     std::string err;
 };
-CommandRun runCommand(const std::vector<std::string>& arguments);
+// Runs the subcommand on the session, as the program entry would with its own.
+CommandRun runCommand(session::Session& session, const std::vector<std::string>& arguments);
 
 // Every kind: three nav aids (an NDB, a marker beacon, a VOR), three polygons, a
 // river, two roads, a line, a runway, two mountains, a gate and three buildings.
@@ -90,6 +91,10 @@ class CommandTest : public session_testing::SessionTest {
   protected:
     // The scenery of everyKind() written as name in the current folder.
     std::vector<std::uint8_t> writeEveryKind(const std::string& name = "ABC.SC1");
+    // A subcommand run on the test's session, whose table the test can read afterwards.
+    CommandRun runCommand(const std::vector<std::string>& arguments) {
+        return commands_testing::runCommand(state, arguments);
+    }
 };
 
 }  // namespace commands_testing

@@ -18,7 +18,7 @@
 #include "scenery/object_table.h"
 #include "session/session.h"
 #include "session_harness.h"
-#include "tagging/corrections.h"
+#include "tagging/move_state.h"
 
 namespace fs = std::filesystem;
 using namespace session_testing;
@@ -122,14 +122,14 @@ TEST_P(BaseNameTest, FormsTheFilesAndRunsNothing) {
     ASSERT_TRUE(sc1::writeFile(c.onDisk + ".SC1", bytes));
     console.typeLine(c.typed);
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message << "\n"
                                                      << console::screenDump();
 
-    EXPECT_EQ(session::baseName, c.base);
+    EXPECT_EQ(state.baseName, c.base);
     EXPECT_EQ(row(3), padded(NAME_PROMPT + c.typed));
     EXPECT_EQ(row(4), padded(openRow(c.base)));
-    EXPECT_EQ(scenery::objectTable.objectCount, 3);
+    EXPECT_EQ(state.scenery.table.objectCount, 3);
 
     EXPECT_FALSE(trap.ran()) << trap.log();
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"trap-bin", c.onDisk + ".SC1",
@@ -149,7 +149,7 @@ TEST_F(TypedInputTest, ShellCharactersWithoutAFileCreateItEmpty) {
     ShellTrap trap(dir.path());
     console.typeLine("$(touch X);`touch X`");
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
     const std::string base = "$(TOUCH X);`TOUCH X`";
@@ -164,20 +164,20 @@ TEST_F(TypedInputTest, ShellCharactersWithoutAFileCreateItEmpty) {
 // .REP, there is nothing to back up, and the session goes on to the main menu.
 TEST_F(TypedInputTest, EmptyNameOpensDotSc1AndReachesTheMenu) {
     console.typeLine("");
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
-    EXPECT_EQ(session::baseName, "");
+    EXPECT_EQ(state.baseName, "");
     EXPECT_EQ(row(3), padded(NAME_PROMPT));
     EXPECT_EQ(row(4), padded(openRow("")));
     EXPECT_EQ(row(5), padded("length:  0 "));
-    EXPECT_EQ(scenery::objectTable.objectCount, 0);
+    EXPECT_EQ(state.scenery.table.objectCount, 0);
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{".SC1", ".REP"}));
     EXPECT_TRUE(readBytes(".SC1").empty());
     EXPECT_EQ(readText(".REP"), startLines("", 0));
 
     console.type("5");
-    outcome = runUntilStopped([] { session::runMainMenu(); });
+    outcome = runUntilStopped([this] { session::runMainMenu(state); });
     EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_EQ(readText(".REP"), startLines("", 0));
@@ -188,10 +188,10 @@ TEST_F(TypedInputTest, EmptyNameOpensDotSc1AndReachesTheMenu) {
 // ends with a message that names the file and the reason, having created nothing.
 TEST_F(TypedInputTest, FiveThousandCharactersStopAtTheLongestLine) {
     console.typeLine(std::string(5000, 'a'));
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
 
     const std::string base(255, 'A');
-    EXPECT_EQ(session::baseName, base);
+    EXPECT_EQ(state.baseName, base);
     EXPECT_EQ(console::bellCount(), 5000 - 255);
     const std::vector<std::string> echo = screenRows({NAME_PROMPT + std::string(255, 'a')});
     ASSERT_EQ(echo.size(), 4u);
@@ -221,10 +221,10 @@ TEST_F(TypedInputTest, ControlAndExtendedKeysInALineAreIgnored) {
         console.type(key);
     console.typeText("bc").type(console::KEY_ESC).type(console::KEY_ENTER);
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
-    EXPECT_EQ(session::baseName, "ABC");
+    EXPECT_EQ(state.baseName, "ABC");
     EXPECT_EQ(row(3), padded(NAME_PROMPT + "abc"));
     EXPECT_EQ(row(4), padded(openRow("ABC")));
     EXPECT_EQ(console::bellCount(), 0);
@@ -245,15 +245,15 @@ TEST_F(TypedInputTest, TerminalEscapeSequencesAndBadUtf8InALine) {
     for (const std::string& key : console::takeKeys(pending, true)) console.type(key);
     EXPECT_TRUE(pending.empty());
 
-    Outcome outcome = runUntilStopped([] { session::startSession(); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
-    EXPECT_EQ(session::baseName, "ABC\x84");
+    EXPECT_EQ(state.baseName, "ABC\x84");
     EXPECT_EQ(row(3), padded(NAME_PROMPT + "abc\x84"));
     EXPECT_EQ(filesIn(dir.path()),
               (std::set<std::string>{"ABC\xc3\xa4.SC1", "ABC\xc3\xa4.BAK", "ABC\xc3\xa4.REP"}));
     EXPECT_EQ(readBytes("ABC\xc3\xa4.BAK"), bytes);
-    EXPECT_EQ(scenery::objectTable.objectCount, 2);
+    EXPECT_EQ(state.scenery.table.objectCount, 2);
 }
 
 // ---- Corrections in the move dialog ----
@@ -293,8 +293,8 @@ TEST_P(CorrectionTest, NorthAndEastTakeADefinedValue) {
 
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted) << outcome.end.message << console::screenDump();
-    EXPECT_EQ(tagging::northCorrection, c.correction);
-    EXPECT_EQ(tagging::eastCorrection, c.correction);
+    EXPECT_EQ(state.move.northCorrection, c.correction);
+    EXPECT_EQ(state.move.eastCorrection, c.correction);
     EXPECT_EQ(row(5).substr(0, 17), "North Correction ");
     EXPECT_EQ(row(5).substr(17, 11), c.field) << console::screenDump();
     EXPECT_EQ(row(6).substr(17, 11), c.field) << console::screenDump();
@@ -316,8 +316,8 @@ TEST_F(TypedInputTest, KeysInsideTheCorrectionEntryAreIgnored) {
 
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted) << outcome.end.message;
-    EXPECT_EQ(tagging::northCorrection, 819200);
-    EXPECT_EQ(tagging::eastCorrection, 0);
+    EXPECT_EQ(state.move.northCorrection, 819200);
+    EXPECT_EQ(state.move.eastCorrection, 0);
     EXPECT_EQ(row(5).substr(17, 11), "    12.5000");
     EXPECT_EQ(row(6).substr(17, 11), "     0.0000");
     // Field 1 is still the selected one: drawn black on white.

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "scenery/field_access.h"
 
 namespace testing_support {
 
@@ -27,17 +26,26 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-void openScenery(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+void openScenery(scenery::Scenery& scenery, const std::string& name,
+                 const std::vector<std::uint8_t>& bytes) {
     if (!sc1::writeFile(name, bytes)) throw std::runtime_error("cannot write " + name);
-    openScenery(name);
+    openScenery(scenery, name);
 }
 
-void openScenery(const std::string& name) {
+void openScenery(scenery::Scenery& scenery, const std::string& name) {
     std::string error;
-    scenery::sceneryFile.close();
-    if (!scenery::sceneryFile.open(name, error)) throw std::runtime_error(error);
-    for (int k = 1; k <= 9; ++k) scenery::SectionTable[k] = scenery::readWord(6 + 2 * k);
-    scenery::SectionTable[10] = scenery::readWord(0);
+    scenery.file.close();
+    if (!scenery.file.open(name, error)) throw std::runtime_error(error);
+    // The header words read straight from the file, not through the code under test.
+    const std::vector<std::uint8_t> bytes = sc1::readFile(name);
+    const auto word = [&bytes](std::size_t at) {
+        const int low = at < bytes.size() ? bytes[at] : 0;
+        const int high = at + 1 < bytes.size() ? bytes[at + 1] : 0;
+        return low | (high << 8);
+    };
+    for (std::size_t k = 1; k <= 9; ++k) scenery.SectionTable[k] = word(6 + 2 * k);
+    scenery.SectionTable[10] = word(0);
+    scenery.fileLength = word(0);
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& name) { return sc1::readFile(name); }

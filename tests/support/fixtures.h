@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sc1_builder.h"
+#include "scenery/scenery.h"
 
 namespace testing_support {
 
@@ -23,11 +24,12 @@ private:
     std::string previous_;
 };
 
-// Writes bytes to name, opens it as scenery::sceneryFile and fills the
-// SectionTable from its header, as the session start does.
-void openScenery(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// Writes bytes to name, opens it as the scenery's file and fills the SectionTable
+// from its header, as the session start does.
+void openScenery(scenery::Scenery& scenery, const std::string& name,
+                 const std::vector<std::uint8_t>& bytes);
 // The same for a file already on disk.
-void openScenery(const std::string& name);
+void openScenery(scenery::Scenery& scenery, const std::string& name);
 
 std::vector<std::uint8_t> readBytes(const std::string& name);
 std::string readText(const std::string& name);

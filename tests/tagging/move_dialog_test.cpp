@@ -8,7 +8,7 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "tagging/corrections.h"
+#include "tagging/move_state.h"
 #include "tagging_fixture.h"
 
 using namespace tagging_testing;
@@ -30,13 +30,15 @@ class MoveDialogTest : public TaggingTest {
     void selectField(int f) {
         for (int i = 1; i < f; ++i) console.type(KEY_TAB);
     }
-    bool runDialog() { return returns(tagging::runMoveDialog); }
+    bool runDialog() {
+        return returns([this] { tagging::runMoveDialog(scenery.table, move); });
+    }
 };
 
 TEST_F(MoveDialogTest, FormOnEntry) {
     setPolygons(3);
-    tagging::northCorrection = 819200;
-    tagging::eastCorrection = -3 * 65536;
+    move.northCorrection = 819200;
+    move.eastCorrection = -3 * 65536;
     console::locate(10, 14);  // where the menu leaves the cursor
 
     EXPECT_FALSE(runDialog());
@@ -134,8 +136,8 @@ TEST_F(MoveDialogTest, EscChangesNothing) {
         SCOPED_TRACE(field);
         setPolygons(4);
         tagOnly({2});
-        tagging::northCorrection = 65536;
-        tagging::eastCorrection = -32768;
+        move.northCorrection = 65536;
+        move.eastCorrection = -32768;
         std::vector<std::string> before;
         {
             console::ScriptedBackend script;
@@ -148,8 +150,8 @@ TEST_F(MoveDialogTest, EscChangesNothing) {
         script.type(KEY_ESC).type(KEY_ESC);
         EXPECT_FALSE(runDialog());
         EXPECT_EQ(screenCells(), before);
-        EXPECT_EQ(tagging::northCorrection, 65536);
-        EXPECT_EQ(tagging::eastCorrection, -32768);
+        EXPECT_EQ(move.northCorrection, 65536);
+        EXPECT_EQ(move.eastCorrection, -32768);
         EXPECT_EQ(taggedIndices(), std::vector<int>{2});
     }
 }
@@ -197,8 +199,8 @@ class CorrectionEntryTest : public MoveDialogTest,
 
 TEST_P(CorrectionEntryTest, SetsTheCorrectionAndShowsIt) {
     const CorrectionEntry& c = GetParam();
-    std::int32_t& edited = c.field == 1 ? tagging::northCorrection : tagging::eastCorrection;
-    std::int32_t& other = c.field == 1 ? tagging::eastCorrection : tagging::northCorrection;
+    std::int32_t& edited = c.field == 1 ? move.northCorrection : move.eastCorrection;
+    std::int32_t& other = c.field == 1 ? move.eastCorrection : move.northCorrection;
     edited = 5 * 65536;
     other = 7 * 65536;
     selectField(c.field);
@@ -221,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CorrectionEntryTest, ::testing::ValuesIn(CORRECT
 // While the line is typed: row 3 blank, the field's 11 characters blanked black on
 // white, the echo in the same colours from column 18.
 TEST_F(MoveDialogTest, CorrectionEntryOnTheField) {
-    tagging::eastCorrection = 819200;
+    move.eastCorrection = 819200;
     selectField(2);
     console.type(KEY_ENTER).typeText("-3");
 
@@ -232,7 +234,7 @@ TEST_F(MoveDialogTest, CorrectionEntryOnTheField) {
     EXPECT_EQ(console::cellAt(6, 29).bg, console::BLACK);
     EXPECT_EQ(console::cursorRow(), 6);
     EXPECT_EQ(console::cursorColumn(), 20);
-    EXPECT_EQ(tagging::eastCorrection, 819200);
+    EXPECT_EQ(move.eastCorrection, 819200);
 }
 
 // Activating a field from 3 on shows "[Esc] returns to menu" on row 3, the rest of
@@ -246,14 +248,14 @@ TEST_F(MoveDialogTest, RowThreeWhileAFieldIsActive) {
 }
 
 TEST_F(MoveDialogTest, AnEmptyEntryKeepsTheCorrection) {
-    tagging::northCorrection = 819200;
-    tagging::eastCorrection = -16384;
+    move.northCorrection = 819200;
+    move.eastCorrection = -16384;
     console.type(KEY_ENTER).typeLine("");
     console.type(KEY_TAB).type(KEY_ENTER).typeLine("");
 
     EXPECT_FALSE(runDialog());
-    EXPECT_EQ(tagging::northCorrection, 819200);
-    EXPECT_EQ(tagging::eastCorrection, -16384);
+    EXPECT_EQ(move.northCorrection, 819200);
+    EXPECT_EQ(move.eastCorrection, -16384);
     EXPECT_EQ(row(5).substr(17, 11), "    12.5000");
     EXPECT_EQ(row(6).substr(17, 11), "    -0.2500");
 }
@@ -270,9 +272,9 @@ TEST_F(MoveDialogTest, CorrectionsSurviveAReturnAndTheCurrentObjectStartsAfresh)
     console.type(KEY_ESC).type(KEY_LEFT).type(KEY_LEFT).type(KEY_ENTER);
 
     ASSERT_TRUE(runDialog()) << console::screenDump();
-    EXPECT_EQ(tagging::northCorrection, 819200);
-    EXPECT_EQ(tagging::eastCorrection, -196608);
-    EXPECT_EQ(tagging::currentObject, 5);  // where the browsing ended
+    EXPECT_EQ(move.northCorrection, 819200);
+    EXPECT_EQ(move.eastCorrection, -196608);
+    EXPECT_EQ(move.currentObject, 5);  // where the browsing ended
     // [Quit] leaves the screen as it is.
     EXPECT_EQ(row(3), padded("[Esc] returns to menu"));
 
@@ -281,7 +283,7 @@ TEST_F(MoveDialogTest, CorrectionsSurviveAReturnAndTheCurrentObjectStartsAfresh)
     EXPECT_FALSE(runDialog());
     EXPECT_EQ(row(5).substr(17, 11), "    12.5000");
     EXPECT_EQ(row(6).substr(17, 11), "    -3.0000");
-    EXPECT_EQ(tagging::currentObject, 1);
+    EXPECT_EQ(move.currentObject, 1);
     EXPECT_TRUE(highlighted(19, 1, 79));
     EXPECT_EQ(row(19).substr(0, 8), "   2   1");
 }
@@ -298,8 +300,8 @@ TEST_F(MoveDialogTest, ALongEntryLeavesTheFormIntact) {
     console.type(KEY_TAB).type(KEY_ENTER).typeLine("7" + std::string(254, ' '));
 
     EXPECT_FALSE(runDialog());
-    EXPECT_EQ(tagging::northCorrection, 2147483647);
-    EXPECT_EQ(tagging::eastCorrection, 7 * 65536);
+    EXPECT_EQ(move.northCorrection, 2147483647);
+    EXPECT_EQ(move.eastCorrection, 7 * 65536);
     EXPECT_EQ(row(5), form5);
     EXPECT_EQ(row(6), form6);
     for (int r = 7; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;

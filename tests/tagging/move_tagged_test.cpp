@@ -16,7 +16,7 @@
 #include "scenery/object_table.h"
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
-#include "tagging/corrections.h"
+#include "tagging/move_state.h"
 #include "tagging_fixture.h"
 
 using namespace tagging_testing;
@@ -103,21 +103,25 @@ class MoveTaggedTest : public TaggingTest {
   protected:
     void open(const sc1::Builder& builder) {
         bytes = builder.build();
-        testing_support::openScenery("T.SC1", bytes);
-        scenery::buildObjectTable();
+        testing_support::openScenery(scenery, "T.SC1", bytes);
+        scenery::buildObjectTable(scenery);
         console::resetScreen();
         std::string error;
-        ASSERT_TRUE(report::ReportFile.open("T.REP", error)) << error;
+        ASSERT_TRUE(reportFile.open("T.REP", error)) << error;
     }
     // As menu choice 3 runs it: the log inside rows 8 to 24, then the table built again.
     void choiceThree() {
         console::setWindow(8, 24);
-        tagging::moveTaggedObjects();
+        moveTagged();
         console::resetWindow();
-        scenery::buildObjectTable();
+        scenery::buildObjectTable(scenery);
+    }
+    // The move with the log of menu choice 3.
+    void moveTagged() {
+        tagging::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(reportFile));
     }
     std::string reportText() {
-        report::ReportFile.flush();
+        reportFile.flush();
         return readText("T.REP");
     }
     std::vector<std::uint8_t> bytes;  // the file before the move
@@ -153,12 +157,12 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
     const MoveCase& c = GetParam();
     open(everyKind());
     tagOnly(c.tagged);
-    tagging::northCorrection = c.north;
-    tagging::eastCorrection = c.east;
-    const scenery::ObjectTable table = scenery::objectTable;
+    move.northCorrection = c.north;
+    move.eastCorrection = c.east;
+    const scenery::ObjectTable table = scenery.table;
 
     console::setWindow(8, 24);
-    tagging::moveTaggedObjects();
+    moveTagged();
 
     std::vector<std::uint8_t> expected = bytes;
     for (int i : c.tagged) {
@@ -171,8 +175,8 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
         EXPECT_EQ(after[at], expected[at]) << "byte " << at;
     // The table is left as it was: the same coordinates and tags.
     for (int i = 1; i <= table.objectCount; ++i) {
-        EXPECT_EQ(scenery::objectTable.objects[i].north, table.objects[i].north) << i;
-        EXPECT_EQ(scenery::objectTable.objects[i].tagged, table.objects[i].tagged) << i;
+        EXPECT_EQ(scenery.table.objects[i].north, table.objects[i].north) << i;
+        EXPECT_EQ(scenery.table.objects[i].tagged, table.objects[i].tagged) << i;
     }
     // One log line on the screen per tagged object; the corrections are kept.
     for (std::size_t k = 0; k < c.tagged.size(); ++k)
@@ -181,8 +185,8 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
     if (c.tagged.empty()) {
         EXPECT_EQ(reportText(), "");
     }
-    EXPECT_EQ(tagging::northCorrection, c.north);
-    EXPECT_EQ(tagging::eastCorrection, c.east);
+    EXPECT_EQ(move.northCorrection, c.north);
+    EXPECT_EQ(move.eastCorrection, c.east);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeMoveTest, ::testing::ValuesIn(MOVE_CASES),
@@ -197,9 +201,9 @@ TEST_F(MoveTaggedTest, FieldsOfSingleKinds) {
     const std::size_t runway = static_cast<std::size_t>(builder.positions(6)[0]);
 
     tagOnly({2, 4, 5});
-    tagging::northCorrection = UNIT / 2;
-    tagging::eastCorrection = -3 * UNIT;
-    tagging::moveTaggedObjects();
+    move.northCorrection = UNIT / 2;
+    move.eastCorrection = -3 * UNIT;
+    moveTagged();
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
 
     // Marker beacon: the whole-unit words only; bytes 12 to 19 as they were.
@@ -221,13 +225,13 @@ TEST_F(MoveTaggedTest, FieldsOfSingleKinds) {
 TEST_F(MoveTaggedTest, MoveLogLinesInTheReportFile) {
     open(everyKind());
     tagOnly({9, 8, 7, 6, 5, 4, 3, 2, 1});
-    tagging::northCorrection = 819200;
-    tagging::eastCorrection = -3 * UNIT;
-    report::ReportFile.write("before");
-    report::ReportFile.endLine();
+    move.northCorrection = 819200;
+    move.eastCorrection = -3 * UNIT;
+    reportFile.write("before");
+    reportFile.endLine();
     console::setWindow(8, 24);
 
-    tagging::moveTaggedObjects();
+    moveTagged();
 
     const std::string expected =
         "before" + CRLF + "001A    1   1 22871.0235 17002.5001    45      NDB" +
@@ -260,12 +264,12 @@ TEST_F(MoveTaggedTest, TheLogScrollsWithinRowsEightToTwentyFour) {
     builder.navAid(5, 0, 16000, 16000);
     builder.add(2).at(16500, 16500);
     open(builder);  // nav aid 1, polygon 2, buildings 3 to 22
-    for (int i = 1; i <= 22; ++i) scenery::objectTable.objects[i].tagged = 1;
+    for (int i = 1; i <= 22; ++i) scenery.table.objects[i].tagged = 1;
     console::locate(7, 1);
     console::print("row seven");
     console::setWindow(8, 24);
 
-    tagging::moveTaggedObjects();
+    moveTagged();
 
     EXPECT_EQ(row(7), padded("row seven"));
     // 22 lines: the first six have scrolled away.
@@ -282,9 +286,9 @@ TEST_F(MoveTaggedTest, TheLogScrollsWithinRowsEightToTwentyFour) {
 // moves them once more by the same corrections.
 TEST_F(MoveTaggedTest, ChoiceThreeTwiceThenTaggedAgain) {
     open(everyKind());
-    tagging::northCorrection = 819200;
-    tagging::eastCorrection = -3 * UNIT;
-    const scenery::ObjectTable table = scenery::objectTable;
+    move.northCorrection = 819200;
+    move.eastCorrection = -3 * UNIT;
+    const scenery::ObjectTable table = scenery.table;
     std::vector<std::uint8_t> once = bytes;
     for (int i : {4, 9}) {
         const scenery::ObjectEntry& o = table.objects[i];
@@ -301,8 +305,8 @@ TEST_F(MoveTaggedTest, ChoiceThreeTwiceThenTaggedAgain) {
                                  std::string(20, ' ') + "done" + CRLF;
     EXPECT_EQ(reportText(), firstLog);
     // The table holds the moved coordinates.
-    EXPECT_NEAR(scenery::objectTable.objects[4].north, 17032.75, 0.001);
-    EXPECT_NEAR(scenery::objectTable.objects[4].east, 18017.75, 0.001);
+    EXPECT_NEAR(scenery.table.objects[4].north, 17032.75, 0.001);
+    EXPECT_NEAR(scenery.table.objects[4].east, 18017.75, 0.001);
 
     console::resetScreen();
     choiceThree();
@@ -334,27 +338,27 @@ TEST_F(MoveTaggedTest, ARefusedWriteEndsTheProgram) {
     chmod(dir.path().c_str(), 0755);
     {
         testing_support::Unprivileged user;
-        testing_support::openScenery("T.SC1");
+        testing_support::openScenery(scenery, "T.SC1");
     }
-    ASSERT_TRUE(scenery::sceneryFile.readOnly());
-    scenery::buildObjectTable();
+    ASSERT_TRUE(scenery.file.readOnly());
+    scenery::buildObjectTable(scenery);
     std::string error;
-    ASSERT_TRUE(report::ReportFile.open("T.REP", error)) << error;
+    ASSERT_TRUE(reportFile.open("T.REP", error)) << error;
     tagOnly({6, 8});
-    tagging::northCorrection = UNIT;
+    move.northCorrection = UNIT;
 
     try {
-        tagging::moveTaggedObjects();
+        moveTagged();
         FAIL() << "a refused write must end the program";
     } catch (const console::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
         EXPECT_NE(end.message.find("T.SC1"), std::string::npos) << end.message;
         EXPECT_NE(end.message.find("Permission denied"), std::string::npos) << end.message;
     }
-    report::ReportFile.close();
+    reportFile.close();
     EXPECT_TRUE(readText("T.REP").starts_with(
         "00AA    7   1     0.0000     0.0000     9  not (yet) implemented!" + CRLF));
-    scenery::sceneryFile.close();
+    scenery.file.close();
     EXPECT_EQ(readBytes("T.SC1"), bytes);
 }
 

@@ -31,7 +31,7 @@ const std::string KEY_HELP =
 
 // 30 objects: nav aids 1-3, polygons 4-15, lines 16-17, a runway 18, a mountain
 // 19, buildings 20-30; no rivers, roads or gates.
-void setThirty() {
+void setThirty(scenery::ObjectTable& table) {
     std::vector<Object> objects;
     auto add = [&](int kind, int count) {
         for (int i = 0; i < count; ++i) {
@@ -45,7 +45,7 @@ void setThirty() {
     add(6, 1);
     add(7, 1);
     add(9, 11);
-    setTable(objects);
+    setTable(table, objects);
 }
 
 class TagBrowserTest : public TaggingTest {
@@ -56,7 +56,7 @@ class TagBrowserTest : public TaggingTest {
         console.type(KEY_ESC);
         int current = start;
         std::string ended;
-        EXPECT_TRUE(returns([&] { ended = tagging::browseTags(current); }));
+        EXPECT_TRUE(returns([&] { ended = tagging::browseTags(scenery.table, current); }));
         EXPECT_EQ(ended, KEY_ESC);
         return current;
     }
@@ -99,12 +99,12 @@ class BrowseMoveTest : public TagBrowserTest, public ::testing::WithParamInterfa
 
 TEST_P(BrowseMoveTest, EndsOnTheObject) {
     const BrowseMove& m = GetParam();
-    setThirty();
+    setThirty(table());
     EXPECT_EQ(browse(m.start, m.keys), m.end);
     EXPECT_TRUE(taggedIndices().empty());
     // The window stands on the object where the browsing ended.
     EXPECT_TRUE(highlighted(19, 1, 79));
-    EXPECT_EQ(row(19).substr(1, 36), report::objectFields(m.end, report::numberInKind(m.end)));
+    EXPECT_EQ(row(19).substr(1, 36), report::objectFields(scenery.table, m.end, scenery.table.numberInKind(m.end)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BrowseMoveTest, ::testing::ValuesIn(BROWSE_MOVES),
@@ -119,7 +119,7 @@ TEST_F(TagBrowserTest, DigitPastTheLastObjectClamps) {
 }
 
 TEST_F(TagBrowserTest, SpaceAndEnterFlipTheTagAndMoveOn) {
-    setThirty();
+    setThirty(table());
     EXPECT_EQ(browse(5, {" ", KEY_ENTER, " "}), 8);
     EXPECT_EQ(taggedIndices(), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(browse(6, {KEY_ENTER}), 7);
@@ -133,7 +133,7 @@ TEST_F(TagBrowserTest, SpaceAndEnterFlipTheTagAndMoveOn) {
 // On the last object the step to the next is clamped, so a second press flips
 // the tag back.
 TEST_F(TagBrowserTest, SpaceOnTheLastObjectTwice) {
-    setThirty();
+    setThirty(table());
     EXPECT_EQ(browse(30, {" "}), 30);
     EXPECT_EQ(taggedIndices(), std::vector<int>{30});
     EXPECT_EQ(row(19)[0], '*');
@@ -145,7 +145,7 @@ TEST_F(TagBrowserTest, SpaceOnTheLastObjectTwice) {
 }
 
 TEST_F(TagBrowserTest, NextTaggedDoesNotWrap) {
-    setThirty();
+    setThirty(table());
     tagOnly({3, 10, 22});
     EXPECT_EQ(browse(5, {"N"}), 10);
     EXPECT_EQ(browse(5, {"n", "N"}), 22);
@@ -159,11 +159,11 @@ TEST_F(TagBrowserTest, NextTaggedDoesNotWrap) {
 
 // Row 25 holds the key help from entry on, and keeps it after the return.
 TEST_F(TagBrowserTest, KeyHelpInRowTwentyFive) {
-    setThirty();
+    setThirty(table());
     ASSERT_EQ(KEY_HELP.size(), 74u);
     console.type(KEY_DOWN);
     int current = 1;
-    EXPECT_FALSE(returns([&] { tagging::browseTags(current); }));
+    EXPECT_FALSE(returns([&] { tagging::browseTags(scenery.table, current); }));
     EXPECT_EQ(row(25), padded(KEY_HELP));
 
     browse(2, {KEY_DOWN, " "});
@@ -178,7 +178,7 @@ TEST_F(TagBrowserTest, SeparatorLineForEveryKind) {
     for (int k = 1; k <= 9; ++k) objects.push_back({k, 100.0 * k, 100.0 * k});
     setTable(objects);
     for (int k = 1; k <= 9; ++k) {
-        tagging::drawSeparatorLine(k);
+        tagging::drawSeparatorLine(scenery.table, k);
         std::string expected = std::string(8, '\xcd') + " " + names[k];
         expected.resize(18, ' ');
         expected += std::string(61, '\xcd') + " ";
@@ -189,7 +189,7 @@ TEST_F(TagBrowserTest, SeparatorLineForEveryKind) {
 
 TEST_F(TagBrowserTest, EmptyTable) {
     EXPECT_EQ(browse(1, {KEY_DOWN, " ", "9", KEY_PGDN, "N"}), 1);
-    EXPECT_EQ(scenery::objectTable.objects[1].tagged, 0);
+    EXPECT_EQ(scenery.table.objects[1].tagged, 0);
     EXPECT_EQ(row(13),
               std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
     for (int r = 14; r <= 24; ++r)
@@ -199,7 +199,7 @@ TEST_F(TagBrowserTest, EmptyTable) {
 
 // Separator and window follow the current object across kinds.
 TEST_F(TagBrowserTest, ScreenFollowsTheCurrentObject) {
-    setThirty();
+    setThirty(table());
     browse(1, {"6"});
     EXPECT_EQ(row(13).substr(0, 18), std::string(8, '\xcd') + " runway   ");
     EXPECT_EQ(row(19).substr(0, 8), "   6   1");
@@ -237,7 +237,7 @@ TEST_F(TagBrowserTest, AFloodOfKeysIsTakenInOrder) {
         std::vector<std::string> screen;
     };
     auto run = [&](bool atOnce) {
-        setThirty();
+        setThirty(table());
         console::ScriptedBackend script;
         if (atOnce)
             script.typeAhead(keys);
@@ -245,7 +245,7 @@ TEST_F(TagBrowserTest, AFloodOfKeysIsTakenInOrder) {
             for (const std::string& key : keys) script.type(key);
         script.type(KEY_ESC);
         int current = 15;
-        EXPECT_TRUE(returns([&] { tagging::browseTags(current); }));
+        EXPECT_TRUE(returns([&] { tagging::browseTags(scenery.table, current); }));
         return Result{current, taggedIndices(), screenCells()};
     };
     const Result pasted = run(true);

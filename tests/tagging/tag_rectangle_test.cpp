@@ -21,8 +21,8 @@ const std::string SEPARATOR_POLYGON =
 
 // Polygons on a small grid; the rectangle between objects 1 and 6 (and between 7
 // and 8) is north 100..250, east 100..250.
-void setGrid() {
-    setTable({
+void setGrid(scenery::ObjectTable& table) {
+    setTable(table, {
         {2, 100, 100},          // 1  corner
         {2, 200, 200},          // 2
         {2, 150, 300},          // 3  east outside
@@ -43,7 +43,7 @@ class TagRectangleTest : public TaggingTest {
     // Picks the first corner at a and the second at b, starting from the current object.
     void pickCorners(int a, int b, const std::string& acceptFirst = KEY_ENTER,
                      const std::string& acceptSecond = KEY_ESC) {
-        for (const std::string& key : steps(tagging::currentObject, a)) console.type(key);
+        for (const std::string& key : steps(move.currentObject, a)) console.type(key);
         console.type(acceptFirst);
         for (const std::string& key : steps(a, b)) console.type(key);
         console.type(acceptSecond);
@@ -76,12 +76,12 @@ class RectangleTest : public TagRectangleTest,
 
 TEST_P(RectangleTest, TagsTheObjectsInsideBothBounds) {
     const RectangleCase& c = GetParam();
-    setGrid();
-    tagging::currentObject = c.start;
+    setGrid(table());
+    move.currentObject = c.start;
     pickCorners(c.first, c.second);
-    ASSERT_TRUE(returns(tagging::tagRectangle)) << console::screenDump();
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); })) << console::screenDump();
     EXPECT_EQ(taggedIndices(), c.tagged);
-    EXPECT_EQ(tagging::currentObject, c.second);
+    EXPECT_EQ(move.currentObject, c.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, RectangleTest, ::testing::ValuesIn(RECTANGLES),
@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Corners, RectangleTest, ::testing::ValuesIn(RECTANGLES)
 
 // Objects tagged before stay tagged, inside the rectangle or outside it.
 TEST_F(TagRectangleTest, EarlierTagsAreKept) {
-    setGrid();
+    setGrid(table());
     tagOnly({1, 3, 11});
     pickCorners(2, 6);
-    ASSERT_TRUE(returns(tagging::tagRectangle));
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
     EXPECT_EQ(taggedIndices(), (std::vector<int>{1, 2, 3, 6, 9, 10, 11}));
 }
 
@@ -100,10 +100,10 @@ TEST_F(TagRectangleTest, EarlierTagsAreKept) {
 // (14 to 23) around the object where the second corner was accepted. Row 24 is not
 // redrawn: it still shows the last row of the second pick's window.
 TEST_F(TagRectangleTest, ScreenAfterTagging) {
-    setGrid();
-    tagging::currentObject = 1;
+    setGrid(table());
+    move.currentObject = 1;
     pickCorners(6, 1);
-    ASSERT_TRUE(returns(tagging::tagRectangle));
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
 
     EXPECT_EQ(row(8), padded("  100.0000   100.0000"));
     EXPECT_EQ(row(9), padded("  250.0000   250.0000"));
@@ -129,10 +129,10 @@ TEST_F(TagRectangleTest, ScreenAfterTagging) {
 // coordinates of the pick in normal colours, the separator and the window of 11
 // rows show the pick in row 19.
 TEST_F(TagRectangleTest, ScreenWhilePicking) {
-    setGrid();
-    tagging::currentObject = 3;
+    setGrid(table());
+    move.currentObject = 3;
     console.type(KEY_DOWN).type(KEY_DOWN);
-    EXPECT_FALSE(returns(tagging::tagRectangle));
+    EXPECT_FALSE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
     EXPECT_EQ(row(8), padded("  200.0000   100.0000"));
     EXPECT_EQ(console::cellAt(8, 1).bg, console::BLACK);
     EXPECT_EQ(row(9), padded(""));
@@ -143,9 +143,9 @@ TEST_F(TagRectangleTest, ScreenWhilePicking) {
 
     // The second corner starts where the first was accepted; row 8 is blanked.
     console::ScriptedBackend second;
-    tagging::currentObject = 3;
+    move.currentObject = 3;
     second.type(KEY_DOWN).type(KEY_DOWN).type(KEY_ENTER).type(KEY_DOWN);
-    EXPECT_FALSE(returns(tagging::tagRectangle));
+    EXPECT_FALSE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
     EXPECT_EQ(row(8), padded(""));
     EXPECT_EQ(row(9), padded("  250.0000   250.0000"));
     EXPECT_EQ(row(19).substr(0, 8), "   2   6");
@@ -159,8 +159,8 @@ struct PickMove {
 
 // Nav aids 1-2, polygons 3-5, runways 6-7; no rivers, roads, lines, mountains,
 // gates or buildings.
-void setKinds() {
-    setTable({{1, 10, 10, 5},
+void setKinds(scenery::ObjectTable& table) {
+    setTable(table, {{1, 10, 10, 5},
               {1, 20, 20, 5},
               {2, 30, 30},
               {2, 40, 40},
@@ -190,11 +190,11 @@ class PickMoveTest : public TagRectangleTest, public ::testing::WithParamInterfa
 
 TEST_P(PickMoveTest, MovesThePick) {
     const PickMove& m = GetParam();
-    setKinds();
+    setKinds(table());
     for (const std::string& key : m.keys) console.type(key);
     console.type(KEY_ESC).type(KEY_ENTER);  // both corners on the pick
-    ASSERT_TRUE(returns(tagging::tagRectangle));
-    EXPECT_EQ(tagging::currentObject, m.picked);
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    EXPECT_EQ(move.currentObject, m.picked);
     EXPECT_EQ(taggedIndices(), std::vector<int>{m.picked});
 }
 
@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PickMoveTest, ::testing::ValuesIn(PICK_MOVES),
 // separator no kind name, and nothing is tagged.
 TEST_F(TagRectangleTest, EmptyTable) {
     console.type(KEY_DOWN).type("9").type(KEY_ENTER).type(KEY_DOWN).type(KEY_ENTER);
-    ASSERT_TRUE(returns(tagging::tagRectangle));
-    EXPECT_EQ(tagging::currentObject, 1);
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    EXPECT_EQ(move.currentObject, 1);
     EXPECT_TRUE(taggedIndices().empty());
     EXPECT_EQ(row(13),
               std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
@@ -218,11 +218,11 @@ TEST_F(TagRectangleTest, EmptyTable) {
 // Through the dialog: [Tag Rectangle] tags, and the next pass of the selection
 // clears the work area again.
 TEST_F(TagRectangleTest, FromTheDialog) {
-    setGrid();
+    setGrid(table());
     console.type(console::KEY_TAB).type(console::KEY_TAB).type(console::KEY_TAB);
     console.type(KEY_ENTER);
     pickCorners(2, 6);
-    EXPECT_FALSE(returns(tagging::runMoveDialog));
+    EXPECT_FALSE(returns([this] { tagging::runMoveDialog(scenery.table, move); }));
     EXPECT_EQ(taggedIndices(), (std::vector<int>{2, 6, 9, 10}));
     EXPECT_EQ(highlightedField(), 4);
     for (int r = 7; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;

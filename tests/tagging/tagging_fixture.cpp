@@ -1,16 +1,12 @@
 #include "tagging_fixture.h"
 
 #include "console/screen.h"
-#include "report/report_file.h"
-#include "scenery/field_access.h"
-#include "tagging/corrections.h"
-#include "tagging/move_dialog.h"
+
 
 namespace tagging_testing {
 
-void setTable(const std::vector<Object>& objects) {
-    scenery::objectTable = scenery::ObjectTable{};
-    scenery::ObjectTable& t = scenery::objectTable;
+void setTable(scenery::ObjectTable& t, const std::vector<Object>& objects) {
+    t = scenery::ObjectTable{};
     int lastKind = 0;
     for (const Object& o : objects) {
         EXPECT_GE(o.kind, lastKind) << "objects must come in kind order";
@@ -28,27 +24,26 @@ void setTable(const std::vector<Object>& objects) {
     }
 }
 
-void setPolygons(int n) {
+void setPolygons(scenery::ObjectTable& table, int n) {
     std::vector<Object> objects;
     for (int i = 1; i <= n; ++i) objects.push_back({2, 1000.0 + i, 2000.0 + i});
-    setTable(objects);
+    setTable(table, objects);
 }
 
-bool tagged(int index) {
-    return scenery::objectTable.objects[index].tagged != 0;
+bool tagged(const scenery::ObjectTable& table, int index) {
+    return table.objects[static_cast<std::size_t>(index)].tagged != 0;
 }
 
-std::vector<int> taggedIndices() {
+std::vector<int> taggedIndices(const scenery::ObjectTable& table) {
     std::vector<int> result;
-    for (int i = 1; i <= scenery::objectTable.objectCount; ++i)
-        if (tagged(i)) result.push_back(i);
+    for (int i = 1; i <= table.objectCount; ++i)
+        if (tagged(table, i)) result.push_back(i);
     return result;
 }
 
-void tagOnly(const std::vector<int>& indices) {
-    for (int i = 1; i <= scenery::objectTable.objectCount; ++i)
-        scenery::objectTable.objects[i].tagged = 0;
-    for (int i : indices) scenery::objectTable.objects[i].tagged = 1;
+void tagOnly(scenery::ObjectTable& table, const std::vector<int>& indices) {
+    for (int i = 1; i <= table.objectCount; ++i) table.objects[static_cast<std::size_t>(i)].tagged = 0;
+    for (int i : indices) table.objects[static_cast<std::size_t>(i)].tagged = 1;
 }
 
 std::string padded(const std::string& text) {
@@ -117,18 +112,7 @@ std::vector<std::string> screenCells() {
     return rows;
 }
 
-TaggingTest::TaggingTest() {
-    tagging::northCorrection = 0;
-    tagging::eastCorrection = 0;
-    tagging::currentObject = 1;
-    scenery::objectTable = scenery::ObjectTable{};
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
-}
-
-TaggingTest::~TaggingTest() {
-    scenery::sceneryFile.close();
-    report::ReportFile.close();
-}
+// A fresh scenery, move state and report file come with every test object.
+TaggingTest::TaggingTest() = default;
 
 }  // namespace tagging_testing

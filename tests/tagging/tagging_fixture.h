@@ -10,8 +10,10 @@
 
 #include "console/keys.h"
 #include "console/scripted.h"
-#include "scenery/object_table.h"
+#include "console/files.h"
+#include "scenery/scenery.h"
 #include "support/fixtures.h"
+#include "tagging/move_state.h"
 
 namespace tagging_testing {
 
@@ -27,13 +29,13 @@ struct Object {
 
 // Fills the table with the objects, which must come in kind order as a build
 // stores them.
-void setTable(const std::vector<Object>& objects);
+void setTable(scenery::ObjectTable& table, const std::vector<Object>& objects);
 // n objects of kind 2, object i at north 1000 + i, east 2000 + i.
-void setPolygons(int n);
+void setPolygons(scenery::ObjectTable& table, int n);
 // Table index i tagged?
-bool tagged(int index);
-std::vector<int> taggedIndices();
-void tagOnly(const std::vector<int>& indices);
+bool tagged(const scenery::ObjectTable& table, int index);
+std::vector<int> taggedIndices(const scenery::ObjectTable& table);
+void tagOnly(scenery::ObjectTable& table, const std::vector<int>& indices);
 
 // The 80 characters of a row that shows text from column 1.
 std::string padded(const std::string& text);
@@ -66,10 +68,19 @@ std::vector<std::string> screenCells();
 class TaggingTest : public ::testing::Test {
   protected:
     TaggingTest();
-    ~TaggingTest() override;
+
+    void setTable(const std::vector<Object>& objects) { tagging_testing::setTable(table(), objects); }
+    void setPolygons(int n) { tagging_testing::setPolygons(table(), n); }
+    bool tagged(int index) const { return tagging_testing::tagged(scenery.table, index); }
+    std::vector<int> taggedIndices() const { return tagging_testing::taggedIndices(scenery.table); }
+    void tagOnly(const std::vector<int>& indices) { tagging_testing::tagOnly(table(), indices); }
+    scenery::ObjectTable& table() { return scenery.table; }
 
     testing_support::TempDir dir;
     console::ScriptedBackend console;
+    scenery::Scenery scenery;
+    tagging::MoveState move;
+    console::TextFile reportFile;
 };
 
 }  // namespace tagging_testing

@@ -1,11 +1,12 @@
 #pragma once
-// The subcommands: the report, the listing, the move and a picture of the scenery
-// run from scripts, without a terminal. Each runs the same session start, report,
-// table build and move as the menu, on the headless console.
-#include <iosfwd>
+// The subcommands' command line: the words of a subcommand read into its
+// arguments, and the help texts.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "session/selection.h"
 
 namespace session {
 
@@ -35,10 +36,25 @@ inline constexpr std::string_view SUBCOMMAND_HELP =
 // True for the words that name a subcommand: report, list, move, plot.
 bool isSubcommand(std::string_view word);
 
-// Runs the subcommand of a command line (argv[1] the subcommand, argv[2..] its
-// arguments) with standard output and standard error; returns the exit status.
-int runSubcommand(int argc, char** argv);
-// The same with the arguments from the subcommand on, writing to out and err.
-int runSubcommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+struct Arguments {
+    std::string command;
+    std::string name;  // PC text, as typed at the start-up prompt
+    bool haveName = false;
+    bool help = false;
+    int listKind = 0;  // 0: all kinds
+    std::string format = "text";
+    std::optional<std::string> north;
+    std::optional<std::string> east;
+    Selection selection;
+    bool dryRun = false;
+    std::optional<std::string> out;
+
+    bool moveGiven() const { return north || east || !selection.empty(); }
+};
+
+// Reads the words from the subcommand on; a command line it cannot run is a UsageError.
+Arguments readArguments(const std::vector<std::string>& arguments);
+// The usage text of a subcommand, for its --help and after a usage error.
+std::string usageOf(const std::string& command);
 
 }  // namespace session

@@ -1,0 +1,36 @@
+// The report of all objects: for each kind the separator, the kind title, the
+// column header and an object line per object with its file position.
+#include "report/object_report.h"
+
+#include "report/object_line.h"
+#include "report/report_file.h"
+#include "scenery/layout.h"
+
+namespace report {
+
+namespace {
+
+constexpr int POSITION_COLUMN = 74;
+
+}  // namespace
+
+void printObjectReport(console::TextFile& reportFile, const scenery::ObjectTable& table) {
+    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
+        reportFile.write(KIND_SEPARATOR);
+        reportFile.endLine();
+        kindTitle(reportFile, table, kind);
+        reportFile.write(LIST_HEADER);
+        reportFile.endLine();
+        const int first = table.firstIndex(kind);
+        const int count = table.kindCount[static_cast<std::size_t>(kind)];
+        for (int n = 1; n <= count; ++n) {
+            const int index = first + n - 1;
+            reportFile.write(objectLine(table, index, n));
+            tabTo(reportFile, POSITION_COLUMN);
+            printHexPosition(reportFile, table.objects[static_cast<std::size_t>(index)].position);
+            reportFile.endLine();
+        }
+    }
+}
+
+}  // namespace report

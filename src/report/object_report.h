@@ -1,0 +1,10 @@
+#pragma once
+// The report of all objects of all nine kinds into the report file.
+#include "console/files.h"
+#include "scenery/object_table.h"
+
+namespace report {
+
+void printObjectReport(console::TextFile& reportFile, const scenery::ObjectTable& table);
+
+}  // namespace report

@@ -1,0 +1,62 @@
+// scenshift move NAME: the selected objects moved by the corrections in the
+// scenery file, logged in the report file and on standard output as menu choice 3
+// logs them; with --dry-run each object's old and new place, and nothing written.
+#include <ostream>
+
+#include "console/charset.h"
+#include "console/program_end.h"
+#include "report/report_file.h"
+#include "session/object_records.h"
+#include "session/subcommand_runs.h"
+#include "session/trial_move.h"
+#include "tagging/move_tagged.h"
+
+namespace session {
+
+namespace {
+
+int runDryRun(Session& session, std::ostream& out) {
+    for (const TrialObject& t : trialMove(session.scenery, session.move)) {
+        out << console::pcToUtf8(t.line) << '\n';
+        if (!t.movable) {
+            out << "    not (yet) implemented!\n";
+        } else if (!t.found) {
+            out << "    the move changes the record chain: the file then holds other records\n";
+        } else {
+            out << "    north " << coordinateText(t.north) << " -> " << coordinateText(t.newNorth)
+                << "   east " << coordinateText(t.east) << " -> " << coordinateText(t.newEast)
+                << '\n';
+        }
+    }
+    closeFiles(session);
+    return 0;
+}
+
+}  // namespace
+
+int runMove(Session& session, const Arguments& a, std::ostream& out) {
+    // The selection is checked on the table before anything is written.
+    openScenery(session, a.name, a.dryRun ? Access::read : Access::write);
+    setUpMove(session, a);
+    if (a.dryRun) return runDryRun(session, out);
+    if (session.scenery.file.readOnly())
+        console::fatalError(readOnlyMessage(session.scenery.file.name()));
+
+    beginSessionFiles(session);
+
+    std::vector<std::string> log;
+    tagging::moveTaggedObjects(session.scenery, session.move,
+                               [&](const tagging::MoveLogEntry& entry) {
+                                   report::writeLines(session.reportFile, entry.reportLines);
+                                   for (const std::string& line : entry.reportLines)
+                                       log.push_back(line);
+                               });
+    session.scenery.file.sync();
+    closeFiles(session);
+
+    // The move log as the report file holds it, with the system's line ends.
+    for (const std::string& line : log) out << console::pcToUtf8(line) << '\n';
+    return 0;
+}
+
+}  // namespace session

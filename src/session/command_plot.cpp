@@ -1,0 +1,67 @@
+// scenshift plot NAME: an SVG picture of the objects; with a selection, the move
+// drawn as the trial move makes it, and nothing moved.
+#include <map>
+
+#include "console/charset.h"
+#include "console/program_end.h"
+#include "report/object_line.h"
+#include "scenery/layout.h"
+#include "session/object_records.h"
+#include "session/plot.h"
+#include "session/subcommand_runs.h"
+#include "session/trial_move.h"
+#include "tagging/move_dialog.h"
+
+namespace session {
+
+int runPlot(Session& session, const Arguments& a) {
+    openScenery(session, a.name, Access::read);
+    const bool move = a.moveGiven();
+    if (move) setUpMove(session, a);
+    const scenery::ObjectTable& table = session.scenery.table;
+    PlotPicture picture;
+    picture.title = console::pcToUtf8(session.baseName + ".SC1");
+    picture.showMove = move;
+    std::map<int, std::size_t> plotted;  // table index -> the object in the picture
+    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
+        picture.kindCount[static_cast<std::size_t>(kind)] =
+            table.kindCount[static_cast<std::size_t>(kind)];
+        if (scenery::northOffset[static_cast<std::size_t>(kind)] == 0) continue;  // no position
+        const int first = table.firstIndex(kind);
+        for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
+            const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(first + n - 1)];
+            PlotObject object;
+            object.kind = kind;
+            object.number = n;
+            object.north = o.north;
+            object.east = o.east;
+            object.label = console::pcToUtf8(trimmed(report::objectLine(table, first + n - 1, n)));
+            plotted[first + n - 1] = picture.objects.size();
+            picture.objects.push_back(object);
+        }
+    }
+    if (move) {
+        int movedCount = 0;
+        for (const TrialObject& t : trialMove(session.scenery, session.move)) {
+            auto at = plotted.find(t.index);
+            if (!t.found || at == plotted.end()) continue;
+            PlotObject& object = picture.objects[at->second];
+            object.moved = true;
+            object.newNorth = t.newNorth;
+            object.newEast = t.newEast;
+            ++movedCount;
+        }
+        picture.subtitle = std::to_string(movedCount) +
+                           (movedCount == 1 ? " object" : " objects") + " moved by north " +
+                           trimmed(tagging::correctionText(session.move.northCorrection)) +
+                           ", east " + trimmed(tagging::correctionText(session.move.eastCorrection)) +
+                           " (not written)";
+    }
+    const std::string outName = a.out ? *a.out : console::systemName(session.baseName + ".SVG");
+    closeFiles(session);
+    std::string error;
+    if (!console::writeWholeFile(outName, plotSvg(picture), error)) console::fatalError(error);
+    return 0;
+}
+
+}  // namespace session

@@ -1,0 +1,92 @@
+#include "session/object_records.h"
+
+#include <cstdio>
+
+#include "console/charset.h"
+#include "report/formatted_number.h"
+#include "scenery/describe.h"
+#include "scenery/layout.h"
+#include "scenery/number_text.h"
+
+namespace session {
+
+namespace {
+
+constexpr const char* COORDINATE_FORMAT = "#####.####";  // a north or east field of the object line
+
+}  // namespace
+
+std::string trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    text.erase(0, first);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string coordinateText(double value) {
+    return report::formatNumbers(COORDINATE_FORMAT, {value});
+}
+
+namespace {
+
+// A double with every digit needed to read it back exactly.
+std::string fullDouble(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int index, int number) {
+    const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(index)];
+    std::string description = scenery::describeObject(o.kind, o.code, o.subcode);
+    if (description.starts_with("     ")) description.erase(0, 5);
+    return {
+        {"kind", std::to_string(o.kind), false},
+        {"kind_name", std::string(scenery::kindName[static_cast<std::size_t>(o.kind)]), true},
+        {"number", std::to_string(number), false},
+        {"north_text", trimmed(coordinateText(o.north)), true},
+        {"east_text", trimmed(coordinateText(o.east)), true},
+        {"north", fullDouble(o.north), false},
+        {"east", fullDouble(o.east), false},
+        {"range", std::to_string(o.range), false},
+        {"code", std::to_string(o.code), false},
+        {"subcode", std::to_string(o.subcode), false},
+        {"description", console::pcToUtf8(description), true},
+        {"position", std::to_string(o.position), false},
+        {"position_hex", scenery::hexPosition(o.position), true},
+    };
+}
+
+std::string csvField(const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos && value == trimmed(value))
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string jsonString(const std::string& value) {
+    std::string quoted = "\"";
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+}  // namespace session

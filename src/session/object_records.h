@@ -1,0 +1,29 @@
+#pragma once
+// An object of the table as a record of named fields, for the CSV and JSON output
+// of the listing, and the text helpers of the subcommands' output.
+#include <string>
+#include <vector>
+
+#include "scenery/object_table.h"
+
+namespace session {
+
+struct RecordField {
+    const char* key;
+    std::string value;  // UTF-8
+    bool text;          // a string in JSON
+};
+
+// The fields of table index i, number n within its kind. Index 0 gives the field
+// names with empty values (for a CSV header without objects).
+std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int index, int number);
+
+std::string csvField(const std::string& value);
+std::string jsonString(const std::string& value);
+
+// The text without blanks at either end.
+std::string trimmed(std::string text);
+// A north or east value in the object line's number format.
+std::string coordinateText(double value);
+
+}  // namespace session

@@ -1,0 +1,45 @@
+// What the subcommands share: opening the scenery file and setting up a move.
+#include <cerrno>
+#include <cstring>
+
+#include "console/program_end.h"
+#include "scenery/field_access.h"
+#include "session/selection.h"
+#include "session/subcommand_runs.h"
+#include "session/table_build.h"
+
+namespace session {
+
+void openScenery(Session& session, const std::string& typedName, Access access) {
+    closeFiles(session);
+    session.baseName = toCapitals(typedName);
+    const std::string name = sessionFileName(session.baseName, ".SC1");
+    std::string error;
+    console::BinaryFile& file = session.scenery.file;
+    const bool opened =
+        access == Access::read ? file.openReadOnly(name, error) : file.openExisting(name, error);
+    if (!opened) console::fatalError(error);
+    scenery::readHeader(session.scenery);
+    buildTable(session.scenery);
+}
+
+void beginSessionFiles(Session& session) {
+    console::copyFile(session.scenery.file.name(), sessionFileName(session.baseName, ".BAK"));
+    std::string error;
+    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
+        console::fatalError(error);
+    beginReport(session);
+}
+
+void setUpMove(Session& session, const Arguments& a) {
+    tagSelection(session.scenery.table, a.selection);
+    session.move.northCorrection = scenery::parseCoordinate(*a.north);
+    session.move.eastCorrection = scenery::parseCoordinate(*a.east);
+}
+
+std::string readOnlyMessage(const std::string& name) {
+    return "Cannot write to " + name + ": " + std::strerror(EACCES) +
+           " (the file could only be opened for reading); nothing was moved";
+}
+
+}  // namespace session

@@ -1,0 +1,32 @@
+#pragma once
+// The four subcommands, each on the session the program entry made, and what
+// they share. Each returns its exit status; a file that cannot be opened, read
+// or written ends it with console::ProgramEnd, a bad command line with UsageError.
+#include <iosfwd>
+#include <string>
+
+#include "session/command_line.h"
+#include "session/session.h"
+
+namespace session {
+
+int runReport(Session& session, const Arguments& arguments);
+int runList(Session& session, const Arguments& arguments, std::ostream& out);
+int runMove(Session& session, const Arguments& arguments, std::ostream& out);
+int runPlot(Session& session, const Arguments& arguments);
+
+// How a subcommand opens the scenery file: it must exist (the menu would create it
+// empty), and a file only read is opened for reading only.
+enum class Access { read, write };
+// The scenery file of the name, as the start-up prompt would form it, opened, its
+// header read and the object table built; nothing else is touched.
+void openScenery(Session& session, const std::string& typedName, Access access);
+// The rest of the session start, once the table is built: the backup copy, and the
+// report file emptied and begun.
+void beginSessionFiles(Session& session);
+// The selection tagged and the corrections set, as the move dialog would set them.
+void setUpMove(Session& session, const Arguments& arguments);
+// The words of the refused write of the interactive program.
+std::string readOnlyMessage(const std::string& name);
+
+}  // namespace session

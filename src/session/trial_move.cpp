@@ -1,0 +1,55 @@
+#include "session/trial_move.h"
+
+#include "console/program_end.h"
+#include "report/object_line.h"
+#include "scenery/layout.h"
+#include "tagging/move_tagged.h"
+
+namespace session {
+
+std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::MoveState& move) {
+    const scenery::ObjectTable& table = scenery.table;
+    std::vector<TrialObject> objects;
+    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
+        const int first = table.firstIndex(kind);
+        for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
+            const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(first + n - 1)];
+            if (o.tagged != 1) continue;
+            TrialObject t;
+            t.index = first + n - 1;
+            t.kind = kind;
+            t.number = n;
+            t.line = report::objectLine(table, t.index, n);
+            t.north = o.north;
+            t.east = o.east;
+            t.movable = scenery::isMovable(kind);
+            objects.push_back(std::move(t));
+        }
+    }
+    if (objects.empty()) return objects;
+
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    bool whole = false;
+    if (!scenery.file.readFront(bytes, SIZE_MAX, whole, error)) console::fatalError(error);
+    scenery::Scenery copy;
+    copy.file.openInMemory(scenery.file.name(), std::move(bytes));
+    copy.SectionTable = scenery.SectionTable;
+    copy.fileLength = scenery.fileLength;
+    copy.table = table;
+    tagging::moveTaggedObjects(copy, move, {});
+    scenery::buildObjectTable(copy);
+
+    for (TrialObject& t : objects) {
+        if (!t.movable || t.index > copy.table.objectCount) continue;
+        const scenery::ObjectEntry& before = table.objects[static_cast<std::size_t>(t.index)];
+        const scenery::ObjectEntry& after = copy.table.objects[static_cast<std::size_t>(t.index)];
+        if (after.kind != before.kind || after.position != before.position) continue;
+        t.found = true;
+        t.newNorth = after.north;
+        t.newEast = after.east;
+    }
+    return objects;
+}
+
+}  // namespace session
