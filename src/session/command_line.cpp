@@ -1,52 +1,87 @@
 #include "session/command_line.h"
 
+#include <CLI/CLI.hpp>
+
+#include <cmath>
 #include <cstdlib>
-#include <map>
+#include <limits>
+#include <memory>
+#include <ostream>
 
 #include "console/charset.h"
 #include "scenery/layout.h"
 #include "session/usage_error.h"
+#include "tagging/rectangle.h"
 
 namespace session {
 
 namespace {
 
-constexpr const char* SELECTION_HELP =
-    "  --north N, --east E  the corrections in grid units, read as the move dialog\n"
-    "                       reads them (12.5, -3)\n"
-    "  --object K:N         object N of kind K (repeatable)\n"
-    "  --kind K             every object of kind K (1 nav.aid, 2 polygon, 3 river,\n"
-    "                       4 road, 5 line, 6 runway, 7 mountain, 8 gate, 9 building)\n"
-    "  --rect N1,E1,N2,E2   every object whose north and east lie in the rectangle\n"
-    "                       of grid units with these corners, bounds included\n"
-    "  --all                every object\n";
+struct CommandInfo {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+    const char* example;
+};
 
-}  // namespace
+// The subcommands, for their help and the list in the program's --help.
+constexpr CommandInfo COMMANDS[] = {
+    {"report", "scenshift report NAME",
+     "the backup NAME.BAK and the report of all objects in NAME.REP",
+     "scenshift report abc"},
+    {"list", "scenshift list NAME [--kind K] [--format text|csv|json]",
+     "the object table on standard output; reads the file only",
+     "scenshift list abc --format csv --kind 9"},
+    {"move", "scenshift move NAME --north N --east E SELECTION... [--dry-run]",
+     "shifts the selected objects in place, logged in NAME.REP",
+     "scenshift move abc --north 12.5 --east -3 --kind 9 --object 1:2"},
+    {"plot", "scenshift plot NAME [--out FILE.svg] [--north N --east E SELECTION...]",
+     "an SVG picture of the objects, and of a move not made",
+     "scenshift plot abc --north 12.5 --east -3 --rect 17000,18000,17100,18100"},
+};
 
-std::string usageOf(const std::string& command) {
-    if (command == "report")
-        return "Usage: scenshift report NAME\n"
-               "Makes the backup NAME.BAK and writes the report of all objects to NAME.REP.\n";
-    if (command == "list")
-        return "Usage: scenshift list NAME [--kind K] [--format text|csv|json]\n"
-               "Prints the object table of NAME.SC1; reads the file only.\n";
-    if (command == "move")
-        return std::string(
-                   "Usage: scenshift move NAME --north N --east E SELECTION... [--dry-run]\n"
-                   "Shifts the selected objects of NAME.SC1 by the corrections, in place;\n"
-                   "the backup NAME.BAK and the move log in NAME.REP as the menu makes them.\n") +
-               SELECTION_HELP +
-               "  --dry-run            show each selected object's old and new north and\n"
-               "                       east; write nothing\n";
-    return std::string(
-               "Usage: scenshift plot NAME [--out FILE.svg] [--north N --east E SELECTION...]\n"
-               "Draws the objects of NAME.SC1 as an SVG picture (default NAME.SVG); with\n"
-               "a selection the move is drawn, and nothing is moved.\n") +
-           SELECTION_HELP;
+constexpr const char* PROGRAM_USAGE = "scenshift [--help | --version | COMMAND NAME [OPTIONS]]";
+
+constexpr const char* PROGRAM_DESCRIPTION =
+    "Lists the objects of an FS4 scenery file (.SC1), writes a report of them and\n"
+    "shifts a tagged set of them by a north and an east correction, in place.\n"
+    "\n"
+    "Run it without arguments in a terminal of at least 80 columns and 25 rows, in\n"
+    "the folder that holds the scenery file. It asks for the file's base name NAME,\n"
+    "copies NAME.SC1 to NAME.BAK before anything else and logs the session in the\n"
+    "report file NAME.REP. The subcommands do the same work from scripts, without a\n"
+    "terminal; NAME is the base name as it is typed at the start-up prompt (ABC for\n"
+    "ABC.SC1).";
+
+constexpr const char* EXIT_STATUS =
+    "Exit status: 0 done, 1 a file could not be opened, read or written (or more\n"
+    "objects than the program holds), 2 a usage error.";
+
+const CommandInfo* commandInfo(const std::string& name) {
+    for (const CommandInfo& c : COMMANDS)
+        if (name == c.name) return &c;
+    return nullptr;
 }
 
+std::string programFooter() {
+    std::string text = "Examples:\n";
+    for (const CommandInfo& c : COMMANDS) text += std::string("  example: ") + c.example + "\n";
+    return text + "\n" + EXIT_STATUS;
+}
 
-namespace {
+// The usage line of each subcommand is its synopsis, as the README and the man
+// page show it.
+// The help starts with it, and the description follows.
+class Formatter : public CLI::Formatter {
+  public:
+    std::string make_usage(const CLI::App* app, std::string /*name*/) const override {
+        const CommandInfo* info = app->get_parent() ? commandInfo(app->get_name()) : nullptr;
+        std::string text = std::string("Usage: ") + (info ? info->synopsis : PROGRAM_USAGE) + "\n";
+        if (!app->get_description().empty()) text += "\n" + app->get_description() + "\n";
+        return text;
+    }
+    std::string make_description(const CLI::App* /*app*/) const override { return {}; }
+};
 
 // Decimal digits only, at most max.
 std::optional<long> wholeNumber(std::string_view text, long max) {
@@ -60,29 +95,18 @@ std::optional<long> wholeNumber(std::string_view text, long max) {
     return value;
 }
 
-int kindArgument(const std::string& option, const std::string& text) {
-    std::optional<long> kind = wholeNumber(text, scenery::KIND_COUNT);
-    if (!kind || *kind < 1)
-        throw UsageError{option + " " + text + ": the kind is a number from 1 to 9"};
-    return static_cast<int>(*kind);
-}
-
-ObjectChoice objectArgument(const std::string& text) {
+std::optional<ObjectChoice> objectChoice(const std::string& text) {
     const std::size_t colon = text.find(':');
-    std::optional<long> kind, number;
-    if (colon != std::string::npos) {
-        kind = wholeNumber(std::string_view(text).substr(0, colon), scenery::KIND_COUNT);
-        number = wholeNumber(std::string_view(text).substr(colon + 1), scenery::MAX_ITEMS);
-    }
-    if (!kind || *kind < 1 || !number || *number < 1)
-        throw UsageError{"--object " + text +
-                         ": give the kind (1 to 9) and the object's number in its kind, as 9:2"};
-    return {static_cast<int>(*kind), static_cast<int>(*number), text};
+    if (colon == std::string::npos) return std::nullopt;
+    const auto kind = wholeNumber(std::string_view(text).substr(0, colon), scenery::KIND_COUNT);
+    const auto number = wholeNumber(std::string_view(text).substr(colon + 1), scenery::MAX_ITEMS);
+    if (!kind || *kind < 1 || !number || *number < 1) return std::nullopt;
+    return ObjectChoice{static_cast<int>(*kind), static_cast<int>(*number), text};
 }
 
-// Four decimal numbers read as strtod reads them, so that a value printed with
-// full precision selects exactly that value.
-tagging::Rectangle rectangleArgument(const std::string& text) {
+// Four finite decimal numbers read as strtod reads them, so that a value printed
+// with full precision selects exactly that value.
+std::optional<tagging::Rectangle> rectangle(const std::string& text) {
     std::vector<double> values;
     std::size_t start = 0;
     for (;;) {
@@ -91,114 +115,253 @@ tagging::Rectangle rectangleArgument(const std::string& text) {
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         const double value = std::strtod(part.c_str(), &end);
-        if (part.empty() || end != part.c_str() + part.size()) {
-            values.clear();
-            break;
-        }
+        if (part.empty() || end != part.c_str() + part.size() || !std::isfinite(value))
+            return std::nullopt;
         values.push_back(value);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    if (values.size() != 4)
-        throw UsageError{"--rect " + text +
-                         ": give four numbers, north and east of two corners: N1,E1,N2,E2"};
+    if (values.size() != 4) return std::nullopt;
     return tagging::orderedRectangle({values[0], values[1]}, {values[2], values[3]});
 }
 
-}  // namespace
+const CLI::Validator OBJECT_VALIDATOR(
+    [](const std::string& text) -> std::string {
+        return objectChoice(text) ? ""
+                                  : "give the kind (1 to 9) and the object's number in its "
+                                    "kind, as 9:2";
+    },
+    "K:N", "object");
 
-Arguments readArguments(const std::vector<std::string>& arguments) {
-    Arguments a;
-    a.command = arguments.at(0);
-    const bool list = a.command == "list", move = a.command == "move", plot = a.command == "plot";
-    // The options of each subcommand, and whether they take a value.
-    std::map<std::string, bool> options{{"--help", false}};
-    if (list) options.insert({{"--kind", true}, {"--format", true}});
-    if (move || plot)
-        options.insert({{"--north", true},
-                        {"--east", true},
-                        {"--object", true},
-                        {"--kind", true},
-                        {"--rect", true},
-                        {"--all", false}});
-    if (move) options.insert({"--dry-run", false});
-    if (plot) options.insert({"--out", true});
+const CLI::Validator RECT_VALIDATOR(
+    [](const std::string& text) -> std::string {
+        return rectangle(text) ? ""
+                               : "give four numbers, north and east of two corners: "
+                                 "N1,E1,N2,E2";
+    },
+    "N1,E1,N2,E2", "rectangle");
 
-    bool optionsEnd = false;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!optionsEnd && argument == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        if (optionsEnd || argument.size() < 2 || argument[0] != '-') {
-            if (a.haveName) throw UsageError{"one NAME only: '" + argument + "' is one too many"};
-            std::optional<std::string> name = console::utf8ToPc(argument);
-            if (!name)
-                throw UsageError{"NAME '" + argument +
-                                 "' holds a character the PC character set lacks"};
-            a.name = *name;
-            a.haveName = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string option = argument.substr(0, equals);
-        auto known = options.find(option);
-        if (known == options.end()) throw UsageError{"unknown option '" + option + "'"};
-        std::string value;
-        if (known->second) {
-            if (equals != std::string::npos) {
-                value = argument.substr(equals + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                throw UsageError{"option " + option + " needs a value"};
-            }
-        } else if (equals != std::string::npos) {
-            throw UsageError{"option " + option + " takes no value"};
-        }
+const CLI::Validator CORRECTION_VALIDATOR(
+    [](const std::string& text) -> std::string {
+        const std::optional<std::string> problem = correctionProblem(text);
+        return problem ? *problem : "";
+    },
+    "N", "correction");
 
-        if (option == "--help") {
-            a.help = true;
-        } else if (option == "--format") {
-            if (value != "text" && value != "csv" && value != "json")
-                throw UsageError{"--format " + value + ": the format is text, csv or json"};
-            a.format = value;
-        } else if (option == "--kind") {
-            const int kind = kindArgument(option, value);
-            if (list)
-                a.listKind = kind;
-            else
-                a.selection.kinds.push_back(kind);
-        } else if (option == "--north") {
-            a.north = value;
-        } else if (option == "--east") {
-            a.east = value;
-        } else if (option == "--object") {
-            a.selection.objects.push_back(objectArgument(value));
-        } else if (option == "--rect") {
-            a.selection.rectangles.push_back(rectangleArgument(value));
-        } else if (option == "--all") {
-            a.selection.all = true;
-        } else if (option == "--dry-run") {
-            a.dryRun = true;
-        } else if (option == "--out") {
-            if (value.empty()) throw UsageError{"--out needs a file name"};
-            a.out = value;
-        }
-    }
-    if (a.help) return a;
-    if (!a.haveName) throw UsageError{"the base name NAME of the scenery file is missing"};
-    if (move || (plot && a.moveGiven())) {
+const CLI::Validator NAME_VALIDATOR(
+    [](const std::string& text) -> std::string {
+        return console::utf8ToPc(text) ? "" : "NAME holds a character the PC character set lacks";
+    },
+    "NAME", "name");
+
+// The options of every subcommand bound to where they go.
+struct Bindings {
+    std::string name;
+    int listKind = 0;
+    std::vector<std::string> objects;
+    std::vector<int> kinds;
+    std::vector<std::string> rectangles;
+};
+
+void addName(CLI::App& command, Bindings& b) {
+    command.add_option("NAME", b.name, "the base name of the scenery file (abc for ABC.SC1)")
+        ->required()
+        ->check(NAME_VALIDATOR);
+}
+
+void addMoveOptions(CLI::App& command, Arguments& a, Bindings& b) {
+    command.add_option("--north", a.north,
+                       "the north correction in grid units, read as the move dialog reads it "
+                       "(12.5, -3)")
+        ->check(CORRECTION_VALIDATOR);
+    command.add_option("--east", a.east, "the east correction in grid units")
+        ->check(CORRECTION_VALIDATOR);
+    command.add_option("--object", b.objects, "object N of kind K (repeatable)")
+        ->allow_extra_args(false)
+        ->check(OBJECT_VALIDATOR);
+    command
+        .add_option("--kind", b.kinds,
+                    "every object of kind K (1 nav.aid, 2 polygon, 3 river, 4 road, 5 line, "
+                    "6 runway, 7 mountain, 8 gate, 9 building; repeatable)")
+        ->allow_extra_args(false)
+        ->check(CLI::Range(1, scenery::KIND_COUNT));
+    command
+        .add_option("--rect", b.rectangles,
+                    "every object whose north and east lie in the rectangle of grid units "
+                    "with these corners, bounds included (repeatable)")
+        ->allow_extra_args(false)
+        ->check(RECT_VALIDATOR);
+    command.add_flag("--all", a.selection.all, "every object")->disable_flag_override();
+}
+
+// The checks that concern more than one option.
+void checkCombinations(const Arguments& a) {
+    const bool move = a.command == "move";
+    if (move || (a.command == "plot" && a.moveGiven())) {
         if (!a.north || !a.east) throw UsageError{"a move needs both --north and --east"};
         if (a.selection.empty())
             throw UsageError{"a move needs a selection: --object, --kind, --rect or --all"};
     }
-    return a;
+    if (a.out && a.out->empty()) throw UsageError{"--out needs a file name"};
 }
 
-bool isSubcommand(std::string_view word) {
-    return word == "report" || word == "list" || word == "move" || word == "plot";
+}  // namespace
+
+std::string usageText(const std::string& command) {
+    const CommandInfo* info = commandInfo(command);
+    if (!info) return std::string("Usage: ") + PROGRAM_USAGE + "\nRun 'scenshift --help' for more.\n";
+    return std::string("Usage: ") + info->synopsis + "\nRun 'scenshift " + command +
+           " --help' for the options.\n";
+}
+
+std::optional<std::string> correctionProblem(const std::string& text) {
+    // Blanks around the number are left out; inside it they would change what the
+    // dialog reads (the first four decimals are counted blanks included).
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const std::string s =
+        first == std::string::npos
+            ? std::string()
+            : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const std::string what = "'" + text + "' is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
+    if (s.empty()) return what;
+    std::size_t i = 0;
+    if (s[0] == '&') {
+        i = 1;
+        int base = 8;
+        if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
+            base = 16;
+            ++i;
+        } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
+            ++i;
+        }
+        if (i == s.size()) return what;
+        double value = 0;
+        for (; i < s.size(); ++i) {
+            const char c = s[i];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            if (d < 0 || d >= base) return what;
+            value = value * base + d;
+        }
+        if (value >= 32768) return "'" + text + "' is beyond what a correction holds (-32768 to 32767.9999)";
+        return std::nullopt;
+    }
+    if (s[i] == '+' || s[i] == '-') ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        point = true;
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return what;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
+        // The dialog reads the digits after a decimal point on their own, so an
+        // exponent there would not scale the whole number.
+        if (point) return "'" + text + "': an exponent goes with a whole number only (125E-1, not 12.5E0)";
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exponentDigits;
+        if (exponentDigits == 0) return what;
+    }
+    if (i != s.size()) return what;
+    std::string number = s;
+    for (char& c : number)
+        if (c == 'D') c = 'E';
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value) || value <= -32768.5 || value >= 32768)
+        return "'" + text + "' is beyond what a correction holds (-32768 to 32767.9999)";
+    return std::nullopt;
+}
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
+                            std::ostream& err) {
+    CommandLine result;
+    Arguments& a = result.arguments;
+    Bindings b;
+
+    CLI::App app{PROGRAM_DESCRIPTION, "scenshift"};
+    app.formatter(std::make_shared<Formatter>());
+    app.get_formatter()->column_width(24);
+    app.set_version_flag("--version", std::string("scenshift ") + SCENSHIFT_VERSION,
+                         "show the version and exit");
+    app.set_help_flag("--help", "show this text and exit");
+    app.require_subcommand(0, 1);
+    app.footer(programFooter());
+
+    std::vector<CLI::App*> commands;
+    for (const CommandInfo& info : COMMANDS) {
+        CLI::App* command = app.add_subcommand(info.name, info.summary);
+        command->set_help_flag("--help", "show this text and exit");
+        command->footer(std::string("Example: ") + info.example);
+        addName(*command, b);
+        commands.push_back(command);
+    }
+    CLI::App& list = *commands[1];
+    list.add_option("--kind", b.listKind, "only the objects of kind K (1 to 9)")
+        ->check(CLI::Range(1, scenery::KIND_COUNT));
+    list.add_option("--format", a.format, "text (the screen listing), csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+    addMoveOptions(*commands[2], a, b);
+    commands[2]->add_flag("--dry-run", a.dryRun,
+                          "show each selected object's old and new north and east; write "
+                          "nothing")
+        ->disable_flag_override();
+    addMoveOptions(*commands[3], a, b);
+    commands[3]->add_option("--out", a.out, "the picture's file (default NAME.SVG; - for "
+                                            "standard output)");
+
+    std::vector<std::string> words(arguments.rbegin(), arguments.rend() - 1);
+    std::string command;
+    try {
+        app.parse(words);
+        for (CLI::App* c : commands)
+            if (c->parsed()) command = c->get_name();
+        if (command.empty()) return result;  // the interactive program
+        a.command = command;
+        // The dialog would count blanks after the decimal point as digits.
+        for (std::optional<std::string>* text : {&a.north, &a.east})
+            if (*text) {
+                const std::size_t first = (*text)->find_first_not_of(" \t\r\n");
+                **text = (*text)->substr(first, (*text)->find_last_not_of(" \t\r\n") - first + 1);
+            }
+        a.name = *console::utf8ToPc(b.name);
+        a.listKind = b.listKind;
+        for (const std::string& text : b.objects) a.selection.objects.push_back(*objectChoice(text));
+        a.selection.kinds = b.kinds;
+        for (const std::string& text : b.rectangles)
+            a.selection.rectangles.push_back(*rectangle(text));
+        checkCombinations(a);
+        result.run = CommandLine::Run::subcommand;
+        return result;
+    } catch (const CLI::CallForHelp&) {
+        CLI::App* shown = &app;
+        for (CLI::App* c : commands)
+            if (c->parsed()) shown = c;
+        out << shown->help();
+        result.run = CommandLine::Run::done;
+        result.status = 0;
+        return result;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << '\n';
+        result.run = CommandLine::Run::done;
+        result.status = 0;
+        return result;
+    } catch (const CLI::ParseError& e) {
+        for (CLI::App* c : commands)
+            if (c->parsed()) command = c->get_name();
+        err << "scenshift" << (command.empty() ? "" : " " + command) << ": " << e.what() << '\n'
+            << usageText(command);
+    } catch (const UsageError& e) {
+        err << "scenshift " << command << ": " << e.message << '\n' << usageText(command);
+    }
+    result.run = CommandLine::Run::done;
+    result.status = USAGE_STATUS;
+    return result;
 }
 
 }  // namespace session

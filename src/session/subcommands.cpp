@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "console/program_end.h"
-#include "session/command_line.h"
 #include "session/subcommand_runs.h"
 #include "session/usage_error.h"
 
@@ -27,23 +26,12 @@ int run(Session& session, const Arguments& a, std::ostream& out) {
 
 }  // namespace
 
-int runSubcommand(Session& session, const std::vector<std::string>& arguments, std::ostream& out,
-                  std::ostream& err) {
-    if (arguments.empty() || !isSubcommand(arguments[0])) {
-        err << "scenshift: no subcommand (report, list, move or plot)\n" << SUBCOMMAND_HELP;
-        return USAGE_STATUS;
-    }
-    const std::string& command = arguments[0];
+int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::ostream& err) {
     int status = 0;
     try {
-        const Arguments a = readArguments(arguments);
-        if (a.help) {
-            out << usageOf(command);
-            return 0;
-        }
         status = run(session, a, out);
     } catch (const UsageError& e) {
-        err << "scenshift " << command << ": " << e.message << '\n' << usageOf(command);
+        err << "scenshift " << a.command << ": " << e.message << '\n' << usageText(a.command);
         status = USAGE_STATUS;
     } catch (const console::ProgramEnd& end) {
         if (!end.message.empty()) err << end.message << '\n';
@@ -63,16 +51,17 @@ int runSubcommand(Session& session, const std::vector<std::string>& arguments, s
     return status;
 }
 
-int runSubcommand(Session& session, int argc, char** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    int status = runSubcommand(session, arguments, std::cout, std::cerr);
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "Cannot write to standard output\n";
-        if (status == 0) status = 1;
+int runSubcommand(Session& session, const std::vector<std::string>& words, std::ostream& out,
+                  std::ostream& err) {
+    std::vector<std::string> arguments{"scenshift"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    const CommandLine line = readCommandLine(arguments, out, err);
+    if (line.run == CommandLine::Run::done) return line.status;
+    if (line.run == CommandLine::Run::interactive) {
+        err << "scenshift: no subcommand (report, list, move or plot)\n";
+        return USAGE_STATUS;
     }
-    return status;
+    return runSubcommand(session, line.arguments, out, err);
 }
 
 }  // namespace session

@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "session/command_line.h"
 #include "session/session.h"
 
 namespace session {
 
-// Runs the subcommand of a command line (argv[1] the subcommand, argv[2..] its
-// arguments) with standard output and standard error; returns the exit status.
-int runSubcommand(Session& session, int argc, char** argv);
-// The same with the arguments from the subcommand on, writing to out and err.
-int runSubcommand(Session& session, const std::vector<std::string>& arguments, std::ostream& out,
+// Runs the subcommand the command line names on the session, writing to out and
+// err; returns the exit status.
+int runSubcommand(Session& session, const Arguments& arguments, std::ostream& out,
+                  std::ostream& err);
+// The same from the words of a command line after the program's name (the
+// subcommand first); help and usage errors as the program entry gives them.
+int runSubcommand(Session& session, const std::vector<std::string>& words, std::ostream& out,
                   std::ostream& err);
 
 }  // namespace session

@@ -31,7 +31,7 @@ out=$("$SCENSHIFT" --help </dev/null) || fail "--help failed"
 [[ "$out" == *"Usage: scenshift"* ]] || fail "--help printed: $out"
 pass "--help"
 
-for arguments in "-x" "file.sc1" "--help extra" "--verbose"; do
+for arguments in "-x" "file.sc1" "list" "--verbose"; do
     status=0
     # shellcheck disable=SC2086
     "$SCENSHIFT" $arguments </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?

@@ -23,7 +23,8 @@ constexpr int POLYGONS = 3;
 // Twelve NDBs followed by three polygons: table indices 1..12 and 13..15.
 void fillTable(scenery::ObjectTable& table) {
     for (int i = 1; i <= NAV_AIDS; ++i)
-        addObject(table, {.kind = 1, .north = 20000.0 + i, .east = 30000.5, .range = 10 * i, .code = 5});
+        addObject(table,
+                  {.kind = 1, .north = 20000.0 + i, .east = 30000.5, .range = 10 * i, .code = 5});
     for (int j = 1; j <= POLYGONS; ++j)
         addObject(table, {.kind = 2, .north = 16384.0 + j + BIAS, .east = 16384 + BIAS});
 }

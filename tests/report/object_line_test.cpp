@@ -22,17 +22,21 @@ using report_tests::BIAS;
 // Nav aids, a polygon, a runway, a mountain and buildings; rivers, roads, lines
 // and gates are empty.
 void fillMixedTable(scenery::ObjectTable& table) {
-    addObject(table, {.kind = 1, .north = 16384 + BIAS, .east = 1000 + BIAS, .range = 45, .code = 5});
+    addObject(table,
+              {.kind = 1, .north = 16384 + BIAS, .east = 1000 + BIAS, .range = 45, .code = 5});
     addObject(table, {.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250});
     addObject(table, {.kind = 1, .north = 22871.0235, .east = 17002.5, .range = 45, .code = 5});
     addObject(table, {.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345});
     // Angle bytes 0x4000: a quarter turn, 90 degrees.
-    addObject(table,
+    addObject(
+        table,
         {.kind = 6, .north = 17000 + BIAS, .east = 17000 + BIAS, .range = 8, .subcode = 0x40});
     addObject(table, {.kind = 7, .range = 3});
-    addObject(table, {.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4});
+    addObject(table,
+              {.kind = 9, .north = 16384.5 + BIAS, .east = 16390 + BIAS, .range = 10, .code = 4});
     addObject(table, {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 50});
-    addObject(table, {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .range = 12345, .code = 5});
+    addObject(table,
+              {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .range = 12345, .code = 5});
 }
 
 TEST(ObjectLine, NumberInKindRestartsWithEveryKind) {
@@ -65,7 +69,8 @@ TEST(ObjectLine, LinesOfATable) {
     for (const Case& c : cases) {
         const int n = table.numberInKind(c.index);
         EXPECT_EQ(report::objectFields(table, c.index, n), c.fields) << "index " << c.index;
-        EXPECT_EQ(report::objectLine(table, c.index, n), c.fields + c.description) << "index " << c.index;
+        EXPECT_EQ(report::objectLine(table, c.index, n), c.fields + c.description)
+            << "index " << c.index;
     }
 }
 

@@ -1,5 +1,5 @@
 // The report of all objects, byte for byte, and the hexadecimal file position.
-#include "report/object_report.h"
+#include "report/report_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "console/scripted.h"
 #include "report/object_line.h"
+#include "report/object_report.h"
 #include "sc1_builder.h"
 #include "scenery/field_access.h"
 #include "scenery/number_text.h"
-#include "report/report_file.h"
 #include "scenery/object_table.h"
 #include "scenery/scenery.h"
 #include "support/fixtures.h"
@@ -56,45 +56,50 @@ const std::string HEADER = "typ num      north       east range type";
 
 TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
     addObject(table, {.kind = 1,
-               .north = 16384 + BIAS,
-               .east = 1000 + BIAS,
-               .range = 45,
-               .code = 5,
-               .position = 0x001A});
-    addObject(table,
+                      .north = 16384 + BIAS,
+                      .east = 1000 + BIAS,
+                      .range = 45,
+                      .code = 5,
+                      .position = 0x001A});
+    addObject(
+        table,
         {.kind = 1, .north = 16384, .east = 16385, .code = 37, .subcode = 250, .position = 0x0040});
     addObject(table, {.kind = 1,
-               .north = 22871.0235,
-               .east = 17002.5,
-               .range = 45,
-               .code = 5,
-               .position = 0x0A3C});
-    addObject(table, {.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345, .position = 0x0100});
+                      .north = 22871.0235,
+                      .east = 17002.5,
+                      .range = 45,
+                      .code = 5,
+                      .position = 0x0A3C});
+    addObject(table,
+              {.kind = 2, .north = 0.5, .east = 65535.99995, .range = 12345, .position = 0x0100});
     // Kind 3 (river) has no objects.
-    addObject(table, {.kind = 4, .north = 16400 + BIAS, .east = 16000.5 + BIAS, .position = 0x0200});
-    addObject(table, {.kind = 5, .north = 123.4567, .east = 65535 + BIAS, .range = 1, .position = 0x0280});
+    addObject(table,
+              {.kind = 4, .north = 16400 + BIAS, .east = 16000.5 + BIAS, .position = 0x0200});
+    addObject(table,
+              {.kind = 5, .north = 123.4567, .east = 65535 + BIAS, .range = 1, .position = 0x0280});
     addObject(table, {.kind = 6,
-               .north = 17000 + BIAS,
-               .east = 17000 + BIAS,
-               .range = 8,
-               .subcode = 0x40,
-               .position = 0x0300});
+                      .north = 17000 + BIAS,
+                      .east = 17000 + BIAS,
+                      .range = 8,
+                      .subcode = 0x40,
+                      .position = 0x0300});
     addObject(table, {.kind = 7, .range = 3, .position = 0x0400});
     addObject(table, {.kind = 8, .north = 16384 + BIAS, .east = 16384 + BIAS, .position = 0x0500});
     addObject(table, {.kind = 9,
-               .north = 16384.5 + BIAS,
-               .east = 16390 + BIAS,
-               .range = 10,
-               .code = 4,
-               .position = 0x0600});
-    addObject(table,
+                      .north = 16384.5 + BIAS,
+                      .east = 16390 + BIAS,
+                      .range = 10,
+                      .code = 4,
+                      .position = 0x0600});
+    addObject(
+        table,
         {.kind = 9, .north = 16384 + BIAS, .east = 16384 + BIAS, .code = 29, .position = 0xFFFF});
     addObject(table, {.kind = 9,
-               .north = 16384 + BIAS,
-               .east = 16384 + BIAS,
-               .range = 12345,
-               .code = 5,
-               .position = 0x0700});
+                      .north = 16384 + BIAS,
+                      .east = 16384 + BIAS,
+                      .range = 12345,
+                      .code = 5,
+                      .position = 0x0700});
 
     report::printObjectReport(reportFile, table);
 
@@ -219,11 +224,11 @@ TEST_F(ReportFileTest, ReportOfASceneryFileBuiltFromRecords) {
 
 TEST_F(ReportFileTest, TheNdbReportLinePutsItsPositionInColumn74) {
     addObject(table, {.kind = 1,
-               .north = 22871.0235,
-               .east = 17002.5,
-               .range = 45,
-               .code = 5,
-               .position = 0x0A3C});
+                      .north = 22871.0235,
+                      .east = 17002.5,
+                      .range = 45,
+                      .code = 5,
+                      .position = 0x0A3C});
     report::printObjectReport(reportFile, table);
     const std::string text = written();
     const std::string line =

@@ -93,7 +93,8 @@ TEST(MoveRecordTest, RewritesOnlyTheCoordinateFieldsOfItsKind) {
             const EveryKindFile s = everyKind(c.code == 37 ? 37 : 5);
             openScenery(sc, "T.SC1", s.bytes);
             const std::int32_t p = s.position[c.kind];
-            EXPECT_EQ(scenery::moveRecord(sc, p, c.kind, c.code, n.north, n.east), MoveResult::moved);
+            EXPECT_EQ(scenery::moveRecord(sc, p, c.kind, c.code, n.north, n.east),
+                      MoveResult::moved);
 
             std::vector<std::uint8_t> expected = s.bytes;
             for (int at : c.northWords)

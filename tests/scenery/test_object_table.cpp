@@ -50,8 +50,9 @@ std::ostream& operator<<(std::ostream& out, const Progress& p) {
 
 // Builds the table, collecting the progress reports in order.
 scenery::BuildResult buildRecording(scenery::Scenery& sc, std::vector<Progress>& progress) {
-    return scenery::buildObjectTable(
-        sc, [&progress](int kind, std::int32_t position) { progress.push_back({kind, position}); });
+    return scenery::buildObjectTable(sc, [&progress](int kind, std::int32_t position) {
+        progress.push_back({kind, position});
+    });
 }
 
 std::vector<std::int32_t> tablePositions(const scenery::ObjectTable& table, int kind) {
@@ -210,7 +211,7 @@ TEST(RegisterObjectTest, TakesEachKindsFieldsFromItsOwnOffsets) {
     EXPECT_EQ(runway.subcode, 0x40);
     EXPECT_EQ(runway.range, 400);
     const auto& building = sc.table.objects[5];  // kind by kind: the mountain comes first
-    EXPECT_EQ(building.code, 44);                   // building type at 15, not the byte at 9
+    EXPECT_EQ(building.code, 44);                // building type at 15, not the byte at 9
     EXPECT_DOUBLE_EQ(building.north, 19000 + BIAS);
     EXPECT_DOUBLE_EQ(building.east, 19500.5 + BIAS);
     const auto& mountain = sc.table.objects[4];
@@ -284,7 +285,8 @@ TEST(CapacityTest, RegisterObjectRefusesAnObjectBeyondMaxItems) {
     b.building(7, 20000, 20000);
     openScenery(sc, "T.SC1", b.build());
     const std::int32_t p = b.positions(9).at(0);
-    for (int i = 1; i <= scenery::MAX_ITEMS; ++i) ASSERT_TRUE(scenery::registerObject(sc, 9, p)) << i;
+    for (int i = 1; i <= scenery::MAX_ITEMS; ++i)
+        ASSERT_TRUE(scenery::registerObject(sc, 9, p)) << i;
     EXPECT_FALSE(scenery::registerObject(sc, 9, p));
     EXPECT_EQ(sc.table.objectCount, scenery::MAX_ITEMS);
     EXPECT_EQ(sc.table.kindCount[9], scenery::MAX_ITEMS);
@@ -411,7 +413,8 @@ TEST(BuildObjectTableTest, HeadersShorterThan26BytesReadTheirMissingBytesAsZero)
         openScenery(sc, "T.SC1", {'>', 0, 0, 1, 2, 3, 4, 5, 0});
         scenery::buildObjectTable(sc);
         EXPECT_EQ(sc.table.objectCount, 9);
-        for (int k = 1; k <= 9; ++k) EXPECT_EQ(tablePositions(sc.table, k), (std::vector<std::int32_t>{0}));
+        for (int k = 1; k <= 9; ++k)
+            EXPECT_EQ(tablePositions(sc.table, k), (std::vector<std::int32_t>{0}));
         EXPECT_EQ(sc.table.objects[7].range, 5);  // bytes 7 and 8 of the mountain
         EXPECT_EQ(sc.table.objects[1].code, 0);
     }

@@ -364,40 +364,58 @@ TEST_F(CommandsTest, UsageErrors) {
         return a;
     };
     const std::vector<UsageCase> cases = {
-        {with(move, {"--object", "9:0"}), "--object 9:0: give the kind"},
+        {with(move, {"--object", "9:0"}), "--object: give the kind"},
         {with(move, {"--object", "3:99"}),
          "--object 3:99: kind 3 (river) has 1 object in this file"},
         {with(move, {"--object", "7:3"}),
          "--object 7:3: kind 7 (mountain) has 2 objects in this file"},
-        {with(move, {"--object", "0:1"}), "--object 0:1: give the kind"},
-        {with(move, {"--object", "10:1"}), "--object 10:1: give the kind"},
-        {with(move, {"--object", "9"}), "--object 9: give the kind"},
-        {with(move, {"--object", "9:-1"}), "--object 9:-1: give the kind"},
-        {with(move, {"--object", "9:1x"}), "--object 9:1x: give the kind"},
-        {with(move, {"--kind", "0"}), "--kind 0: the kind is a number from 1 to 9"},
-        {with(move, {"--kind", "12"}), "--kind 12: the kind is a number from 1 to 9"},
-        {with(move, {"--rect", "1,2,3"}), "--rect 1,2,3: give four numbers"},
-        {with(move, {"--rect", "1,2,3,4,5"}), "--rect 1,2,3,4,5: give four numbers"},
-        {with(move, {"--rect", "1,2,x,4"}), "--rect 1,2,x,4: give four numbers"},
-        {with(move, {"--rect", "1,,3,4"}), "--rect 1,,3,4: give four numbers"},
-        {with(move, {"--rect", "1,2,3,4,"}), "--rect 1,2,3,4,: give four numbers"},
-        {with(move, {"--rect", "1.5e3,2,3,4z"}), "--rect 1.5e3,2,3,4z: give four numbers"},
-        {with(move, {"--rect"}), "option --rect needs a value"},
-        {with(move, {"--all=yes"}), "option --all takes no value"},
+        {with(move, {"--object", "0:1"}), "--object: give the kind"},
+        {with(move, {"--object", "10:1"}), "--object: give the kind"},
+        {with(move, {"--object", "9"}), "--object: give the kind"},
+        {with(move, {"--object", "9:-1"}), "--object: give the kind"},
+        {with(move, {"--object", "9:1x"}), "--object: give the kind"},
+        {with(move, {"--kind", "0"}), "--kind: Value 0 not in range 1 to 9"},
+        {with(move, {"--kind", "12"}), "--kind: Value 12 not in range 1 to 9"},
+        {with(move, {"--rect", "1,2,3"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "1,2,3,4,5"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "1,2,x,4"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "1,,3,4"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "1,2,3,4,"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "1.5e3,2,3,4z"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "nan,2,3,4"}), "--rect: give four numbers"},
+        {with(move, {"--rect", "1,inf,3,4"}), "--rect: give four numbers"},
+        {with(move, {"--rect"}), "--rect: 1 required"},
+        {with(move, {"--all=yes"}), "disallowed flag override"},
         {move, "a move needs a selection"},
         {{"move", "abc", "--north", "1", "--all"}, "a move needs both --north and --east"},
-        {with(move, {"--all", "--frobnicate"}), "unknown option '--frobnicate'"},
-        {with(move, {"--all", "-x"}), "unknown option '-x'"},
-        {{"move", "--all", "--north", "1", "--east", "1"}, "the base name NAME"},
-        {{"list", "abc", "def"}, "one NAME only: 'def' is one too many"},
-        {{"list", "abc", "--format", "xml"}, "--format xml: the format is text, csv or json"},
-        {{"list", "abc", "--kind", "10"}, "--kind 10: the kind is a number from 1 to 9"},
-        {{"list", "abc", "--all"}, "unknown option '--all'"},
-        {{"report", "abc", "--kind", "1"}, "unknown option '--kind'"},
-        {{"plot", "abc", "--dry-run"}, "unknown option '--dry-run'"},
+        {with(move, {"--all", "--frobnicate"}), "not expected: --frobnicate"},
+        {with(move, {"--all", "-x"}), "not expected: -x"},
+        {{"move", "--all", "--north", "1", "--east", "1"}, "NAME is required"},
+        {{"list", "abc", "def"}, "not expected: def"},
+        {{"list", "abc", "--format", "xml"}, "--format: xml not in {text,csv,json}"},
+        {{"list", "abc", "--kind", "10"}, "--kind: Value 10 not in range 1 to 9"},
+        {{"list", "abc", "--all"}, "not expected: --all"},
+        {{"report", "abc", "--kind", "1"}, "not expected: 1 --kind"},
+        {{"plot", "abc", "--dry-run"}, "not expected: --dry-run"},
         {{"plot", "abc", "--north", "1", "--east", "2"}, "a move needs a selection"},
         {{"plot", "abc", "--kind", "2"}, "a move needs both --north and --east"},
         {{"plot", "abc", "--out", ""}, "--out needs a file name"},
+        // Corrections for scripts are one whole number, never read as 0 or cut short.
+        {{"move", "abc", "--north", "abc", "--east", "1", "--all"}, "'abc' is not one number"},
+        {{"move", "abc", "--north", "12x", "--east", "1", "--all"}, "'12x' is not one number"},
+        {{"move", "abc", "--north", "", "--east", "1", "--all"}, "'' is not one number"},
+        {{"move", "abc", "--north", "1", "--east", "-", "--all"}, "'-' is not one number"},
+        {{"move", "abc", "--north", "1", "--east", "&H", "--all"}, "'&H' is not one number"},
+        {{"move", "abc", "--north", "1", "--east", "&H1G", "--all"}, "'&H1G' is not one number"},
+        {{"move", "abc", "--north", "1", "--east", "&O8", "--all"}, "'&O8' is not one number"},
+        {{"move", "abc", "--north", "1", "--east", "1E", "--all"}, "'1E' is not one number"},
+        {{"move", "abc", "--north", "1", "--east", "1e2", "--all"}, "'1e2' is not one number"},
+        {{"move", "abc", "--north", "12 .5", "--east", "1", "--all"}, "'12 .5' is not one number"},
+        {{"move", "abc", "--north", "1.5E2", "--east", "1", "--all"}, "an exponent goes with a whole"},
+        {{"move", "abc", "--north", "1E400", "--east", "1", "--all"}, "beyond what a correction holds"},
+        {{"move", "abc", "--north", "32768", "--east", "1", "--all"}, "beyond what a correction holds"},
+        {{"move", "abc", "--north", "&H8000", "--east", "1", "--all"}, "beyond what a correction"},
+        {{"plot", "abc", "--north", "nan", "--east", "1", "--all"}, "'nan' is not one number"},
         {{"list", "ab\xff"}, "holds a character the PC character set lacks"},
     };
     const auto before = folderState();
@@ -424,12 +442,14 @@ TEST_F(CommandsTest, HelpOfASubcommandAndTheHelpText) {
         EXPECT_TRUE(run.out.starts_with(std::string("Usage: scenshift ") + command + " NAME"))
             << run.out;
         EXPECT_EQ(run.err, "");
-        // Every subcommand has its example in the program's help.
-        EXPECT_NE(session::SUBCOMMAND_HELP.find(std::string("example: scenshift ") + command + " "),
-                  std::string::npos);
     }
-    EXPECT_TRUE(session::isSubcommand("plot"));
-    EXPECT_FALSE(session::isSubcommand("--help"));
+    // Every subcommand has its example in the program's help.
+    const CommandRun help = runCommand({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"report", "list", "move", "plot"})
+        EXPECT_NE(help.out.find(std::string("example: scenshift ") + command + " "),
+                  std::string::npos)
+            << help.out;
     const CommandRun none = runCommand({"frob"});
     EXPECT_EQ(none.status, 2);
 }
