@@ -32,8 +32,9 @@ std::string keyName(const std::string& key) {
     for (const Named& n : NAMES)
         if (key == n.key) return n.name;
     for (int f = 1; f <= 10; ++f)
-        if (key == functionKey(f)) return "F" + std::to_string(f);
-    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) return "'" + key + "'";
+        if (key == functionKey(f)) return std::string("F").append(std::to_string(f));
+    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32)
+        return std::string("'").append(key).append("'");
     return "?";
 }
 

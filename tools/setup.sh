@@ -3,10 +3,13 @@
 # Debian package names; runs apt-get only if something is absent.
 set -euo pipefail
 # Needed to build and test.
-required=(g++ cmake make python3 libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-          clang libclang-rt-14-dev libxml2-utils)
-# Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check.
-optional=(librsvg2-bin)
+# groff-base and man-db read the manual page in its tests; dpkg-dev (dpkg-shlibdeps)
+# and file find the library dependencies of the Debian package.
+required=(g++ cmake make python3 libncurses-dev libgtest-dev libbenchmark-dev tmux
+          clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file)
+# Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check;
+# tools/lint.sh runs clang-format and clang-tidy.
+optional=(librsvg2-bin clang-format clang-tidy)
 
 missing() {
     for p in "$@"; do

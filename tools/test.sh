@@ -6,8 +6,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 build="$root/build-test"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSCENSHIFT_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
+jobs=$(nproc)
+((jobs <= 8)) || jobs=8
+log="$build/build.log"
+mkdir -p "$build"
+# The build's own output goes to the log, shown only when the build fails.
+printf 'Building the tests (Debug, sanitizers, log in %s) ...' "${log#"$root"/}"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSCENSHIFT_SANITIZE=ON &&
+    cmake --build "$build" -j"$jobs"; } >"$log" 2>&1; then
+    printf ' failed:\n' >&2
+    cat "$log" >&2
+    exit 1
+fi
+printf ' done\n'
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The fuzz target for a bounded time, and the benchmark suite once for its table
@@ -15,4 +26,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash "$root/tools/fuzz.sh" 60
 bash "$root/bench/run.sh" || true
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"$jobs"

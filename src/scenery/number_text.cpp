@@ -23,7 +23,10 @@ unsigned long long magnitudeOf(long long value) {
 }  // namespace
 
 std::string plainNumber(long long value) {
-    return (value < 0 ? "-" : " ") + decimalDigits(magnitudeOf(value)) + " ";
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += decimalDigits(magnitudeOf(value));
+    text += ' ';
+    return text;
 }
 
 std::string hexByte(std::int32_t value) {
@@ -48,7 +51,8 @@ std::string hexPosition(std::int32_t position) {
 
 std::string zeroPadded(std::int32_t value, int width) {
     if (width <= 0) return {};
-    std::string text = (value < 0 ? "-" : " ") + decimalDigits(magnitudeOf(value));
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += decimalDigits(magnitudeOf(value));
     text.insert(0, static_cast<std::size_t>(width), ' ');
     text.erase(0, text.size() - static_cast<std::size_t>(width));
     for (char& c : text) {

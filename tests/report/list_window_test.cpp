@@ -85,7 +85,8 @@ TEST(ListWindow, ObjectsAndPlaceholdersByRow) {
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             const int row = 14 + static_cast<int>(r);
             const int index = c.rows[r];
-            const std::string expected = padded(index == 0 ? PLACEHOLDER : " " + objectText(index));
+            const std::string expected =
+                padded(index == 0 ? PLACEHOLDER : std::string(" ").append(objectText(index)));
             EXPECT_EQ(console::rowText(row), expected) << c.name << ", row " << row;
         }
         EXPECT_EQ(console::rowText(13), padded("outside 13")) << c.name;
@@ -155,7 +156,8 @@ TEST(ListWindow, OldTextOnTheRowsIsCleared) {
     report::drawListWindow(table, 15, 13, 11);
     for (int row = 14; row <= 24; ++row) {
         const int index = 15 + row - 19;
-        const std::string expected = padded(index > 15 ? PLACEHOLDER : " " + objectText(index));
+        const std::string expected =
+            padded(index > 15 ? PLACEHOLDER : std::string(" ").append(objectText(index)));
         EXPECT_EQ(console::rowText(row), expected) << "row " << row;
     }
 }

@@ -245,7 +245,8 @@ TEST_F(ReportFileTest, AnEmptyTableStillGivesNineBlocksOfThreeLines) {
     const char* names[] = {"",     "nav.aid", "polygon",  "river", "road",
                            "line", "runway",  "mountain", "gate",  "building"};
     for (int k = 1; k <= 9; ++k) {
-        std::string title = " " + std::to_string(k) + "  " + names[k];
+        std::string title =
+            std::string(" ").append(std::to_string(k)).append("  ").append(names[k]);
         title += blanks(14 - static_cast<int>(title.size())) + "total: 0 ";
         expected.insert(expected.end(), {SEPARATOR, title, HEADER});
     }
