@@ -5,11 +5,12 @@ set -euo pipefail
 # Needed to build and test.
 # groff-base and man-db read the manual page in its tests; dpkg-dev (dpkg-shlibdeps)
 # and file find the library dependencies of the Debian package.
-required=(g++ cmake make python3 libncurses-dev libgtest-dev libbenchmark-dev tmux
-          clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file)
+required=(g++ cmake make python3 libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
+          clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file clang-format
+          clang-tidy)
 # Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check;
 # tools/lint.sh runs clang-format and clang-tidy.
-optional=(librsvg2-bin clang-format clang-tidy)
+optional=(librsvg2-bin)
 
 missing() {
     for p in "$@"; do

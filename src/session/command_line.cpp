@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "console/charset.h"
+#include "scenshift/version.h"
 #include "scenery/layout.h"
 #include "session/usage_error.h"
 #include "tagging/rectangle.h"
@@ -287,7 +288,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
     CLI::App app{PROGRAM_DESCRIPTION, "scenshift"};
     app.formatter(std::make_shared<Formatter>());
     app.get_formatter()->column_width(24);
-    app.set_version_flag("--version", std::string("scenshift ") + SCENSHIFT_VERSION,
+    app.set_version_flag("--version", "scenshift " + std::string(scenshift::VERSION),
                          "show the version and exit");
     app.set_help_flag("--help", "show this text and exit");
     app.require_subcommand(0, 1);

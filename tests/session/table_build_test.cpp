@@ -41,7 +41,7 @@ struct HandLaid {
 };
 
 std::string progressLine(int kind, int position) {
-    std::string line = " " + std::to_string(kind) + " ";
+    std::string line = std::string(" ").append(std::to_string(kind)).append(" ");
     line.resize(8, ' ');  // the position starts in column 9
     return line + " " + std::to_string(position) + " ";
 }
