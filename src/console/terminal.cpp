@@ -395,8 +395,16 @@ void TerminalBackend::scrollMovedRows() {
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
             blankCost[r] += !normalBlank || cellAt(r + 1, c + 1) != NORMAL_BLANK;
         for (int s = 0; s < N; ++s) {
-            int count = 0;
-            for (int c = 0; c < SCREEN_COLUMNS; ++c) count += cellAt(r + 1, c + 1) != shown_[s][c];
+            // Each stretch of changed cells costs a cursor move (some six bytes) on top.
+            int count = 0, gap = SCREEN_COLUMNS;
+            for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+                if (cellAt(r + 1, c + 1) == shown_[s][c]) {
+                    ++gap;
+                    continue;
+                }
+                count += gap > 4 ? 7 : 1 + gap;
+                gap = 0;
+            }
             differ[r][s] = count;
         }
         anyChanged = anyChanged || differ[r][r] != 0;
