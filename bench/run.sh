@@ -63,6 +63,12 @@ if "$build/scenshift_bench" --benchmark_repetitions=5 --benchmark_report_aggrega
     }
     record build_ms "$(median_ms BM_BuildObjectTable)"
     record report_ms "$(median_ms BM_PrintObjectReport)"
+    # Read calls on the scenery file for one build: the counter per object times 1024.
+    record build_reads "$(awk '
+        $1 == "\"name\":" { name = $2 }
+        $1 == "\"reads_per_object\":" && name == "\"BM_BuildObjectTable_median\"," {
+            v = $2; sub(",", "", v); printf "%.0f\n", v * 1024; exit
+        }' "$E2E_DIR/gbench.json")"
 else
     echo "bench: the Google Benchmarks failed:" >&2
     tail -n 20 "$E2E_DIR/gbench.txt" >&2
@@ -110,6 +116,23 @@ bytes_for_key() {
     stat -c %s "$file"
 }
 
+# Wake-ups of the process so far: the number of times it was scheduled
+# (third field of /proc/PID/schedstat).
+wakeups() { awk '{ print $3 }' "/proc/$1/schedstat"; }
+# CPU time so far in seconds from utime + stime of /proc/PID/stat.
+cpu_s() {
+    sed 's/.*) //' "/proc/$1/stat" | awk -v t="$(getconf CLK_TCK)" '{ printf "%.4f\n", ($12 + $13) / t }'
+}
+# Records the wake-ups of PID over five idle seconds under KEY.
+idle_wakeups() {
+    local pid=$1 key=$2 before after
+    sleep 0.5
+    before=$(wakeups "$pid")
+    sleep 5
+    after=$(wakeups "$pid")
+    record "$key" $((after - before))
+}
+
 row_starts() { [[ "$(tmux_row "$1")" == "$2"* ]]; }
 selected() { [[ "$(coloured_row "$1")" == *"<HL>$2"* ]]; }
 
@@ -150,6 +173,19 @@ if command -v tmux >/dev/null; then
         record start_ms "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)"
     )
 
+    # ---- the "too small" message ---------------------------------------------------
+
+    (
+        trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
+        tmux_start 80 24
+        tmux_run "$SCENSHIFT"
+        pid=$(tmux_pid)
+        tmux_wait_for "Please make the window larger"
+        idle_wakeups "$pid" small_wakeups
+        tmux_keys C-c
+        tmux_wait_exit
+    )
+
     # ---- one session on the 1024-object file ----------------------------------------
 
     cp "$E2E_DIR/BENCH.SC1" "$E2E_DIR/SESSION.SC1"
@@ -163,12 +199,14 @@ if command -v tmux >/dev/null; then
         tmux_keys Enter
         tmux_wait_row 9 "$MENU_PROMPT"
 
-        # Idle at the main menu for 5 s.
+        # Idle at the main menu for 5 s: wake-ups and CPU (utime + stime).
         sleep 0.5
-        before=$(cpu_ns "$pid")
+        before=$(cpu_s "$pid")
+        wake_before=$(wakeups "$pid")
         sleep 5
-        after=$(cpu_ns "$pid")
-        record idle_s "$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')"
+        after=$(cpu_s "$pid")
+        record menu_wakeups $(($(wakeups "$pid") - wake_before))
+        record idle_s "$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.4f", b - a }')"
 
         # The report of all objects and the listing of all kinds, every page.
         tmux_keys 1
@@ -178,6 +216,8 @@ if command -v tmux >/dev/null; then
         tmux_wait_row 4 "objtype (Type a 10 for all object-types)"
         tmux_text "10"
         tmux_keys Enter
+        tmux_wait_row 24 "Press any key to continue"
+        idle_wakeups "$pid" page_wakeups
         pages=0
         until row_starts 2 "objtype (Type a 10 for all object-types)"; do
             if row_starts 24 "Press any key to continue"; then
@@ -203,6 +243,7 @@ if command -v tmux >/dev/null; then
         tmux_keys 2
         tmux_wait_row 3 "$HELP_LINE"
         wait_selected 5 "     0.0000"
+        idle_wakeups "$pid" dialog_wakeups
         tmux_keys Right
         wait_selected 5 "[Tag Objects]"
         tmux_keys Right
@@ -210,8 +251,10 @@ if command -v tmux >/dev/null; then
         tmux_keys Enter
         tmux_wait_row 3 "D O N E !"
         before=$(cpu_ns "$pid")
+        wake_before=$(wakeups "$pid")
         tmux_wait_row 3 "$HELP_LINE"
         after=$(cpu_ns "$pid")
+        record pause_wakeups $(($(wakeups "$pid") - wake_before))
         record pause_s "$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')"
         wait_selected 5 "[Remove all Tags]"
 
@@ -225,6 +268,7 @@ if command -v tmux >/dev/null; then
         wait_selected 5 "[Tag Objects]"
         tmux_keys Enter
         tmux_wait_row 25 "$KEY_HELP"
+        idle_wakeups "$pid" browser_wakeups
         for ((i = 0; i < 4; i++)); do tmux_keys NPage; done
         tmux_wait_row 19 "   1  45"
         largest=0
@@ -267,31 +311,41 @@ fi
 
 # ---- the table ---------------------------------------------------------------------
 
-# name | key | target | unit of the measured value | how it is shown
+# name | key | target | unit of the measured value | "max" when the target is
+# an upper bound the figure may reach (at most), else it must stay below it
 rows=(
-    "table build of a 1024-object file|build_ms|10|ms"
-    "report of a 1024-object file|report_ms|5|ms"
-    "start to main menu with a 1024-object file (real binary)|start_ms|100|ms"
-    "CPU while idle at the main menu for 5 s|idle_s|0.05|s"
-    "CPU during the two-second pause|pause_s|0.02|s"
-    "bytes sent to the terminal for one Down key in the tag browser|down_bytes|2000|bytes"
-    "bytes sent for one field move in the move dialog|field_bytes|300|bytes"
-    "peak memory (resident) of a session on a 1024-object file|peak_kib|8192|KiB"
+    "wake-ups while idle for 5 s at the main menu|menu_wakeups|2|count|max"
+    "wake-ups while idle for 5 s in the move dialog|dialog_wakeups|2|count|max"
+    "wake-ups while idle for 5 s in the tag browser|browser_wakeups|2|count|max"
+    "wake-ups while idle for 5 s at a page pause|page_wakeups|2|count|max"
+    "wake-ups while idle for 5 s at the \"too small\" message|small_wakeups|2|count|max"
+    "CPU while idle at the main menu for 5 s (utime + stime)|idle_s|0.0005|s|below"
+    "wake-ups during the two-second pause|pause_wakeups|3|count|max"
+    "CPU during the two-second pause|pause_s|0.02|s|below"
+    "read calls on NAME.SC1 for one table build of 1024 objects|build_reads|4|count|max"
+    "table build of a 1024-object file|build_ms|0.3|ms|below"
+    "report of a 1024-object file|report_ms|5|ms|below"
+    "start to main menu with a 1024-object file, typed ahead|start_ms|4|ms|below"
+    "bytes sent for one Down key in the tag browser (tmux)|down_bytes|260|bytes|max"
+    "bytes sent for one field move in the move dialog|field_bytes|60|bytes|max"
+    "peak memory (resident) of a session on a 1024-object file|peak_kib|4096|KiB|max"
 )
 show() {
     local value=$1 unit=$2
     case $unit in
         KiB) awk -v v="$value" 'BEGIN { printf "%.1f MiB", v / 1024 }' ;;
-        bytes) printf "%d" "$value" ;;
+        bytes | count) printf "%d" "$value" ;;
         s) awk -v v="$value" 'BEGIN { printf "%.4f s", v }' ;;
         *) awk -v v="$value" -v u="$unit" 'BEGIN { printf "%.2f %s", v, u }' ;;
     esac
 }
 shown_target() {
+    local sign="<"
+    [ "$3" = max ] && sign="<="
     case $2 in
-        KiB) echo "< $(($1 / 1024)) MiB" ;;
-        bytes) echo "< $1" ;;
-        *) echo "< $1 $2" ;;
+        KiB) echo "$sign $(($1 / 1024)) MiB" ;;
+        bytes | count) echo "$sign $1" ;;
+        *) echo "$sign $1 $2" ;;
     esac
 }
 
@@ -300,21 +354,21 @@ printf '%-64s %12s %12s  %s\n' "figure" "measured" "target" "ok/over"
 printf '%-64s %12s %12s  %s\n' "$(printf '%.0s-' {1..64})" "------------" "------------" "-------"
 over=0
 for row in "${rows[@]}"; do
-    IFS='|' read -r name key target unit <<<"$row"
+    IFS='|' read -r name key target unit bound <<<"$row"
     value=$(result "$key")
     if [ -z "$value" ]; then
         verdict="n/a"
         measured="n/a"
     else
         measured=$(show "$value" "$unit")
-        if awk -v v="$value" -v t="$target" 'BEGIN { exit !(v < t) }'; then
+        if awk -v v="$value" -v t="$target" -v b="$bound" 'BEGIN { exit !(b == "max" ? v <= t : v < t) }'; then
             verdict="ok"
         else
             verdict="over"
             over=$((over + 1))
         fi
     fi
-    printf '%-64s %12s %12s  %s\n' "$name" "$measured" "$(shown_target "$target" "$unit")" "$verdict"
+    printf '%-64s %12s %12s  %s\n' "$name" "$measured" "$(shown_target "$target" "$unit" "$bound")" "$verdict"
 done
 echo
 [ "$over" -eq 0 ] || echo "bench: $over figure(s) over target (the suite does not fail on figures)"

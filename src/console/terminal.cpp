@@ -1,5 +1,7 @@
-// The terminal's display: curses set-up, colours, drawing the screen model and
-// the window size.
+// The terminal's display: terminal modes, colours, drawing the screen model and
+// the window size. Everything goes out through the terminal type's control
+// strings from terminfo, so the program knows at every moment what the terminal
+// shows and what its pen and cursor are, and sends only what changes.
 #include "console/terminal.h"
 
 #include <langinfo.h>
@@ -9,15 +11,16 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/charset.h"
 #include "console/terminal_signals.h"
 
-// Last: curses defines macros (KEY_UP, timeout, erase, ...) that clash with ordinary names.
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+// Last: the terminfo header defines macros (lines, columns, ...) that clash with
+// ordinary names.
+#include <term.h>
 
 namespace console {
 
@@ -25,12 +28,21 @@ namespace {
 
 // BIOS colours 0..7 are black, blue, green, cyan, red, magenta, brown, light grey;
 // the ANSI order has red and blue (and cyan and brown) the other way round.
-constexpr short BIOS_TO_ANSI[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int BIOS_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A lone Esc is told from an escape sequence by a 25 ms gap: a terminal sends the
 // bytes of a sequence together, and nobody types two keys that fast.
 constexpr int DEFAULT_ESC_DELAY = 25;
+
+// A cell of shown_ the terminal may not show: it never equals a model cell.
+constexpr Cell UNKNOWN_CELL{0, 0xff, 0xff};
+// The blank a coloured erase leaves, and a scroll brings in, when the pen is the
+// program's normal colours.
+constexpr Cell NORMAL_BLANK{};
+
+// What a scroll of a band costs, counted like a cell drawn (a byte or so): the
+// scroll region set and reset, a cursor move and the line feed.
+constexpr int SCROLL_COST = 24;
 
 int escDelayFromEnvironment() {
     const char* text = std::getenv("ESCDELAY");
@@ -41,17 +53,61 @@ int escDelayFromEnvironment() {
     return static_cast<int>(value);
 }
 
+// A terminal's padding ("$<5>") is for terminals on slow serial lines; the delay
+// itself is not sent, so neither is its notation.
+std::string withoutPadding(const char* text) {
+    std::string result;
+    for (const char* p = text; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = std::strchr(p, '>');
+            if (close) {
+                p = close;
+                continue;
+            }
+        }
+        result += *p;
+    }
+    return result;
+}
+
 std::string capability(const char* name) {
     char* text = tigetstr(name);
     if (!text || text == reinterpret_cast<char*>(-1)) return {};
-    return text;
+    return withoutPadding(text);
 }
 
-struct Look {
-    attr_t attributes = A_NORMAL;
-    short pair = 0;
-    bool visible = true;  // false: foreground and background alike, nothing to see
-};
+// A control string with its parameters filled in; empty when the terminal lacks it.
+std::string filled(const std::string& control, int first, int second = 0) {
+    if (control.empty()) return {};
+    char* text = tiparm(control.c_str(), first, second);
+    return text ? withoutPadding(text) : std::string();
+}
+
+// "ESC [ 37 m" and "ESC [ 40 m" said as one "ESC [ 37 ; 40 m", where both are plain
+// ANSI select-graphic-rendition sequences.
+bool isPlainRendition(const std::string& text) {
+    return text.size() > 3 && text.compare(0, 2, "\x1b[") == 0 && text.back() == 'm' &&
+           text.find('\x1b', 1) == std::string::npos;
+}
+
+void appendUtf8(std::string& out, wchar_t glyph) {
+    auto code = static_cast<std::uint32_t>(glyph);
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xc0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xe0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+}
 
 }  // namespace
 
@@ -63,31 +119,63 @@ void TerminalBackend::start() {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     escDelay_ = escDelayFromEnvironment();
 
-    // Our handlers go in first: curses installs its own only where it finds none.
     terminal_signals::install(shellModes_);
     std::string problem = terminalTypeProblem(std::getenv("TERM"));
-    SCREEN* screen = problem.empty() ? newterm(nullptr, stdout, stdin) : nullptr;
-    if (!screen) {
+    int error = 0;
+    if (problem.empty() && setupterm(nullptr, STDOUT_FILENO, &error) != 0)
+        problem = "its description cannot be read";
+    if (!problem.empty()) {
         terminal_signals::uninstall();
-        if (problem.empty()) problem = "curses cannot start on it";
         throw ProgramEnd{1, "Cannot drive this terminal: " + problem, 0};
     }
-    curses_ = screen;
     started_ = true;
 
-    // Output only: curses never reads the keyboard (keypad off), and cbreak keeps
-    // Ctrl-C, Ctrl-Z and Ctrl-\ as signals.
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    meta(stdscr, TRUE);
-    // Curses would otherwise stop a refresh half way when a key is waiting.
-    typeahead(-1);
-    scrollok(stdscr, FALSE);
-    idlok(stdscr, TRUE);
-    leaveok(stdscr, FALSE);
+    ControlStrings& t = terminal_;
+    t.cup = capability("cup");
+    t.hpa = capability("hpa");
+    t.vpa = capability("vpa");
+    t.cr = capability("cr");
+    t.csr = capability("csr");
+    t.ind = capability("ind");
+    t.indn = capability("indn");
+    t.ri = capability("ri");
+    t.rin = capability("rin");
+    t.il1 = capability("il1");
+    t.il = capability("il");
+    t.dl1 = capability("dl1");
+    t.dl = capability("dl");
+    t.el = capability("el");
+    t.ech = capability("ech");
+    t.ich1 = capability("ich1");
+    t.ich = capability("ich");
+    t.clear = capability("clear");
+    t.sgr0 = capability("sgr0");
+    t.setaf = capability("setaf");
+    t.setab = capability("setab");
+    t.setf = capability("setf");
+    t.setb = capability("setb");
+    t.bold = capability("bold");
+    t.rev = capability("rev");
+    t.smcup = capability("smcup");
+    t.rmcup = capability("rmcup");
+    t.rmkx = capability("rmkx");
+    t.bel = capability("bel");
+    t.op = capability("op");
+    t.backColourErase = tigetflag("bce") > 0;
+    t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    t.height = std::max(0, tigetnum("lines"));
+    t.width = std::max(0, tigetnum("cols"));
+
+    // The program's modes: keys one at a time without echo, Enter as a carriage
+    // return, eight-bit input; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
+    programModes_ = shellModes_;
+    programModes_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    programModes_.c_lflag |= ISIG | NOFLSH;
+    programModes_.c_iflag &= static_cast<tcflag_t>(~(ICRNL | ISTRIP));
+    programModes_.c_cflag = (programModes_.c_cflag & static_cast<tcflag_t>(~CSIZE)) | CS8;
+    programModes_.c_cc[VMIN] = 1;
+    programModes_.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
     setUpColours();
 
     for (int pc = 0; pc < 256; ++pc) {
@@ -97,145 +185,476 @@ void TerminalBackend::start() {
             utf8_ && wcwidth(glyph) == 1 ? glyph : pcToAscii(static_cast<std::uint8_t>(pc));
     }
 
-    resetSequence_ =
-        capability("sgr0") + capability("op") + capability("cnorm") + capability("rmcup") + "\r\n";
+    resetSequence_ = t.sgr0 + t.op + capability("cnorm") + t.rmcup + "\r\n";
     terminal_signals::arm(resetSequence_);
+    std::fflush(stdout);
+    enterScreen();
     measureSize();
-    werase(stdscr);
     shownValid_ = false;
 }
 
 void TerminalBackend::shutdown() {
     if (!started_) return;
     started_ = false;
-    endwin();
+    leaveScreen();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
     terminal_signals::uninstall();
-    delscreen(static_cast<SCREEN*>(curses_));
-    curses_ = nullptr;
-    std::fflush(stdout);
+    del_curterm(cur_term);
+}
+
+// The program's own screen (the alternate screen where the terminal has one),
+// the cursor keys in their normal mode, the pen and cursor not yet known.
+void TerminalBackend::enterScreen() {
+    out_ += terminal_.smcup;
+    out_ += terminal_.rmkx;
+    out_ += terminal_.sgr0;
+    penKnown_ = false;
+    atRow_ = atColumn_ = 0;
+    flushOutput();
+}
+
+// Back to the shell's screen: normal colours, the cursor on the bottom row.
+void TerminalBackend::leaveScreen() {
+    out_ += terminal_.sgr0;
+    out_ += terminal_.op;
+    out_ += filled(terminal_.cup, rows_ - 1, 0);
+    out_ += terminal_.rmcup;
+    out_ += terminal_.cr.empty() ? std::string("\r") : terminal_.cr;
+    out_ += terminal_.rmkx;
+    penKnown_ = false;
+    atRow_ = atColumn_ = 0;
+    flushOutput();
+}
+
+void TerminalBackend::flushOutput() {
+    std::size_t done = 0;
+    while (done < out_.size()) {
+        ssize_t n = write(STDOUT_FILENO, out_.data() + done, out_.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        } else {
+            // A terminal that has gone away takes nothing more; the hang-up ends
+            // the session at the next wait.
+            break;
+        }
+    }
+    out_.clear();
 }
 
 void TerminalBackend::setUpColours() {
     colours_ = Colours::None;
-    if (!has_colors() || start_color() != OK) return;
-    colourPairs_ = COLOR_PAIRS;
-    if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+    const ControlStrings& t = terminal_;
+    bool settable = (!t.setaf.empty() && !t.setab.empty()) || (!t.setf.empty() && !t.setb.empty());
+    int colours = tigetnum("colors");
+    colourPairs_ = tigetnum("pairs");
+    if (!settable || colours < 8 || colourPairs_ <= 0) return;
+    // The same choice the pairs of colours of a curses program allow: sixteen
+    // colours where there are pairs for every combination, else eight with bright
+    // foregrounds in bold. Pair 0 is the terminal's own default colours and is
+    // never used, so with 64 pairs one combination (light grey on light grey) has
+    // none; it shows nothing anyway.
+    if (colours >= 16 && colourPairs_ > 16 * 8)
         colours_ = Colours::Sixteen;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + bg * 16 + fg),
-                          static_cast<short>(BIOS_TO_ANSI[fg & 7] + (fg & 8)), BIOS_TO_ANSI[bg]);
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
-        // Eight colours (screen, the Linux console): bright foregrounds are bold.
-        // Pair 0 is the terminal's own default colours and is never used, so one
-        // combination (light grey on light grey) has no pair; it shows nothing anyway.
+    else if (colourPairs_ >= 8 * 8)
         colours_ = Colours::Eight;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg)
-                if (1 + bg * 8 + fg < COLOR_PAIRS)
-                    init_pair(static_cast<short>(1 + bg * 8 + fg), BIOS_TO_ANSI[fg],
-                              BIOS_TO_ANSI[bg]);
-    }
 }
 
-namespace {
-
 // How a cell with BIOS colours fg (0..15) on bg (0..7) is drawn. Every cell gets
-// an explicit pair, never the terminal's default colours, so that white on black
+// explicit colours, never the terminal's default ones, so that white on black
 // stays white on black on a terminal with a light palette.
-Look lookFor(int fg, int bg, bool sixteen, bool eight, int pairs) {
+TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
+    const int fg = cell.fg & 15, bg = cell.bg & 7;
     Look look;
-    if (sixteen) {
-        look.pair = static_cast<short>(1 + bg * 16 + fg);
+    if (colours_ == Colours::Sixteen) {
+        look.fg = BIOS_TO_ANSI[fg & 7] + (fg & 8);
+        look.bg = BIOS_TO_ANSI[bg];
         return look;
     }
-    if (eight) {
-        if (fg & 8) look.attributes |= A_BOLD;
-        int pair = 1 + bg * 8 + (fg & 7);
-        if (pair >= pairs) {
-            look = Look{};
-            look.pair = static_cast<short>(1 + bg * 8 + (bg == 0 ? 7 : 0));
+    if (colours_ == Colours::Eight) {
+        if (1 + bg * 8 + (fg & 7) >= colourPairs_) {
+            look.fg = BIOS_TO_ANSI[bg == 0 ? 7 : 0];
+            look.bg = BIOS_TO_ANSI[bg];
             look.visible = false;
             return look;
         }
-        look.pair = static_cast<short>(pair);
+        look.bold = (fg & 8) != 0;
+        look.fg = BIOS_TO_ANSI[fg & 7];
+        look.bg = BIOS_TO_ANSI[bg];
         return look;
     }
     // No colours: the highlight (a light background) is reverse video.
-    if (bg != BLACK) look.attributes |= A_REVERSE;
-    if (fg & 8) look.attributes |= A_BOLD;
+    look.reverse = bg != BLACK;
+    look.bold = (fg & 8) != 0;
     look.visible = fg != bg;
     return look;
 }
 
-}  // namespace
+void TerminalBackend::setPen(const Look& look) {
+    const ControlStrings& t = terminal_;
+    if (penKnown_ && pen_.fg == look.fg && pen_.bg == look.bg && pen_.bold == look.bold &&
+        pen_.reverse == look.reverse)
+        return;
+    // Attributes are switched off only all together, colours with them.
+    if (!penKnown_ || (pen_.bold && !look.bold) || (pen_.reverse && !look.reverse)) {
+        out_ += t.sgr0;
+        pen_ = Look{};
+        penKnown_ = true;
+    }
+    if (look.bold && !pen_.bold) out_ += t.bold;
+    if (look.reverse && !pen_.reverse) out_ += t.rev;
+    std::string fg, bg;
+    const bool ansi = !t.setaf.empty() && !t.setab.empty();
+    // setf and setb number the colours the BIOS way.
+    auto bios = [](int ansiColour) {
+        return (ansiColour & ~5) | ((ansiColour & 1) << 2) | ((ansiColour & 4) >> 2);
+    };
+    if (look.fg >= 0 && look.fg != pen_.fg)
+        fg = ansi ? filled(t.setaf, look.fg) : filled(t.setf, bios(look.fg & 7) | (look.fg & 8));
+    if (look.bg >= 0 && look.bg != pen_.bg)
+        bg = ansi ? filled(t.setab, look.bg) : filled(t.setb, bios(look.bg));
+    if (isPlainRendition(fg) && isPlainRendition(bg)) {
+        out_.append(fg, 0, fg.size() - 1);
+        out_ += ';';
+        out_.append(bg, 2, std::string::npos);
+    } else {
+        out_ += fg;
+        out_ += bg;
+    }
+    pen_ = look;
+}
 
-void TerminalBackend::drawCell(int row, int column, const Cell& cell) {
-    Look look = lookFor(cell.fg & 15, cell.bg & 7, colours_ == Colours::Sixteen,
-                        colours_ == Colours::Eight, colourPairs_);
-    wchar_t text[2] = {look.visible ? glyph_[cell.ch] : L' ', L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, text, look.attributes, look.pair, nullptr);
-    // The bottom right cell of a 25-row terminal reports an error (the cursor
-    // cannot move past it) but is drawn.
-    mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+// The cheapest way from where the cursor is to (row, column) (1-based): nothing,
+// rewriting the few cells in between when they look like the pen, a carriage
+// return, a column or row move, or the full cursor address.
+void TerminalBackend::moveTo(int row, int column) {
+    const ControlStrings& t = terminal_;
+    if (atRow_ == row && atColumn_ == column) return;
+    if (atRow_ == row && atColumn_ > 0 && column > atColumn_ && column - atColumn_ <= 4 &&
+        row <= SCREEN_ROWS && penKnown_) {
+        bool same = true;
+        for (int c = atColumn_; c < column && same; ++c) {
+            const Cell& cell = shown_[row - 1][c - 1];
+            same = cell != UNKNOWN_CELL && lookOf(cell) == pen_ && cellAt(row, c) == cell;
+        }
+        if (same) {
+            for (int c = atColumn_; c < column; ++c) putCell(shown_[row - 1][c - 1]);
+            return;
+        }
+    }
+    std::string best = filled(t.cup, row - 1, column - 1);
+    auto consider = [&best](std::string way) {
+        if (!way.empty() && way.size() < best.size()) best = std::move(way);
+    };
+    if (atRow_ == row && atColumn_ > 0) {
+        if (column == 1) consider(t.cr.empty() ? std::string("\r") : t.cr);
+        consider(filled(t.hpa, column - 1));
+    }
+    if (atColumn_ == column && atRow_ > 0) consider(filled(t.vpa, row - 1));
+    if (column == 1 && atRow_ > 0 && !t.vpa.empty())
+        consider((t.cr.empty() ? std::string("\r") : t.cr) + filled(t.vpa, row - 1));
+    out_ += best;
+    atRow_ = row;
+    atColumn_ = column;
+}
+
+// Writes one cell at the cursor in the pen set for it.
+void TerminalBackend::putCell(const Cell& cell) {
+    Look look = lookOf(cell);
+    wchar_t glyph = look.visible ? glyph_[cell.ch] : L' ';
+    if (utf8_)
+        appendUtf8(out_, glyph);
+    else
+        out_ += static_cast<char>(glyph);
+    // In the last column the cursor waits for the next character to wrap, or has
+    // wrapped already: where it is, is not known.
+    if (atColumn_ >= columns_ || atColumn_ <= 0)
+        atRow_ = atColumn_ = 0;
+    else
+        ++atColumn_;
+}
+
+// The model's rows that the terminal shows already, but some rows higher or lower
+// within a band (the list window after a Down, an Up or a page): the band is
+// scrolled on the terminal, where that costs less than drawing its rows again.
+void TerminalBackend::scrollMovedRows() {
+    const ControlStrings& t = terminal_;
+    const bool regionScroll = !t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty();
+    const bool lineScroll = (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
+    if (!regionScroll && !lineScroll) return;
+    constexpr int N = SCREEN_ROWS;
+    // differ[r][s]: cells in which model row r differs from shown row s (0-based).
+    int differ[N][N];
+    int blankCost[N];  // model row r against the blank a scroll brings in
+    const bool normalBlank =
+        colours_ != Colours::None && t.backColourErase && columns_ == SCREEN_COLUMNS;
+    bool anyChanged = false;
+    for (int r = 0; r < N; ++r) {
+        blankCost[r] = 0;
+        for (int c = 0; c < SCREEN_COLUMNS; ++c)
+            blankCost[r] += !normalBlank || cellAt(r + 1, c + 1) != NORMAL_BLANK;
+        for (int s = 0; s < N; ++s) {
+            // Each stretch of changed cells costs a cursor move (some six bytes) on top.
+            int count = 0, gap = SCREEN_COLUMNS;
+            for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+                if (cellAt(r + 1, c + 1) == shown_[s][c]) {
+                    ++gap;
+                    continue;
+                }
+                count += gap > 4 ? 7 : 1 + gap;
+                gap = 0;
+            }
+            differ[r][s] = count;
+        }
+        anyChanged = anyChanged || differ[r][r] != 0;
+    }
+    if (!anyChanged) return;
+    // Prefix sums: in place, moved by k, and the blanks.
+    int same[N + 1] = {}, blanks[N + 1] = {};
+    for (int r = 0; r < N; ++r) {
+        same[r + 1] = same[r] + differ[r][r];
+        blanks[r + 1] = blanks[r] + blankCost[r];
+    }
+    int bestGain = 0, bestTop = 0, bestBottom = 0, bestBy = 0;
+    for (int k = 1; k < N; ++k) {
+        // up[r]: model row r shows shown row r + k; down[r]: shown row r - k.
+        int up[N + 1] = {}, down[N + 1] = {};
+        for (int r = 0; r < N; ++r) {
+            up[r + 1] = up[r] + (r + k < N ? differ[r][r + k] : SCREEN_COLUMNS);
+            down[r + 1] = down[r] + (r - k >= 0 ? differ[r][r - k] : SCREEN_COLUMNS);
+        }
+        for (int top = 0; top + k < N; ++top) {
+            for (int bottom = top + k; bottom < N; ++bottom) {
+                const int now = same[bottom + 1] - same[top];
+                // Up: rows top..bottom-k come from below, bottom-k+1..bottom are new.
+                int upCost = up[bottom - k + 1] - up[top] + blanks[bottom + 1] -
+                             blanks[bottom - k + 1] + SCROLL_COST;
+                // Down: rows top+k..bottom come from above, top..top+k-1 are new.
+                int downCost =
+                    down[bottom + 1] - down[top + k] + blanks[top + k] - blanks[top] + SCROLL_COST;
+                if (now - upCost > bestGain) {
+                    bestGain = now - upCost;
+                    bestTop = top, bestBottom = bottom, bestBy = k;
+                }
+                if (now - downCost > bestGain) {
+                    bestGain = now - downCost;
+                    bestTop = top, bestBottom = bottom, bestBy = -k;
+                }
+            }
+        }
+    }
+    if (bestBy != 0) scrollBand(bestTop + 1, bestBottom + 1, bestBy);
+}
+
+// Scrolls rows top..bottom (1-based) of the terminal up by `by` rows (down for a
+// negative `by`), and shown_ with them.
+void TerminalBackend::scrollBand(int top, int bottom, int by) {
+    const ControlStrings& t = terminal_;
+    const int k = std::abs(by);
+    const bool normalBlank =
+        colours_ != Colours::None && t.backColourErase && columns_ == SCREEN_COLUMNS;
+    // The rows brought in are erased in the pen's background where the terminal
+    // erases so; elsewhere they come in the terminal's own blank and are drawn.
+    if (normalBlank) setPen(lookOf(NORMAL_BLANK));
+    auto repeat = [this, k](const std::string& one, const std::string& many) {
+        if (k > 1 && !many.empty())
+            out_ += filled(many, k);
+        else
+            for (int i = 0; i < k; ++i) out_ += one;
+    };
+    if (!t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty()) {
+        // Setting the scroll region homes the cursor.
+        out_ += filled(t.csr, top - 1, bottom - 1);
+        atRow_ = atColumn_ = 0;
+        if (by > 0) {
+            moveTo(bottom, 1);
+            repeat(t.ind, t.indn);
+        } else {
+            moveTo(top, 1);
+            repeat(t.ri, t.rin);
+        }
+        out_ += filled(t.csr, 0, rows_ - 1);
+    } else {
+        // Lines deleted at one end of the band and as many inserted at the other;
+        // the rows below the band end where they were.
+        auto deleteLines = [&] { repeat(t.dl1.empty() ? filled(t.dl, 1) : t.dl1, t.dl); };
+        auto insertLines = [&] { repeat(t.il1.empty() ? filled(t.il, 1) : t.il1, t.il); };
+        if (by > 0) {
+            moveTo(top, 1);
+            deleteLines();
+            moveTo(bottom - k + 1, 1);
+            insertLines();
+        } else {
+            moveTo(bottom - k + 1, 1);
+            deleteLines();
+            moveTo(top, 1);
+            insertLines();
+        }
+    }
+    atRow_ = atColumn_ = 0;
+    const Cell brought = normalBlank ? NORMAL_BLANK : UNKNOWN_CELL;
+    if (by > 0) {
+        for (int r = top; r <= bottom - k; ++r)
+            std::copy(shown_[r + k - 1], shown_[r + k - 1] + SCREEN_COLUMNS, shown_[r - 1]);
+        for (int r = bottom - k + 1; r <= bottom; ++r)
+            std::fill(shown_[r - 1], shown_[r - 1] + SCREEN_COLUMNS, brought);
+    } else {
+        for (int r = bottom; r >= top + k; --r)
+            std::copy(shown_[r - k - 1], shown_[r - k - 1] + SCREEN_COLUMNS, shown_[r - 1]);
+        for (int r = top; r < top + k; ++r)
+            std::fill(shown_[r - 1], shown_[r - 1] + SCREEN_COLUMNS, brought);
+    }
+}
+
+// Draws the cells of one row that differ from what the terminal shows. A changed
+// stretch of blanks in one colour is erased rather than written, where the
+// terminal erases in the pen's background.
+void TerminalBackend::drawRow(int row) {
+    const ControlStrings& t = terminal_;
+    Cell* shown = shown_[row - 1];
+    const bool erase = colours_ != Colours::None && t.backColourErase;
+    int c = 1;
+    while (c <= SCREEN_COLUMNS) {
+        const Cell& cell = cellAt(row, c);
+        if (cell == shown[c - 1]) {
+            ++c;
+            continue;
+        }
+        // The bottom right cell of a terminal that wraps at once: writing it would
+        // scroll the screen, so the cell is put in before the one on its left.
+        if (t.autoMargin && row == rows_ && c == columns_) {
+            if (c > 1 && (!t.ich1.empty() || !t.ich.empty())) {
+                moveTo(row, c - 1);
+                setPen(lookOf(cell));
+                putCell(cell);
+                moveTo(row, c - 1);
+                out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
+                const Cell& left = cellAt(row, c - 1);
+                setPen(lookOf(left));
+                putCell(left);
+                shown[c - 2] = left;
+                atRow_ = atColumn_ = 0;
+            }
+            shown[c - 1] = cell;
+            ++c;
+            continue;
+        }
+        int blanks = 0;
+        if (erase && cell.ch == ' ')
+            while (c + blanks <= SCREEN_COLUMNS && cellAt(row, c + blanks) == cell) ++blanks;
+        if (blanks > 0 && c + blanks > SCREEN_COLUMNS && columns_ == SCREEN_COLUMNS &&
+            !t.el.empty() && !(t.autoMargin && row == rows_)) {
+            moveTo(row, c);
+            setPen(lookOf(cell));
+            out_ += t.el;
+            std::fill(shown + c - 1, shown + SCREEN_COLUMNS, cell);
+            break;
+        }
+        if (blanks > 8 && !t.ech.empty()) {
+            moveTo(row, c);
+            setPen(lookOf(cell));
+            out_ += filled(t.ech, blanks);
+            std::fill(shown + c - 1, shown + c - 1 + blanks, cell);
+            c += blanks;
+            continue;
+        }
+        moveTo(row, c);
+        setPen(lookOf(cell));
+        putCell(cell);
+        shown[c - 1] = cell;
+        ++c;
+    }
+}
+
+// Before the whole screen is drawn again: the terminal's screen erased. Where the
+// terminal erases in the pen's colours and the window is just the program's
+// size, it is erased in the normal colours and only the other cells are drawn.
+void TerminalBackend::clearForRepaint() {
+    const ControlStrings& t = terminal_;
+    const bool normalBlank = colours_ != Colours::None && t.backColourErase &&
+                             columns_ == SCREEN_COLUMNS && rows_ == SCREEN_ROWS && !t.clear.empty();
+    if (normalBlank) {
+        setPen(lookOf(NORMAL_BLANK));
+    } else {
+        // Outside the 80 x 25 screen the window keeps the terminal's own blank.
+        out_ += t.sgr0;
+        pen_ = Look{};
+        penKnown_ = true;
+    }
+    out_ += t.clear;
+    atRow_ = atColumn_ = 0;
+    for (auto& row : shown_)
+        std::fill(row, row + SCREEN_COLUMNS, normalBlank ? NORMAL_BLANK : UNKNOWN_CELL);
+    shownValid_ = true;
 }
 
 void TerminalBackend::drawModel() {
     if (!started_ || tooSmall_) return;
     bool changed = !shownValid_;
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
-            const Cell& cell = cellAt(r + 1, c + 1);
-            if (shownValid_ && cell == shown_[r][c]) continue;
-            drawCell(r + 1, c + 1, cell);
-            shown_[r][c] = cell;
-            changed = true;
-        }
-    }
-    shownValid_ = true;
+    if (!shownValid_)
+        clearForRepaint();
+    else
+        scrollMovedRows();
+    for (int r = 1; r <= SCREEN_ROWS; ++r) drawRow(r);
+    changed = changed || !out_.empty();
     int row = cursorRow(), column = cursorColumn();
     if (!changed && row == shownRow_ && column == shownColumn_) return;
     shownRow_ = row;
     shownColumn_ = column;
-    wmove(stdscr, row - 1, column - 1);
-    wrefresh(stdscr);
+    moveTo(row, column);
+    flushOutput();
 }
 
 void TerminalBackend::drawTooSmallMessage() {
-    std::string lines[] = {
+    std::string sentences[] = {
         "Scenshift needs a window of at least " + std::to_string(SCREEN_COLUMNS) + " columns and " +
             std::to_string(SCREEN_ROWS) + " rows.",
         "This one has " + std::to_string(columns_) + " columns and " + std::to_string(rows_) +
             " rows.",
         "Please make the window larger; the program goes on by itself.",
     };
-    Look look = lookFor(WHITE, BLACK, colours_ == Colours::Sixteen, colours_ == Colours::Eight,
-                        colourPairs_);
-    wbkgdset(stdscr, ' ' | COLOR_PAIR(look.pair));
-    werase(stdscr);
-    wattr_set(stdscr, look.attributes, look.pair, nullptr);
+    const ControlStrings& t = terminal_;
+    Look look = lookOf(NORMAL_BLANK);
+    // The whole window in white on black: erased so where the terminal erases in
+    // the pen's colours, else filled with blanks.
+    setPen(look);
+    std::string blankRow(static_cast<std::size_t>(columns_), ' ');
+    if (colours_ != Colours::None && t.backColourErase && !t.clear.empty()) {
+        out_ += t.clear;
+    } else {
+        out_ += t.clear;
+        for (int r = 1; r <= rows_; ++r) {
+            atRow_ = atColumn_ = 0;
+            moveTo(r, 1);
+            // The last cell of a terminal that wraps at once would scroll it.
+            out_.append(blankRow, 0, blankRow.size() - (t.autoMargin && r == rows_ ? 1 : 0));
+        }
+    }
+    atRow_ = atColumn_ = 0;
     // Word-wrapped to the width there is, a blank row between the sentences.
-    int row = 0;
-    for (const std::string& line : lines) {
+    int row = 1;
+    for (const std::string& line : sentences) {
         std::size_t start = 0;
-        while (start < line.size() && row < rows_) {
+        while (start < line.size() && row <= rows_) {
             std::size_t width = static_cast<std::size_t>(columns_);
             std::size_t end =
                 line.size() - start <= width ? line.size() : line.rfind(' ', start + width);
             if (end == std::string::npos || end <= start)
                 end = std::min(line.size(), start + width);
-            mvwaddnstr(stdscr, row++, 0, line.c_str() + start, static_cast<int>(end - start));
+            // The last cell of a terminal that wraps at once would scroll it.
+            if (t.autoMargin && row == rows_ && end - start == width) --end;
+            atRow_ = atColumn_ = 0;
+            moveTo(row++, 1);
+            out_.append(line, start, end - start);
             start = end;
             while (start < line.size() && line[start] == ' ') ++start;
         }
         ++row;
     }
-    wattr_set(stdscr, A_NORMAL, 0, nullptr);
-    wbkgdset(stdscr, ' ');
-    wmove(stdscr, 0, 0);
-    wrefresh(stdscr);
+    atRow_ = atColumn_ = 0;
+    moveTo(1, 1);
+    flushOutput();
     messageShown_ = true;
 }
 
@@ -245,24 +664,22 @@ void TerminalBackend::measureSize() {
         rows_ = size.ws_row;
         columns_ = size.ws_col;
     } else {
-        rows_ = LINES;
-        columns_ = COLS;
+        rows_ = terminal_.height > 0 ? terminal_.height : SCREEN_ROWS;
+        columns_ = terminal_.width > 0 ? terminal_.width : SCREEN_COLUMNS;
     }
-    if (rows_ != LINES || columns_ != COLS) resizeterm(rows_, columns_);
     tooSmall_ = rows_ < SCREEN_ROWS || columns_ < SCREEN_COLUMNS;
 }
 
 void TerminalBackend::repaintAll() {
     if (!started_) return;
     shownValid_ = false;
-    clearok(curscr, TRUE);
+    penKnown_ = false;
+    atRow_ = atColumn_ = 0;
     if (tooSmall_) {
         drawTooSmallMessage();
         return;
     }
-    // Outside the 80 x 25 screen the window keeps the terminal's own blank.
     messageShown_ = false;
-    werase(stdscr);
     drawModel();
 }
 
@@ -275,12 +692,13 @@ void TerminalBackend::present() {
 void TerminalBackend::ringBell() {
     // The text that goes with the bell ("D O N E !") is shown first.
     drawModel();
-    beep();
+    out_ += terminal_.bel.empty() ? std::string("\a") : terminal_.bel;
+    flushOutput();
 }
 
 void TerminalBackend::suspend() {
     terminal_signals::disarm();
-    endwin();
+    leaveScreen();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
     terminal_signals::stopProcess();
     // SIGCONT has come: its note is taken by resume() below.
@@ -290,8 +708,9 @@ void TerminalBackend::suspend() {
 
 void TerminalBackend::resume() {
     // The shell (or whoever stopped us) may have changed the terminal's modes.
-    reset_prog_mode();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
     terminal_signals::arm(resetSequence_);
+    enterScreen();
     measureSize();
     repaintAll();
 }

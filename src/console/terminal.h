@@ -1,7 +1,9 @@
 #pragma once
-// The real terminal behind the console. ncursesw draws the screen model (only
-// the cells that changed since the last present); the keyboard is read straight
-// from the terminal and decoded into the program's key texts. Signals, resizes
+// The real terminal behind the console. The screen model is drawn with the
+// terminal's own control strings from terminfo: only the cells that changed since
+// the last present, rows that moved up or down as a scroll of their band, in one
+// write per present. The keyboard is read straight from the terminal and decoded
+// into the program's key texts. Signals, resizes
 // and Ctrl-Z are handled at the backend's waits, so the program itself never
 // sees them, except as a ProgramEnd for the signals that end it.
 #include <termios.h>
@@ -23,7 +25,7 @@ class TerminalBackend : public Backend {
     TerminalBackend& operator=(const TerminalBackend&) = delete;
     ~TerminalBackend() override { shutdown(); }
 
-    // Takes the terminal over (locale, curses, colours, signal handlers). Throws
+    // Takes the terminal over (locale, terminal modes, colours, signal handlers). Throws
     // ProgramEnd with a message when the terminal cannot be driven.
     void start();
     // Gives the terminal back as it was found: line mode and echo, cursor
@@ -39,9 +41,30 @@ class TerminalBackend : public Backend {
   private:
     enum class Woke { Timeout, Keyboard, Signal };
 
-    // terminal.cpp: curses, drawing and the size of the window.
+    // The look of a cell on this terminal: colours (ANSI numbers, -1 for none) and
+    // attributes.
+    struct Look {
+        int fg = -1;
+        int bg = -1;
+        bool bold = false;
+        bool reverse = false;
+        bool visible = true;  // false: foreground and background alike, nothing to see
+        bool operator==(const Look&) const = default;
+    };
+
+    // terminal.cpp: terminal modes, drawing and the size of the window.
     void setUpColours();
-    void drawCell(int row, int column, const Cell& cell);
+    Look lookOf(const Cell& cell) const;
+    void setPen(const Look& look);
+    void moveTo(int row, int column);
+    void putCell(const Cell& cell);
+    void scrollMovedRows();
+    void scrollBand(int top, int bottom, int by);
+    void drawRow(int row);
+    void clearForRepaint();
+    void enterScreen();
+    void leaveScreen();
+    void flushOutput();
     void drawModel();
     void drawTooSmallMessage();
     void measureSize();
@@ -56,8 +79,8 @@ class TerminalBackend : public Backend {
     void waitUntilLargeEnough();
 
     bool started_ = false;
-    void* curses_ = nullptr;  // the curses SCREEN
     termios shellModes_{};
+    termios programModes_{};
     std::string resetSequence_;  // what puts the terminal back, written in an emergency
     bool utf8_ = false;
     int escDelay_ = 25;
@@ -66,12 +89,32 @@ class TerminalBackend : public Backend {
     enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
     int colourPairs_ = 0;
 
+    // The terminal's control strings (padding removed); empty where it has none.
+    struct ControlStrings {
+        std::string cup, hpa, vpa, cr, csr, ind, indn, ri, rin, il1, il, dl1, dl, el, ech, ich1,
+            ich, clear, sgr0, setaf, setab, setf, setb, bold, rev, smcup, rmcup, rmkx, bel, op;
+        bool backColourErase = false;  // erased cells take the current background
+        bool autoMargin = false;       // writing the last column wraps at once (without xenl)
+        int height = 0;                // the terminal type's own size, when the window does not say
+        int width = 0;
+    } terminal_;
+
+    // Bytes for the terminal, written at the end of a present.
+    std::string out_;
+    // What the terminal is set to: the pen (valid when penKnown_) and the
+    // cursor (row and column 0 when not known, e.g. after a wrap or a scroll).
+    Look pen_;
+    bool penKnown_ = false;
+    int atRow_ = 0;
+    int atColumn_ = 0;
+
     int rows_ = SCREEN_ROWS;
     int columns_ = SCREEN_COLUMNS;
     bool tooSmall_ = false;
     bool messageShown_ = false;  // the too-small message is on the terminal
 
-    // What the terminal shows: the model as last presented.
+    // What the terminal shows: the model as last presented. A cell the terminal
+    // may show otherwise (after a repaint without a coloured erase) is UNKNOWN_CELL.
     Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS];
     bool shownValid_ = false;
     std::uint64_t shownGeneration_ = 0;

@@ -205,7 +205,7 @@ move_first_of_kind() {
 # The corrections 12.5 north and -3 east, typed into the dialog's two fields.
 enter_corrections() {
     tmux_keys Enter
-    wait_until "row 3 blanked for the correction entry" test -z "$(tmux_row 3)"
+    wait_until "row 3 blanked for the correction entry" row_is_blank 3
     tmux_text "12.5"
     tmux_keys Enter
     wait_selected 5 "    12.5000"
@@ -253,6 +253,9 @@ quit_dialog() {
     tmux_keys Enter
     tmux_wait_row 9 "$MENU_PROMPT"
 }
+
+# Row N of the pane holds nothing but blanks (read at every try of a wait).
+row_is_blank() { [ -z "$(tmux_row "$1")" ]; }
 
 count_lines() { grep -c "$1" "$REP" 2>/dev/null || true; }
 
@@ -303,14 +306,14 @@ tmux_keys Enter
 tmux_wait_row 9 "$MENU_PROMPT"
 open_move_dialog
 tmux_keys Enter
-wait_until "row 3 blanked for the correction entry" test -z "$(tmux_row 3)"
+wait_until "row 3 blanked for the correction entry" row_is_blank 3
 tmux_text "1"
 tmux_keys Enter
 wait_selected 5 "     1.0000"
 tmux_keys Down
 wait_selected 6 "     0.0000"
 tmux_keys Enter
-wait_until "row 3 blanked for the correction entry" test -z "$(tmux_row 3)"
+wait_until "row 3 blanked for the correction entry" row_is_blank 3
 tmux_text "-1"
 tmux_keys Enter
 wait_selected 6 "    -1.0000"
