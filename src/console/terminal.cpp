@@ -72,7 +72,8 @@ std::string withoutPadding(const char* text) {
 
 std::string capability(const char* name) {
     char* text = tigetstr(name);
-    if (!text || text == reinterpret_cast<char*>(-1)) return {};
+    // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
+    if (!text || text == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return withoutPadding(text);
 }
 
@@ -91,7 +92,7 @@ bool isPlainRendition(const std::string& text) {
 }
 
 void appendUtf8(std::string& out, wchar_t glyph) {
-    auto code = static_cast<std::uint32_t>(glyph);
+    auto code = static_cast<std::uint32_t>(static_cast<char32_t>(glyph));
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {

@@ -19,7 +19,9 @@ std::string terminalTypeProblem(const char* type) {
     if (setupterm(type, STDOUT_FILENO, &error) != OK)
         return std::string("its type \"") + type + "\" is unknown";
     char* placeCursor = tigetstr("cup");
-    bool addressable = placeCursor && placeCursor != reinterpret_cast<char*>(-1);
+    // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
+    bool addressable =
+        placeCursor && placeCursor != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
     del_curterm(cur_term);
     if (!addressable) return std::string("its type \"") + type + "\" cannot place the cursor";
     return {};

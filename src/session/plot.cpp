@@ -223,15 +223,17 @@ std::string plotSvg(const PlotPicture& picture) {
     };
     for (double t : ticks(east0)) {
         const std::string at = number(x(t));
-        svg += "<line x1=\"" + at + "\" y1=\"" + number(PLOT_TOP) + "\" x2=\"" + at + "\" y2=\"" +
-               number(PLOT_TOP + PLOT_SIZE + 5) + "\"/>\n";
+        svg.append("<line x1=\"").append(at).append("\" y1=\"").append(number(PLOT_TOP));
+        svg.append("\" x2=\"").append(at).append("\" y2=\"");
+        svg.append(number(PLOT_TOP + PLOT_SIZE + 5)).append("\"/>\n");
         labels += "<text class=\"tick\" x=\"" + at + "\" y=\"" + number(PLOT_TOP + PLOT_SIZE + 18) +
                   "\" text-anchor=\"middle\">" + tickLabel(t, step) + "</text>\n";
     }
     for (double t : ticks(north0)) {
         const std::string at = number(y(t));
-        svg += "<line x1=\"" + number(PLOT_LEFT - 5) + "\" y1=\"" + at + "\" x2=\"" +
-               number(PLOT_LEFT + PLOT_SIZE) + "\" y2=\"" + at + "\"/>\n";
+        svg.append("<line x1=\"").append(number(PLOT_LEFT - 5)).append("\" y1=\"").append(at);
+        svg.append("\" x2=\"").append(number(PLOT_LEFT + PLOT_SIZE)).append("\" y2=\"");
+        svg.append(at).append("\"/>\n");
         labels += "<text class=\"tick\" x=\"" + number(PLOT_LEFT - 8) + "\" y=\"" +
                   number(y(t) + 4) + "\" text-anchor=\"end\">" + tickLabel(t, step) + "</text>\n";
     }

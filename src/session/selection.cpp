@@ -28,9 +28,9 @@ void tagSelection(scenery::ObjectTable& table, const Selection& selection) {
             .tagged = 1;
     }
     for (int kind : selection.kinds) {
-        const int first = table.firstIndex(kind);
-        for (int n = 0; n < table.kindCount[static_cast<std::size_t>(kind)]; ++n)
-            table.objects[static_cast<std::size_t>(first + n)].tagged = 1;
+        const auto first = static_cast<std::size_t>(table.firstIndex(kind));
+        const auto count = static_cast<std::size_t>(table.kindCount[static_cast<std::size_t>(kind)]);
+        for (std::size_t n = 0; n < count; ++n) table.objects[first + n].tagged = 1;
     }
     for (const tagging::Rectangle& rectangle : selection.rectangles)
         tagging::tagInRectangle(table, rectangle);
