@@ -151,15 +151,57 @@ DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     return dropped(length);
 }
 
+// The PC keyboard's scan code for Alt with a digit, '-', '=' or a letter (either
+// case), or 0 for a character it has none for.
+int altScanCode(unsigned char c) {
+    // Alt+1 .. Alt+9, Alt+0, Alt+- and Alt+= are 0x78 .. 0x83, the top row in order.
+    static constexpr std::string_view TOP_ROW = "1234567890-=";
+    // The letters by their place on the keyboard: Q W E R T Y U I O P from 0x10,
+    // A S D F G H J K L from 0x1E, Z X C V B N M from 0x2C.
+    static constexpr std::string_view LETTER_ROWS[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr int ROW_START[] = {0x10, 0x1E, 0x2C};
+    if (std::size_t at = TOP_ROW.find(static_cast<char>(c)); at != std::string_view::npos)
+        return 0x78 + static_cast<int>(at);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    for (std::size_t row = 0; row < 3; ++row)
+        if (std::size_t at = LETTER_ROWS[row].find(static_cast<char>(c));
+            at != std::string_view::npos)
+            return ROW_START[row] + static_cast<int>(at);
+    return 0;
+}
+
+DecodedKey decodeUtf8(std::string_view input, bool timePassed);
+
+// Esc and the key after it with no Esc delay between them: Alt with that key, as
+// terminals send it (keys typed ahead while the program was busy look the same).
+// The PC keyboard sends Alt with a digit or a letter as one extended key; Alt with
+// anything else (Esc, a cursor key, a character the PC keyboard has no Alt code
+// for) is dropped whole, so its second half is never read as a key of its own.
+DecodedKey decodeAlt(std::string_view input, bool timePassed) {
+    auto next = static_cast<unsigned char>(input[1]);
+    if (next == ESC) {
+        // Esc Esc [ B is Alt with Down on some terminals; a second Esc on its own
+        // is Alt with Esc.
+        if (input.size() == 2) return timePassed ? dropped(2) : incomplete();
+        if (input[2] != '[' && input[2] != 'O') return dropped(2);
+        DecodedKey inner = decodeKey(input.substr(1), timePassed);
+        return inner.length == 0 ? incomplete() : dropped(1 + inner.length);
+    }
+    if (next >= 0x80) {
+        DecodedKey inner = decodeUtf8(input.substr(1), timePassed);
+        return inner.length == 0 ? incomplete() : dropped(1 + inner.length);
+    }
+    if (int scanCode = altScanCode(next)) return key(2, extendedKey(scanCode));
+    return dropped(2);
+}
+
 DecodedKey decodeEscape(std::string_view input, bool timePassed) {
     // A lone Esc and the start of a sequence look alike until the next byte comes;
     // only the Esc delay passing without one makes it the Esc key.
     if (input.size() == 1) return timePassed ? key(1, KEY_ESC) : incomplete();
     if (input[1] == '[') return decodeControlSequence(input, timePassed);
     if (input[1] == 'O') return decodeSingleShift(input, timePassed);
-    // Esc followed by anything else (keys typed ahead while the program was busy,
-    // or Alt with a key): the Esc key, and the next byte is a key of its own.
-    return key(1, KEY_ESC);
+    return decodeAlt(input, timePassed);
 }
 
 // The number of bytes of a UTF-8 character from its lead byte; 0 for a byte that
