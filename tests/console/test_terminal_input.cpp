@@ -82,4 +82,16 @@ TEST(TerminalKeyboard, ALoneEscIsTheEscKeyAfterTheDelay) {
     EXPECT_EQ(terminal.readKey(0), "");
 }
 
+// A pause is one wait until its deadline that leaves typed keys where they are.
+TEST(TerminalKeyboard, KeysTypedDuringAPauseStayForLater) {
+    PipedKeyboard keyboard;
+    TerminalBackend terminal;
+    keyboard.send("x\x1b[A");
+    long long start = terminal.now();
+    terminal.sleep(40);
+    EXPECT_GE(terminal.now() - start, 40);
+    EXPECT_EQ(terminal.readKey(0), "x");
+    EXPECT_EQ(terminal.readKey(0), KEY_UP);
+}
+
 }  // namespace
