@@ -11,8 +11,12 @@ namespace console {
 namespace {
 
 constexpr char ESC = '\x1b';
-// Longest escape sequence waited for; a longer unfinished one is line noise.
+// Longest escape sequence the program reads; a longer one is line noise and is
+// dropped whole, however many reads it comes in.
 constexpr std::size_t MAX_SEQUENCE = 32;
+// What of an unfinished sequence waits for the next read: the start of one that
+// is already too long stands for all of it.
+constexpr std::size_t MAX_WAITING = MAX_SEQUENCE + 2;
 // Shift-Tab: the PC sends it as an extended key.
 constexpr int SCAN_BACK_TAB = 15;
 
@@ -29,7 +33,7 @@ DecodedKey key(std::size_t length, std::string text) {
 // A sequence whose end has not come yet: wait for it, unless the Esc delay has
 // passed, in which case it will never be completed and is dropped whole.
 DecodedKey unfinished(std::string_view input, bool timePassed) {
-    if (timePassed || input.size() > MAX_SEQUENCE) return dropped(input.size());
+    if (timePassed) return dropped(input.size());
     return incomplete();
 }
 
@@ -120,6 +124,7 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
     // broken start is dropped and that byte is read on its own.
     if (!isFinalByte(final)) return dropped(i);
     std::size_t length = i + 1;
+    if (length > MAX_SEQUENCE) return dropped(length);
     if (parametersEnd != i) return dropped(length);  // intermediates: nothing we use
     std::string_view parameters = input.substr(2, parametersEnd - 2);
     std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
@@ -142,6 +147,7 @@ DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     auto final = static_cast<unsigned char>(input[i]);
     if (!isFinalByte(final)) return dropped(i);
     std::size_t length = i + 1;
+    if (length > MAX_SEQUENCE) return dropped(length);
     if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
     // The numeric keypad in application mode: Enter, digits and operators.
     if (final == 'M') return key(length, KEY_ENTER);
@@ -269,6 +275,10 @@ std::vector<std::string> takeKeys(std::string& pending, bool timePassed) {
         if (!decoded.key.empty()) keys.push_back(std::move(decoded.key));
     }
     pending.erase(0, taken);
+    // Only an overlong run of parameter and intermediate bytes waits longer than
+    // MAX_WAITING. Its first bytes and its last (which says whether the run has
+    // reached the intermediates) decode the rest as the whole run would.
+    if (pending.size() > MAX_WAITING) pending.erase(MAX_WAITING - 1, pending.size() - MAX_WAITING);
     return keys;
 }
 

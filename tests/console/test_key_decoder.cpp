@@ -314,9 +314,33 @@ INSTANTIATE_TEST_SUITE_P(
                     UnfinishedCase{"Alt with a sequence", S + S + "[", {}, S + S + "["},
                     UnfinishedCase{"text first", "q" + S + "[", {"q"}, S + "["}));
 
+// An overlong sequence (line noise) is dropped whole, its tail never read as text,
+// and the same whether it comes in one read or in many; what of it waits between
+// reads stays small, and the Esc delay ends it.
 TEST(Decoder, AnEndlessSequenceIsNotWaitedForForEver) {
-    std::string pending = S + "[" + std::string(40, '1');
+    const std::string noise = S + "[" + std::string(40, '1');
+    EXPECT_EQ(show(decodeAll(noise + "~b", false)), show({"b"}));
+    EXPECT_EQ(show(decodeAll(noise + " q" + "b", false)), show({"b"}));
+    EXPECT_EQ(show(decodeAll(noise + " 1b", false)), show({"1", "b"}));
+
+    std::string pending = noise;
     EXPECT_TRUE(takeKeys(pending, false).empty());
+    for (int i = 0; i < 100; ++i) {
+        pending += "1111111111";
+        EXPECT_TRUE(takeKeys(pending, false).empty());
+        EXPECT_LE(pending.size(), 34u);
+    }
+    pending += " 1b";  // an intermediate, then a parameter byte: the run is broken
+    EXPECT_EQ(show(takeKeys(pending, false)), show({"1", "b"}));
+
+    pending = noise + std::string(500, ' ');
+    EXPECT_TRUE(takeKeys(pending, false).empty());
+    pending += "1b";
+    EXPECT_EQ(show(takeKeys(pending, false)), show({"1", "b"}));
+
+    pending = noise;
+    EXPECT_TRUE(takeKeys(pending, false).empty());
+    EXPECT_TRUE(takeKeys(pending, true).empty());
     EXPECT_EQ(pending, "");
 }
 
