@@ -48,7 +48,7 @@ share=$(( seconds / ${#chosen[@]} ))
 
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSCENSHIFT_FUZZ=ON -DSCENSHIFT_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${chosen[@]}" >/dev/null
+cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${chosen[@]}" >/dev/null
 
 # The fuzzer adds what it finds to its corpus folder; the kept corpus stays as it is.
 work=$(mktemp -d)
