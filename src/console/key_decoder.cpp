@@ -11,8 +11,12 @@ namespace console {
 namespace {
 
 constexpr char ESC = '\x1b';
-// Longest escape sequence waited for; a longer unfinished one is line noise.
+// Longest escape sequence the program reads; a longer one is line noise and is
+// dropped whole, however many reads it comes in.
 constexpr std::size_t MAX_SEQUENCE = 32;
+// What of an unfinished sequence waits for the next read: the start of one that
+// is already too long stands for all of it.
+constexpr std::size_t MAX_WAITING = MAX_SEQUENCE + 2;
 // Shift-Tab: the PC sends it as an extended key.
 constexpr int SCAN_BACK_TAB = 15;
 
@@ -29,7 +33,7 @@ DecodedKey key(std::size_t length, std::string text) {
 // A sequence whose end has not come yet: wait for it, unless the Esc delay has
 // passed, in which case it will never be completed and is dropped whole.
 DecodedKey unfinished(std::string_view input, bool timePassed) {
-    if (timePassed || input.size() > MAX_SEQUENCE) return dropped(input.size());
+    if (timePassed) return dropped(input.size());
     return incomplete();
 }
 
@@ -120,6 +124,7 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
     // broken start is dropped and that byte is read on its own.
     if (!isFinalByte(final)) return dropped(i);
     std::size_t length = i + 1;
+    if (length > MAX_SEQUENCE) return dropped(length);
     if (parametersEnd != i) return dropped(length);  // intermediates: nothing we use
     std::string_view parameters = input.substr(2, parametersEnd - 2);
     std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
@@ -142,6 +147,7 @@ DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     auto final = static_cast<unsigned char>(input[i]);
     if (!isFinalByte(final)) return dropped(i);
     std::size_t length = i + 1;
+    if (length > MAX_SEQUENCE) return dropped(length);
     if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
     // The numeric keypad in application mode: Enter, digits and operators.
     if (final == 'M') return key(length, KEY_ENTER);
@@ -151,15 +157,57 @@ DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     return dropped(length);
 }
 
+// The PC keyboard's scan code for Alt with a digit, '-', '=' or a letter (either
+// case), or 0 for a character it has none for.
+int altScanCode(unsigned char c) {
+    // Alt+1 .. Alt+9, Alt+0, Alt+- and Alt+= are 0x78 .. 0x83, the top row in order.
+    static constexpr std::string_view TOP_ROW = "1234567890-=";
+    // The letters by their place on the keyboard: Q W E R T Y U I O P from 0x10,
+    // A S D F G H J K L from 0x1E, Z X C V B N M from 0x2C.
+    static constexpr std::string_view LETTER_ROWS[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr int ROW_START[] = {0x10, 0x1E, 0x2C};
+    if (std::size_t at = TOP_ROW.find(static_cast<char>(c)); at != std::string_view::npos)
+        return 0x78 + static_cast<int>(at);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    for (std::size_t row = 0; row < 3; ++row)
+        if (std::size_t at = LETTER_ROWS[row].find(static_cast<char>(c));
+            at != std::string_view::npos)
+            return ROW_START[row] + static_cast<int>(at);
+    return 0;
+}
+
+DecodedKey decodeUtf8(std::string_view input, bool timePassed);
+
+// Esc and the key after it with no Esc delay between them: Alt with that key, as
+// terminals send it (keys typed ahead while the program was busy look the same).
+// The PC keyboard sends Alt with a digit or a letter as one extended key; Alt with
+// anything else (Esc, a cursor key, a character the PC keyboard has no Alt code
+// for) is dropped whole, so its second half is never read as a key of its own.
+DecodedKey decodeAlt(std::string_view input, bool timePassed) {
+    auto next = static_cast<unsigned char>(input[1]);
+    if (next == ESC) {
+        // Esc Esc [ B is Alt with Down on some terminals; a second Esc on its own
+        // is Alt with Esc.
+        if (input.size() == 2) return timePassed ? dropped(2) : incomplete();
+        if (input[2] != '[' && input[2] != 'O') return dropped(2);
+        DecodedKey inner = decodeKey(input.substr(1), timePassed);
+        return inner.length == 0 ? incomplete() : dropped(1 + inner.length);
+    }
+    if (next >= 0x80) {
+        DecodedKey inner = decodeUtf8(input.substr(1), timePassed);
+        return inner.length == 0 ? incomplete() : dropped(1 + inner.length);
+    }
+    if (int scanCode = altScanCode(next)) return key(2, extendedKey(scanCode));
+    return dropped(2);
+}
+
 DecodedKey decodeEscape(std::string_view input, bool timePassed) {
     // A lone Esc and the start of a sequence look alike until the next byte comes;
     // only the Esc delay passing without one makes it the Esc key.
     if (input.size() == 1) return timePassed ? key(1, KEY_ESC) : incomplete();
     if (input[1] == '[') return decodeControlSequence(input, timePassed);
     if (input[1] == 'O') return decodeSingleShift(input, timePassed);
-    // Esc followed by anything else (keys typed ahead while the program was busy,
-    // or Alt with a key): the Esc key, and the next byte is a key of its own.
-    return key(1, KEY_ESC);
+    return decodeAlt(input, timePassed);
 }
 
 // The number of bytes of a UTF-8 character from its lead byte; 0 for a byte that
@@ -227,6 +275,10 @@ std::vector<std::string> takeKeys(std::string& pending, bool timePassed) {
         if (!decoded.key.empty()) keys.push_back(std::move(decoded.key));
     }
     pending.erase(0, taken);
+    // Only an overlong run of parameter and intermediate bytes waits longer than
+    // MAX_WAITING. Its first bytes and its last (which says whether the run has
+    // reached the intermediates) decode the rest as the whole run would.
+    if (pending.size() > MAX_WAITING) pending.erase(MAX_WAITING - 1, pending.size() - MAX_WAITING);
     return keys;
 }
 

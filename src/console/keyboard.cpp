@@ -32,6 +32,14 @@ struct EchoPosition {
     std::uint64_t scrolls;
 };
 
+// The next key, and whether the program had to wait for it (it was not already
+// in the buffer, typed ahead or pasted with the keys before it).
+std::string nextKey(bool& waited) {
+    std::string key = pollKey(0);
+    waited = key.empty();
+    return waited ? waitKey() : key;
+}
+
 bool isPrintable(const std::string& key) {
     if (key.size() != 1) return false;
     auto byte = static_cast<unsigned char>(key[0]);
@@ -43,14 +51,20 @@ bool isPrintable(const std::string& key) {
 std::string readLine() {
     std::string line;
     std::vector<EchoPosition> echoed;
+    // A paste longer than the line is refused with one bell, not one per character:
+    // set while the characters refused so far came together.
+    bool refusing = false;
     for (;;) {
-        std::string key = waitKey();
+        bool waited = false;
+        std::string key = nextKey(waited);
+        if (waited) refusing = false;
         if (key == KEY_ENTER) {
             printLine();
             return line;
         }
         if (key == KEY_BACKSPACE) {
             if (line.empty()) continue;
+            refusing = false;
             line.pop_back();
             EchoPosition at = echoed.back();
             echoed.pop_back();
@@ -67,7 +81,8 @@ std::string readLine() {
         }
         if (!isPrintable(key)) continue;
         if (line.size() >= MAX_LINE_LENGTH) {
-            bell();
+            if (!refusing) bell();
+            refusing = true;
             continue;
         }
         echoed.push_back({cursorRow(), cursorColumn(), scrollCount()});

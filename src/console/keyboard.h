@@ -13,7 +13,8 @@ std::string pollKey(int waitMilliseconds = 0);
 // Waits for one key and returns it.
 std::string waitKey();
 
-// Longest line that readLine accepts; further characters are refused with the bell.
+// Longest line that readLine accepts; further characters are refused with the bell,
+// once for a run of them that came together (a paste).
 constexpr std::size_t MAX_LINE_LENGTH = 255;
 
 // Reads one line with echo at the cursor in the current colours: printable

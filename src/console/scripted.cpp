@@ -47,12 +47,18 @@ std::string ScriptedBackend::readKey(int timeoutMilliseconds) {
         buffer_.pop_front();
         return key;
     }
-    if (timeoutMilliseconds < 0) throw ScriptExhausted{screenDump()};
+    if (timeoutMilliseconds < 0) exhausted();
     // A poll that finds nothing: time passes as it would while the program waits.
     // Too many in a row mean the script is over (or the program spins).
     clock += timeoutMilliseconds;
-    if (++idlePolls_ > idlePollLimit) throw ScriptExhausted{screenDump()};
+    if (++idlePolls_ > idlePollLimit) exhausted();
     return {};
+}
+
+void ScriptedBackend::exhausted() {
+    // The run ends here; a script typed for a further run starts the count anew.
+    idlePolls_ = 0;
+    throw ScriptExhausted{screenDump()};
 }
 
 void ScriptedBackend::sleep(int milliseconds) {

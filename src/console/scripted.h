@@ -18,8 +18,8 @@ struct ScriptExhausted {
 };
 
 class ScriptedBackend : public Backend {
-public:
-    ScriptedBackend();   // installs itself and resets the screen
+  public:
+    ScriptedBackend();            // installs itself and resets the screen
     ~ScriptedBackend() override;  // installs the headless backend again
 
     // One key, typed at the next wait.
@@ -37,14 +37,15 @@ public:
     void sleep(int milliseconds) override;
     long long now() override { return clock; }
 
-    long long clock = 0;          // fake milliseconds
+    long long clock = 0;  // fake milliseconds
     long long presentCount = 0;
-    std::vector<int> sleeps;      // every pause asked for, in milliseconds
+    std::vector<int> sleeps;  // every pause asked for, in milliseconds
     // Waiting polls in a row that found no key before the script counts as exhausted.
     int idlePollLimit = 10000;
 
-private:
+  private:
     void typeNextGroup();
+    [[noreturn]] void exhausted();
     std::deque<std::vector<std::string>> script_;
     std::deque<std::string> buffer_;
     int idlePolls_ = 0;

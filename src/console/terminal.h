@@ -75,6 +75,8 @@ class TerminalBackend : public Backend {
     // terminal_input.cpp: waiting, reading, signals.
     Woke waitFor(bool keyboard, int timeoutMilliseconds);
     void readInput(bool keep);
+    void readWaiting();
+    void decodePending();
     void serviceSignals();
     void waitUntilLargeEnough();
 

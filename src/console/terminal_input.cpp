@@ -92,15 +92,35 @@ void TerminalBackend::waitUntilLargeEnough() {
     }
 }
 
+void TerminalBackend::readWaiting() {
+    // Enough for any paste the terminal delivers at once; with more, the bytes
+    // have only just come and nothing is decided on the Esc delay anyway.
+    constexpr std::size_t MOST_PENDING = 1 << 16;
+    while (pending_.size() < MOST_PENDING) {
+        pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+        if (poll(&keyboard, 1, 0) <= 0 || !(keyboard.revents & POLLIN)) return;
+        std::size_t before = pending_.size();
+        readInput(true);
+        if (pending_.size() == before) return;
+    }
+}
+
+void TerminalBackend::decodePending() {
+    // A paste comes in reads of a few kilobytes, so a read may end inside an
+    // escape sequence whose rest is already waiting: everything waiting is read
+    // before a sequence counts as unfinished, and the Esc delay is counted from
+    // the last byte that came.
+    readWaiting();
+    bool late = now() - pendingSince_ >= escDelay_;
+    for (std::string& key : takeKeys(pending_, late)) keys_.push_back(std::move(key));
+}
+
 std::string TerminalBackend::readKey(int timeoutMilliseconds) {
     serviceSignals();
     waitUntilLargeEnough();
     long long deadline = timeoutMilliseconds < 0 ? -1 : now() + timeoutMilliseconds;
     for (bool firstLook = true;; firstLook = false) {
-        if (!pending_.empty()) {
-            bool late = now() - pendingSince_ >= escDelay_;
-            for (std::string& key : takeKeys(pending_, late)) keys_.push_back(std::move(key));
-        }
+        if (keys_.empty() && !pending_.empty()) decodePending();
         if (!keys_.empty()) {
             std::string key = std::move(keys_.front());
             keys_.pop_front();

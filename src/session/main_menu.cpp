@@ -14,10 +14,6 @@ namespace session {
 
 namespace {
 
-// How long one pass of the menu prompt waits on the keyboard before it prints the
-// prompt again: long enough to keep an idle menu off the processor.
-constexpr int MENU_POLL_MILLISECONDS = 50;
-
 bool isMenuChoice(const std::string& key) {
     return key.size() == 1 && key[0] >= '1' && key[0] <= '5';
 }
@@ -74,7 +70,7 @@ std::string showMainMenu(Session& session) {
     while (!isMenuChoice(key)) {
         console::locate(9, 10);
         console::print("Your choice ");
-        key = console::pollKey(MENU_POLL_MILLISECONDS);
+        key = console::waitKey();
     }
 
     if (key == "5") {

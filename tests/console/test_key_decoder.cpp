@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"rxvt home", S + "[7~", {KEY_HOME}},
         SequenceCase{"rxvt end", S + "[8~", {KEY_END}},
         // Editing block.
-        SequenceCase{"insert", S + "[2~", {KEY_INS}},
-        SequenceCase{"delete", S + "[3~", {KEY_DEL}},
+        SequenceCase{"insert", S + "[2~", {KEY_INS}}, SequenceCase{"delete", S + "[3~", {KEY_DEL}},
         SequenceCase{"page up", S + "[5~", {KEY_PGUP}},
         SequenceCase{"page down", S + "[6~", {KEY_PGDN}},
         // Function keys.
@@ -114,27 +113,49 @@ INSTANTIATE_TEST_SUITE_P(
         // Control keys.
         SequenceCase{"backspace DEL", "\x7f", {KEY_BACKSPACE}},
         SequenceCase{"backspace ^H", "\x08", {KEY_BACKSPACE}},
-        SequenceCase{"enter CR", "\r", {KEY_ENTER}},
-        SequenceCase{"enter LF", "\n", {KEY_ENTER}},
-        SequenceCase{"tab", "\t", {KEY_TAB}},
-        SequenceCase{"ctrl-a", "\x01", {"\x01"}},
+        SequenceCase{"enter CR", "\r", {KEY_ENTER}}, SequenceCase{"enter LF", "\n", {KEY_ENTER}},
+        SequenceCase{"tab", "\t", {KEY_TAB}}, SequenceCase{"ctrl-a", "\x01", {"\x01"}},
         SequenceCase{"ctrl-space (NUL) is no key", std::string(1, '\0'), {}},
         // Text.
         SequenceCase{"ascii", "aZ9 ~", {"a", "Z", "9", " ", "~"}},
         SequenceCase{"latin letters", "\xc3\xa9\xc3\x84\xc3\xbc", {"\x82", "\x8e", "\x81"}},
         SequenceCase{"three-byte UTF-8", "\xe2\x95\x90\xe2\x96\x91", {"\xcd", "\xb0"}},
         SequenceCase{"no-break space", "\xc2\xa0", {"\xff"}},
-        SequenceCase{"euro sign is not in the PC set", "a\xe2\x82\xac" "b", {"a", "b"}},
-        SequenceCase{"emoji is not in the PC set", "\xf0\x9f\x98\x80" "x", {"x"}},
+        SequenceCase{"euro sign is not in the PC set",
+                     "a\xe2\x82\xac"
+                     "b",
+                     {"a", "b"}},
+        SequenceCase{"emoji is not in the PC set",
+                     "\xf0\x9f\x98\x80"
+                     "x",
+                     {"x"}},
         // A pasted arrow glyph must not become a control key (it is byte 24).
-        SequenceCase{"arrow glyph typed", "\xe2\x86\x91" "a", {"a"}},
+        SequenceCase{"arrow glyph typed",
+                     "\xe2\x86\x91"
+                     "a",
+                     {"a"}},
         SequenceCase{"bullet glyph typed", "\xe2\x80\xa2", {}},
         // Invalid UTF-8 is dropped byte by byte, the rest still decodes.
-        SequenceCase{"stray continuation", "\x80" "a", {"a"}},
-        SequenceCase{"overlong slash", "\xc0\xaf" "b", {"b"}},
-        SequenceCase{"surrogate", "\xed\xa0\x80" "c", {"c"}},
-        SequenceCase{"lead without continuation", "\xc3" "d", {"d"}},
-        SequenceCase{"beyond unicode", "\xf5\x80\x80\x80" "e", {"e"}},
+        SequenceCase{"stray continuation",
+                     "\x80"
+                     "a",
+                     {"a"}},
+        SequenceCase{"overlong slash",
+                     "\xc0\xaf"
+                     "b",
+                     {"b"}},
+        SequenceCase{"surrogate",
+                     "\xed\xa0\x80"
+                     "c",
+                     {"c"}},
+        SequenceCase{"lead without continuation",
+                     "\xc3"
+                     "d",
+                     {"d"}},
+        SequenceCase{"beyond unicode",
+                     "\xf5\x80\x80\x80"
+                     "e",
+                     {"e"}},
         // Unknown sequences are swallowed whole; their tails never become text.
         SequenceCase{"focus in", S + "[I" + "a", {"a"}},
         SequenceCase{"bracketed paste", S + "[200~" + "ab" + S + "[201~", {"a", "b"}},
@@ -148,13 +169,65 @@ INSTANTIATE_TEST_SUITE_P(
         // A sequence broken by a control byte: the broken start goes, the byte stays.
         SequenceCase{"interrupted by Esc", S + "[1" + S + "[B", {KEY_DOWN}},
         SequenceCase{"interrupted by Enter", S + "[5\r", {KEY_ENTER}},
-        // Keys typed ahead arrive together in one read.
-        SequenceCase{"Esc then arrow", S + S + "[B", {KEY_ESC, KEY_DOWN}},
-        SequenceCase{"Esc then letter", S + "x", {KEY_ESC, "x"}},
-        SequenceCase{"Esc then Enter", S + "\r", {KEY_ESC, KEY_ENTER}},
-        SequenceCase{"two escs", S + S + "a", {KEY_ESC, KEY_ESC, "a"}},
-        SequenceCase{"arrows and text", S + "[A" + "1" + S + "OB" + S + "[6~" + "\r",
+        SequenceCase{"arrows and text",
+                     S + "[A" + "1" + S + "OB" + S + "[6~" + "\r",
                      {KEY_UP, "1", KEY_DOWN, KEY_PGDN, KEY_ENTER}}));
+
+struct AltCase {
+    std::string bytes;
+    Keys keys;
+};
+
+class AltKeys : public testing::TestWithParam<AltCase> {};
+
+// Esc and a key with no Esc delay between them are Alt with that key: one
+// extended key with the PC keyboard's scan code, or nothing at all, never an Esc
+// and the key on its own.
+TEST_P(AltKeys, AreOneExtendedKeyOrNone) {
+    const AltCase& c = GetParam();
+    for (bool timePassed : {false, true}) {
+        std::string pending = c.bytes;
+        EXPECT_EQ(show(takeKeys(pending, timePassed)), show(c.keys))
+            << show({c.bytes}) << (timePassed ? " (late)" : "");
+        EXPECT_EQ(pending, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decoder, AltKeys,
+    testing::Values(
+        // The top row: Alt+1 .. Alt+9, Alt+0, Alt+-, Alt+=.
+        AltCase{S + "1", {extendedKey(0x78)}}, AltCase{S + "3", {extendedKey(0x7A)}},
+        AltCase{S + "9", {extendedKey(0x80)}}, AltCase{S + "0", {extendedKey(0x81)}},
+        AltCase{S + "-", {extendedKey(0x82)}}, AltCase{S + "=", {extendedKey(0x83)}},
+        // Letters by their row, in either case (Alt with Shift is the same key).
+        AltCase{S + "q", {extendedKey(0x10)}}, AltCase{S + "P", {extendedKey(0x19)}},
+        AltCase{S + "a", {extendedKey(0x1E)}}, AltCase{S + "l", {extendedKey(0x26)}},
+        AltCase{S + "Z", {extendedKey(0x2C)}}, AltCase{S + "m", {extendedKey(0x32)}},
+        AltCase{S + "x", {extendedKey(0x2D)}}, AltCase{S + "N", {extendedKey(0x31)}},
+        // Alt with other characters is dropped whole: its second half is no key.
+        AltCase{S + "!", {}}, AltCase{S + " ", {}}, AltCase{S + "\r", {}}, AltCase{S + "\x7f", {}},
+        AltCase{S + "\t", {}}, AltCase{S + "\xc3\xa9", {}},
+        // Alt with a cursor key, as Esc and the key's sequence.
+        AltCase{S + S + "[B", {}}, AltCase{S + S + "OA", {}}, AltCase{S + S + "[6~", {}},
+        // Around other keys, in one read.
+        AltCase{"a" + S + "3" + "b", {"a", extendedKey(0x7A), "b"}}, AltCase{S + S + "a", {"a"}},
+        AltCase{S + "[B" + S + "9" + S + "[A", {KEY_DOWN, extendedKey(0x80), KEY_UP}}));
+
+// A lone Esc typed ahead of a key, on its own: the Esc delay passes between them,
+// and the Esc key and the key come out apart.
+TEST(LoneEsc, AheadOfAKeyAfterTheDelayIsTheEscKey) {
+    const std::pair<std::string, Keys> nextKeys[] = {
+        {"3", {"3"}}, {"9", {"9"}}, {"x", {"x"}}, {S + "[B", {KEY_DOWN}}};
+    for (const auto& [next, keys] : nextKeys) {
+        std::string pending = "a" + S;
+        EXPECT_EQ(show(takeKeys(pending, false)), show({"a"}));
+        EXPECT_EQ(show(takeKeys(pending, true)), show({KEY_ESC}));
+        pending += next;
+        EXPECT_EQ(show(takeKeys(pending, false)), show(keys));
+        EXPECT_EQ(pending, "");
+    }
+}
 
 // The Esc key and an escape sequence start alike: it takes the Esc delay (no
 // further byte) to tell them apart.
@@ -203,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"linux F2", {S + "[", "[", "B"}, {functionKey(2)}},
                     SplitCase{"with a modifier", {S + "[1;", "5C"}, {KEY_RIGHT}},
                     SplitCase{"UTF-8 character", {"\xe2", "\x95", "\x90"}, {"\xcd"}},
-                    SplitCase{"text then a split sequence", {"x" + S + "[", "D"}, {"x", KEY_LEFT}}));
+                    SplitCase{
+                        "text then a split sequence", {"x" + S + "[", "D"}, {"x", KEY_LEFT}}));
 
 struct UnfinishedCase {
     const char* what;
@@ -228,17 +302,45 @@ TEST_P(UnfinishedAfterTheDelay, IsDropped) {
     EXPECT_EQ(show(takeKeys(pending, false)), show({"a"})) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoder, UnfinishedAfterTheDelay,
-                         testing::Values(UnfinishedCase{"CSI", S + "[", {}, S + "["},
-                                         UnfinishedCase{"CSI parameters", S + "[1;5", {}, S + "[1;5"},
-                                         UnfinishedCase{"SS3", S + "O", {}, S + "O"},
-                                         UnfinishedCase{"linux", S + "[[", {}, S + "[["},
-                                         UnfinishedCase{"UTF-8", "\xe2\x95", {}, "\xe2\x95"},
-                                         UnfinishedCase{"text first", "q" + S + "[", {"q"}, S + "["}));
+INSTANTIATE_TEST_SUITE_P(
+    Decoder, UnfinishedAfterTheDelay,
+    testing::Values(UnfinishedCase{"CSI", S + "[", {}, S + "["},
+                    UnfinishedCase{"CSI parameters", S + "[1;5", {}, S + "[1;5"},
+                    UnfinishedCase{"SS3", S + "O", {}, S + "O"},
+                    UnfinishedCase{"linux", S + "[[", {}, S + "[["},
+                    UnfinishedCase{"UTF-8", "\xe2\x95", {}, "\xe2\x95"},
+                    UnfinishedCase{"Alt with Esc", S + S, {}, S + S},
+                    UnfinishedCase{"Alt with UTF-8", S + "\xc3", {}, S + "\xc3"},
+                    UnfinishedCase{"Alt with a sequence", S + S + "[", {}, S + S + "["},
+                    UnfinishedCase{"text first", "q" + S + "[", {"q"}, S + "["}));
 
+// An overlong sequence (line noise) is dropped whole, its tail never read as text,
+// and the same whether it comes in one read or in many; what of it waits between
+// reads stays small, and the Esc delay ends it.
 TEST(Decoder, AnEndlessSequenceIsNotWaitedForForEver) {
-    std::string pending = S + "[" + std::string(40, '1');
+    const std::string noise = S + "[" + std::string(40, '1');
+    EXPECT_EQ(show(decodeAll(noise + "~b", false)), show({"b"}));
+    EXPECT_EQ(show(decodeAll(noise + " q" + "b", false)), show({"b"}));
+    EXPECT_EQ(show(decodeAll(noise + " 1b", false)), show({"1", "b"}));
+
+    std::string pending = noise;
     EXPECT_TRUE(takeKeys(pending, false).empty());
+    for (int i = 0; i < 100; ++i) {
+        pending += "1111111111";
+        EXPECT_TRUE(takeKeys(pending, false).empty());
+        EXPECT_LE(pending.size(), 34u);
+    }
+    pending += " 1b";  // an intermediate, then a parameter byte: the run is broken
+    EXPECT_EQ(show(takeKeys(pending, false)), show({"1", "b"}));
+
+    pending = noise + std::string(500, ' ');
+    EXPECT_TRUE(takeKeys(pending, false).empty());
+    pending += "1b";
+    EXPECT_EQ(show(takeKeys(pending, false)), show({"1", "b"}));
+
+    pending = noise;
+    EXPECT_TRUE(takeKeys(pending, false).empty());
+    EXPECT_TRUE(takeKeys(pending, true).empty());
     EXPECT_EQ(pending, "");
 }
 

@@ -13,7 +13,9 @@ using namespace console;
 
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(const std::string& text) {
+    return text + std::string(80 - text.size(), ' ');
+}
 
 TEST(Keys, ExtendedKeysAreAZeroAndTheScanCode) {
     EXPECT_EQ(KEY_UP, std::string("\0H", 2));
@@ -29,7 +31,7 @@ TEST(Keys, ExtendedKeysAreAZeroAndTheScanCode) {
 TEST(Polling, AKeyReachesTheBufferOnlyWhenTheProgramWaits) {
     ScriptedBackend script;
     script.type("a");
-    EXPECT_EQ(pollKey(0), "");   // a glance finds nothing typed yet
+    EXPECT_EQ(pollKey(0), "");    // a glance finds nothing typed yet
     EXPECT_EQ(pollKey(50), "a");  // waiting lets it arrive
     EXPECT_EQ(pollKey(50), "");
     EXPECT_EQ(script.clock, 50);
@@ -70,8 +72,14 @@ TEST(LineInput, EchoesAtTheCursorInTheCurrentColoursAndEndsOnTheNextRow) {
 
 TEST(LineInput, BackspaceRemovesTheLastCharacterFromLineAndScreen) {
     ScriptedBackend script;
-    script.typeText("abx").type(KEY_BACKSPACE).typeText("c").type(KEY_BACKSPACE)
-        .type(KEY_BACKSPACE).type(KEY_BACKSPACE).type(KEY_BACKSPACE).typeLine("z");
+    script.typeText("abx")
+        .type(KEY_BACKSPACE)
+        .typeText("c")
+        .type(KEY_BACKSPACE)
+        .type(KEY_BACKSPACE)
+        .type(KEY_BACKSPACE)
+        .type(KEY_BACKSPACE)
+        .typeLine("z");
     EXPECT_EQ(readLine(), "z");
     EXPECT_EQ(rowText(1), padded("z"));
 }
@@ -87,8 +95,14 @@ TEST(LineInput, BackspaceWorksAcrossTheWrapAtColumn80) {
 
 TEST(LineInput, ControlAndExtendedKeysAreIgnored) {
     ScriptedBackend script;
-    script.type("a").type(KEY_ESC).type(KEY_UP).type(KEY_TAB).type(std::string(1, '\x01'))
-        .type(functionKey(3)).type("\x7f").typeLine("b");
+    script.type("a")
+        .type(KEY_ESC)
+        .type(KEY_UP)
+        .type(KEY_TAB)
+        .type(std::string(1, '\x01'))
+        .type(functionKey(3))
+        .type("\x7f")
+        .typeLine("b");
     EXPECT_EQ(readLine(), "ab");
     EXPECT_EQ(rowText(1), padded("ab"));
 }
@@ -100,10 +114,66 @@ TEST(LineInput, RefusesCharactersBeyondTheLongestLineWithTheBell) {
     EXPECT_EQ(bellCount(), 5);
 }
 
+std::vector<std::string> characters(std::size_t count, char c) {
+    return std::vector<std::string>(count, std::string(1, c));
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct PasteCase {
+    const char* what;
+    std::vector<std::vector<std::string>> groups;  // the keys that reach the buffer together
+    int bells;
+    std::string line;
+};
+
+class PastedLines : public testing::TestWithParam<PasteCase> {};
+
+// Characters beyond the longest line that come together (a paste, keys typed
+// ahead) ring the bell once for the run; each refused key that had to be waited
+// for rings it again.
+TEST_P(PastedLines, RingTheBellOncePerRunOfRefusedCharacters) {
+    const PasteCase& c = GetParam();
+    ScriptedBackend script;
+    for (const std::vector<std::string>& group : c.groups) script.typeAhead(group);
+    script.type(KEY_ENTER);
+    EXPECT_EQ(readLine(), c.line) << c.what;
+    EXPECT_EQ(bellCount(), c.bells) << c.what;
+}
+
+const std::string FULL(MAX_LINE_LENGTH, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    LineInput, PastedLines,
+    testing::Values(
+        PasteCase{"a line that just fits", {characters(MAX_LINE_LENGTH, 'q')}, 0, FULL},
+        PasteCase{"a long paste", {characters(20000, 'q')}, 1, FULL},
+        PasteCase{"two pastes", {characters(300, 'q'), characters(300, 'r')}, 2, FULL},
+        PasteCase{
+            "a paste, then keys typed one by one", {characters(260, 'q'), {"x"}, {"y"}}, 3, FULL},
+        PasteCase{"the line filled by typing, then a paste",
+                  {characters(MAX_LINE_LENGTH, 'q'), characters(50, 'r')},
+                  1,
+                  FULL},
+        PasteCase{
+            "extended keys inside the refused run",
+            {characters(260, 'q') + std::vector<std::string>{KEY_UP, KEY_ESC} + characters(5, 'r')},
+            1,
+            FULL},
+        PasteCase{"Backspace makes room inside the paste",
+                  {characters(256, 'q') + std::vector<std::string>{KEY_BACKSPACE, "a", "b", "c"}},
+                  2,
+                  std::string(MAX_LINE_LENGTH - 1, 'q') + "a"}));
+
 TEST(LineInput, PcCharactersAboveAsciiAreTaken) {
     ScriptedBackend script;
     script.type("\x8e").typeLine("bc");
-    EXPECT_EQ(readLine(), "\x8e" "bc");
+    EXPECT_EQ(readLine(),
+              "\x8e"
+              "bc");
 }
 
 struct NumberCase {
@@ -125,14 +195,14 @@ TEST_P(WholeNumbers, AreReadOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, WholeNumbers,
-    ::testing::Values(NumberCase{"10", true, 10}, NumberCase{"", true, 0}, NumberCase{"   ", true, 0},
-                      NumberCase{" 7 ", true, 7}, NumberCase{"-3", true, -3},
-                      NumberCase{"+4", true, 4}, NumberCase{"32767", true, 32767},
-                      NumberCase{"-32768", true, -32768}, NumberCase{"32768", false, 0},
-                      NumberCase{"70000", false, 0}, NumberCase{"-99999", false, 0},
-                      NumberCase{"2.5", false, 0}, NumberCase{"3x", false, 0},
-                      NumberCase{"x3", false, 0}, NumberCase{"-", false, 0},
-                      NumberCase{"1 2", false, 0},
+    ::testing::Values(NumberCase{"10", true, 10}, NumberCase{"", true, 0},
+                      NumberCase{"   ", true, 0}, NumberCase{" 7 ", true, 7},
+                      NumberCase{"-3", true, -3}, NumberCase{"+4", true, 4},
+                      NumberCase{"32767", true, 32767}, NumberCase{"-32768", true, -32768},
+                      NumberCase{"32768", false, 0}, NumberCase{"70000", false, 0},
+                      NumberCase{"-99999", false, 0}, NumberCase{"2.5", false, 0},
+                      NumberCase{"3x", false, 0}, NumberCase{"x3", false, 0},
+                      NumberCase{"-", false, 0}, NumberCase{"1 2", false, 0},
                       NumberCase{"99999999999999999999999999", false, 0}));
 
 TEST(NumberInput, RefusesWhatIsNotANumberWithRedoFromStart) {

@@ -12,7 +12,15 @@ namespace session_testing {
 std::string RecordingBackend::readKey(int timeoutMilliseconds) {
     if (timeoutMilliseconds < 0 && console::rowText(24).starts_with("Press any key to continue"))
         pauseTitles.push_back(console::rowText(1));
-    std::string key = ScriptedBackend::readKey(timeoutMilliseconds);
+    std::string key;
+    try {
+        key = ScriptedBackend::readKey(timeoutMilliseconds);
+    } catch (const console::ScriptExhausted&) {
+        // The program sleeps at a wait for a key, and nobody types any more: time
+        // passes on the clock (a program that only glanced would see none pass).
+        if (timeoutMilliseconds < 0) clock += IDLE_MILLISECONDS;
+        throw;
+    }
     if (onKey && !key.empty()) onKey(key);
     return key;
 }

@@ -17,9 +17,11 @@
 namespace session_testing {
 
 // The scripted console, which additionally notes row 1 of the screen whenever
-// the program waits at the page pause, and can act when a key is taken.
+// the program waits at the page pause, and can act when a key is taken. When the
+// script runs out at a wait for a key, a minute passes on the clock first.
 class RecordingBackend : public console::ScriptedBackend {
   public:
+    static constexpr long long IDLE_MILLISECONDS = 60 * 1000;
     std::string readKey(int timeoutMilliseconds) override;
 
     std::vector<std::string> pauseTitles;  // row 1 at every "Press any key to continue"
