@@ -210,43 +210,17 @@ DecodedKey decodeEscape(std::string_view input, bool timePassed) {
     return decodeAlt(input, timePassed);
 }
 
-// The number of bytes of a UTF-8 character from its lead byte; 0 for a byte that
-// cannot start one (a stray continuation byte, 0xC0/0xC1, 0xF5 and above).
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether b may follow the bytes before it; the second byte's range is narrower
-// after some lead bytes, which rules out overlong forms and surrogates.
-bool validContinuation(unsigned char lead, std::size_t index, unsigned char b) {
-    if (index == 1) {
-        if (lead == 0xE0) return b >= 0xA0 && b <= 0xBF;
-        if (lead == 0xED) return b >= 0x80 && b <= 0x9F;
-        if (lead == 0xF0) return b >= 0x90 && b <= 0xBF;
-        if (lead == 0xF4) return b >= 0x80 && b <= 0x8F;
-    }
-    return b >= 0x80 && b <= 0xBF;
-}
-
 DecodedKey decodeUtf8(std::string_view input, bool timePassed) {
-    auto lead = static_cast<unsigned char>(input[0]);
-    std::size_t length = utf8Length(lead);
-    if (length == 0) return dropped(1);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == input.size()) return timePassed ? dropped(i) : incomplete();
-        if (!validContinuation(lead, i, static_cast<unsigned char>(input[i]))) return dropped(1);
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        c = (c << 6) | (static_cast<unsigned char>(input[i]) & 0x3F);
-    int pc = unicodeToPc(c);
+    const Utf8Char c = frontUtf8Char(input);
+    // The bytes so far may still become a character; once the Esc delay has passed
+    // without the rest, they are dropped.
+    if (c.length == 0) return timePassed ? dropped(input.size()) : incomplete();
+    if (c.invalid) return dropped(c.length);
+    int pc = unicodeToPc(c.value);
     // The PC glyphs of the control codes (such as the arrows) would read as control
     // keys (Backspace, Enter); as typed text they are dropped like unknown characters.
-    if (pc < 32 || pc == 127) return dropped(length);
-    return key(length, std::string(1, static_cast<char>(pc)));
+    if (pc < 32 || pc == 127) return dropped(c.length);
+    return key(c.length, std::string(1, static_cast<char>(pc)));
 }
 
 }  // namespace
