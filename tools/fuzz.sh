@@ -15,6 +15,7 @@ all_targets=(
     "fuzz_keys corpus_keys"
     "fuzz_corrections corpus_corrections"
     "fuzz_line_input corpus_line_input"
+    "fuzz_commands corpus_commands"
 )
 
 seconds=${1:-60}
