@@ -93,9 +93,10 @@ std::string shapePath(int kind, double x, double y, double r) {
         }
     };
     if (shape == "circle") {
-        d = "M" + number(x - r) + "," + number(y) + " a" + number(r) + "," + number(r) + " 0 1,0 " +
-            number(2 * r) + ",0 a" + number(r) + "," + number(r) + " 0 1,0 " + number(-2 * r) +
-            ",0";
+        d.append("M").append(number(x - r)).append(",").append(number(y));
+        d.append(" a").append(number(r)).append(",").append(number(r)).append(" 0 1,0 ");
+        d.append(number(2 * r)).append(",0 a").append(number(r)).append(",").append(number(r));
+        d.append(" 0 1,0 ").append(number(-2 * r)).append(",0");
     } else if (shape == "square") {
         polygon(4, r * 1.25, M_PI / 4, 0);
     } else if (shape == "triangle") {
