@@ -33,8 +33,8 @@ std::string withoutCarriageReturns(std::string text) {
 
 // The object n of kind k in a listing in JSON.
 const Json& listed(const Json& list, int kind, int number) {
-    for (const Json& record : list.array())
-        if (record["kind"].number() == kind && record["number"].number() == number) return record;
+    for (const Json& record : list)
+        if (record["kind"].get<double>() == kind && record["number"].get<double>() == number) return record;
     throw std::runtime_error("no object " + std::to_string(kind) + ":" + std::to_string(number));
 }
 
@@ -42,7 +42,7 @@ const Json& listed(const Json& list, int kind, int number) {
 // its north and east as the listing prints them in full).
 std::string rectangleOf(const Json& list, int kind1, int n1, int kind2, int n2) {
     const auto text = [&](int kind, int n, const char* key) {
-        return std::get<Json::Number>(listed(list, kind, n)[key].value).text;
+        return numberText(listed(list, kind, n)[key]);
     };
     return text(kind1, n1, "north") + "," + text(kind1, n1, "east") + "," +
            text(kind2, n2, "north") + "," + text(kind2, n2, "east");
@@ -124,7 +124,7 @@ const std::vector<MoveCase> moveCases = {
      [](MoveDialogKeys& d) { d.rectangle(MoveDialogKeys::to(2, 2), MoveDialogKeys::to(1, 1)); },
      [](const Json& list) {
          const auto text = [&](int k, int n, const char* key) {
-             return std::get<Json::Number>(listed(list, k, n)[key].value).text;
+             return numberText(listed(list, k, n)[key]);
          };
          // north of the one corner with east of the other, and the other way round
          return std::vector<std::string>{"--rect", text(1, 1, "north") + "," + text(2, 2, "east") +
@@ -237,7 +237,7 @@ TEST_F(CommandsTest, DryRunShowsTheMoveAndWritesNothing) {
         return report::objectLine(table, table.firstIndex(kind) + n - 1, n);
     };
     const auto field = [](const Json& record, const char* key) {
-        return report::formatNumbers("#####.####", {record[key].number()});
+        return report::formatNumbers("#####.####", {record[key].get<double>()});
     };
     std::string expected;
     for (auto [kind, n] : std::vector<std::pair<int, int>>{

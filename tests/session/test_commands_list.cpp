@@ -91,50 +91,51 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
     const Json list = parseJson(json.out);
     const auto records = parseCsv(csv.out);
     const scenery::ObjectTable& table = state.scenery.table;
-    ASSERT_EQ(list.array().size(), static_cast<std::size_t>(table.objectCount));
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(table.objectCount));
     ASSERT_EQ(records.size(), static_cast<std::size_t>(table.objectCount) + 1);
     EXPECT_EQ(records[0], CSV_HEADER);
 
     for (int i = 1; i <= table.objectCount; ++i) {
         SCOPED_TRACE(i);
         const scenery::ObjectEntry& o = table.objects[i];
-        const Json& r = list.array()[static_cast<std::size_t>(i - 1)];
+        const Json& r = list[static_cast<std::size_t>(i - 1)];
         const int n = table.numberInKind(i);
-        EXPECT_EQ(r["kind"].number(), o.kind);
-        EXPECT_EQ(r["kind_name"].string(), scenery::kindName[static_cast<std::size_t>(o.kind)]);
-        EXPECT_EQ(r["number"].number(), n);
-        EXPECT_EQ(std::strtod(std::get<Json::Number>(r["north"].value).text.c_str(), nullptr),
-                  o.north);
-        EXPECT_EQ(std::strtod(std::get<Json::Number>(r["east"].value).text.c_str(), nullptr),
-                  o.east);
+        EXPECT_EQ(r["kind"].get<double>(), o.kind);
+        EXPECT_EQ(r["kind_name"].get<std::string>(), scenery::kindName[static_cast<std::size_t>(o.kind)]);
+        EXPECT_EQ(r["number"].get<double>(), n);
+        EXPECT_EQ(r["north"].get<double>(), o.north);
+        EXPECT_EQ(r["east"].get<double>(), o.east);
         const std::string fields = report::objectFields(table, i, n);
-        EXPECT_EQ(r["north_text"].string(), trimmed(fields.substr(8, 10)));
-        EXPECT_EQ(r["east_text"].string(), trimmed(fields.substr(19, 10)));
-        EXPECT_EQ(r["range"].number(), o.range);
-        EXPECT_EQ(r["code"].number(), o.code);
-        EXPECT_EQ(r["subcode"].number(), o.subcode);
-        EXPECT_EQ("     " + r["description"].string(),
+        EXPECT_EQ(r["north_text"].get<std::string>(), trimmed(fields.substr(8, 10)));
+        EXPECT_EQ(r["east_text"].get<std::string>(), trimmed(fields.substr(19, 10)));
+        EXPECT_EQ(r["range"].get<double>(), o.range);
+        EXPECT_EQ(r["code"].get<double>(), o.code);
+        EXPECT_EQ(r["subcode"].get<double>(), o.subcode);
+        EXPECT_EQ("     " + r["description"].get<std::string>(),
                   o.kind == 1 || o.kind == 6 || o.kind == 9
                       ? scenery::describeObject(o.kind, o.code, o.subcode)
                       : "     ");
-        EXPECT_EQ(r["position"].number(), o.position);
+        EXPECT_EQ(r["position"].get<double>(), o.position);
         char hex[16];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(o.position));
-        EXPECT_EQ(r["position_hex"].string(), hex);
+        EXPECT_EQ(r["position_hex"].get<std::string>(), hex);
 
         // The CSV row holds the same values, field by field.
         const std::vector<std::string>& row = records[static_cast<std::size_t>(i)];
         ASSERT_EQ(row.size(), CSV_HEADER.size());
         for (std::size_t f = 0; f < CSV_HEADER.size(); ++f) {
             const Json& value = r[CSV_HEADER[f]];
-            EXPECT_EQ(row[f], std::holds_alternative<std::string>(value.value)
-                                  ? value.string()
-                                  : std::get<Json::Number>(value.value).text)
+            // Text fields as they are; numbers as the same value (JSON and CSV may
+            // spell a double with different digits).
+            if (value.is_string())
+                EXPECT_EQ(row[f], value.get<std::string>()) << CSV_HEADER[f];
+            else
+                EXPECT_EQ(std::strtod(row[f].c_str(), nullptr), value.get<double>())
                 << CSV_HEADER[f];
         }
     }
     // The range too wide for its field shows as the object line shows it.
-    EXPECT_EQ(list.array()[2]["range"].number(), 12345);
+    EXPECT_EQ(list[2]["range"].get<double>(), 12345);
     EXPECT_NE(report::objectLine(table, 3, 3).find("%12345"), std::string::npos);
 }
 
@@ -142,12 +143,12 @@ TEST_F(ListTest, KindFilter) {
     writeEveryKind();
     const Json buildings =
         parseJson(runCommand({"list", "abc", "--kind", "9", "--format", "json"}).out);
-    ASSERT_EQ(buildings.array().size(), 3u);
+    ASSERT_EQ(buildings.size(), 3u);
     for (std::size_t n = 0; n < 3; ++n) {
-        EXPECT_EQ(buildings.array()[n]["kind"].number(), 9);
-        EXPECT_EQ(buildings.array()[n]["number"].number(), static_cast<double>(n + 1));
+        EXPECT_EQ(buildings[n]["kind"].get<double>(), 9);
+        EXPECT_EQ(buildings[n]["number"].get<double>(), static_cast<double>(n + 1));
     }
-    EXPECT_EQ(buildings.array()[1]["description"].string(), "Radio Tower");
+    EXPECT_EQ(buildings[1]["description"].get<std::string>(), "Radio Tower");
     const auto mountains = parseCsv(runCommand({"list", "abc", "--kind=7", "--format", "csv"}).out);
     ASSERT_EQ(mountains.size(), 3u);
     EXPECT_EQ(mountains[1][1], "mountain");

@@ -1,5 +1,6 @@
 #include "test_commands_support.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -126,164 +127,11 @@ void MoveDialogKeys::quit() {
     console_.type(console::KEY_ENTER);
 }
 
-// ---- JSON ----
-
-double Json::number() const {
-    return std::stod(std::get<Number>(value).text);
-}
-
-namespace {
-
-class JsonReader {
-  public:
-    explicit JsonReader(const std::string& text) : text_(text) {}
-
-    Json document() {
-        Json value = read();
-        blanks();
-        if (at_ != text_.size()) fail("text after the value");
-        return value;
-    }
-
-  private:
-    [[noreturn]] void fail(const std::string& what) {
-        throw std::runtime_error("JSON: " + what + " at offset " + std::to_string(at_));
-    }
-    void blanks() {
-        while (at_ < text_.size() &&
-               std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos)
-            ++at_;
-    }
-    bool take(char c) {
-        blanks();
-        if (at_ < text_.size() && text_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-    void expect(char c) {
-        if (!take(c)) fail(std::string("'") + c + "' expected");
-    }
-    bool word(std::string_view w) {
-        if (text_.compare(at_, w.size(), w) != 0) return false;
-        at_ += w.size();
-        return true;
-    }
-
-    std::string string() {
-        expect('"');
-        std::string result;
-        for (;;) {
-            if (at_ >= text_.size()) fail("unclosed string");
-            const char c = text_[at_++];
-            if (c == '"') return result;
-            if (static_cast<unsigned char>(c) < 0x20) fail("control character in a string");
-            if (c != '\\') {
-                result += c;
-                continue;
-            }
-            if (at_ >= text_.size()) fail("unclosed string");
-            const char e = text_[at_++];
-            switch (e) {
-                case '"':
-                case '\\':
-                case '/':
-                    result += e;
-                    break;
-                case 'b':
-                    result += '\b';
-                    break;
-                case 'f':
-                    result += '\f';
-                    break;
-                case 'n':
-                    result += '\n';
-                    break;
-                case 'r':
-                    result += '\r';
-                    break;
-                case 't':
-                    result += '\t';
-                    break;
-                case 'u': {
-                    if (at_ + 4 > text_.size()) fail("short \\u escape");
-                    const unsigned code = std::stoul(text_.substr(at_, 4), nullptr, 16);
-                    at_ += 4;
-                    if (code >= 0x80) fail("\\u escape beyond ASCII (not used by the listing)");
-                    result += static_cast<char>(code);
-                    break;
-                }
-                default:
-                    fail("bad escape");
-            }
-        }
-    }
-
-    Json number() {
-        const std::size_t start = at_;
-        if (at_ < text_.size() && text_[at_] == '-') ++at_;
-        const auto digits = [&] {
-            const std::size_t from = at_;
-            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
-            return at_ - from;
-        };
-        const std::size_t whole = digits();
-        if (whole == 0) fail("digit expected");
-        if (whole > 1 && text_[at_ - whole] == '0') fail("leading zero");
-        if (at_ < text_.size() && text_[at_] == '.') {
-            ++at_;
-            if (digits() == 0) fail("digit expected after the point");
-        }
-        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-            ++at_;
-            if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
-            if (digits() == 0) fail("digit expected in the exponent");
-        }
-        return Json{Json::Number{text_.substr(start, at_ - start)}};
-    }
-
-    Json read() {
-        blanks();
-        if (at_ >= text_.size()) fail("value expected");
-        const char c = text_[at_];
-        if (c == '{') {
-            ++at_;
-            JsonObject object;
-            if (take('}')) return Json{object};
-            do {
-                blanks();
-                std::string key = string();
-                expect(':');
-                if (!object.emplace(key, read()).second) fail("key twice: " + key);
-            } while (take(','));
-            expect('}');
-            return Json{object};
-        }
-        if (c == '[') {
-            ++at_;
-            JsonArray array;
-            if (take(']')) return Json{array};
-            do array.push_back(read());
-            while (take(','));
-            expect(']');
-            return Json{array};
-        }
-        if (c == '"') return Json{string()};
-        if (word("true")) return Json{true};
-        if (word("false")) return Json{false};
-        if (word("null")) return Json{nullptr};
-        return number();
-    }
-
-    const std::string& text_;
-    std::size_t at_ = 0;
-};
-
-}  // namespace
-
-Json parseJson(const std::string& text) {
-    return JsonReader(text).document();
+std::string numberText(const Json& value) {
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value.get<double>());
+    return text;
 }
 
 // ---- CSV ----

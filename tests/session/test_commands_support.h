@@ -8,8 +8,9 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "console/keys.h"
 #include "session_harness.h"
@@ -62,25 +63,11 @@ class MoveDialogKeys {
     int field_ = 1;
 };
 
-// A JSON value, enough for the listing's output.
-struct Json;
-using JsonArray = std::vector<Json>;
-using JsonObject = std::map<std::string, Json>;
-struct Json {
-    // a number keeps its text, so that its exact digits can be read back
-    struct Number {
-        std::string text;
-    };
-    std::variant<std::nullptr_t, bool, Number, std::string, JsonArray, JsonObject> value;
-
-    const JsonArray& array() const { return std::get<JsonArray>(value); }
-    const JsonObject& object() const { return std::get<JsonObject>(value); }
-    const std::string& string() const { return std::get<std::string>(value); }
-    double number() const;
-    const Json& operator[](const std::string& key) const { return object().at(key); }
-};
-// Reads a whole JSON text; throws std::runtime_error where it is not JSON.
-Json parseJson(const std::string& text);
+// The listing's JSON, read by nlohmann-json.
+using Json = nlohmann::json;
+inline Json parseJson(const std::string& text) { return Json::parse(text); }
+// A number of the listing as text that reads back to exactly its value.
+std::string numberText(const Json& value);
 
 // Reads CSV: records of fields, quoted fields with "" for a quote; throws where a
 // quoted field is not closed.
