@@ -93,6 +93,10 @@ struct NameCase {
     std::string base;    // the base name the session forms
     std::string onDisk;  // the system's (UTF-8) name of the files, without extension
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.label << ": base \"" << c.base << "\"";
+}
 
 const NameCase NAME_CASES[] = {
     {"BlankInside", "my file", "MY FILE", "MY FILE"},
@@ -264,6 +268,10 @@ struct CorrectionCase {
     std::int32_t correction;
     std::string field;  // the 11 characters the field then shows
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.label << ": \"" << c.text << "\" -> " << c.correction;
+}
 
 const std::string FORTY_NINES(40, '9');
 

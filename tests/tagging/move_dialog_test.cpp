@@ -68,6 +68,10 @@ struct FieldMove {
     std::string key;
     int to;
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const FieldMove& c, std::ostream* os) {
+    *os << "field " << c.from << " " << c.keyName << " -> field " << c.to;
+}
 
 const FieldMove FIELD_MOVES[] = {
     {1, "Tab", KEY_TAB, 2},
@@ -184,6 +188,10 @@ struct CorrectionEntry {
     std::int32_t correction;
     std::string shown;  // the 11 characters of the field afterwards
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const CorrectionEntry& c, std::ostream* os) {
+    *os << c.label << ": field " << c.field << " \"" << c.text << "\" -> " << c.correction;
+}
 
 const CorrectionEntry CORRECTION_ENTRIES[] = {
     {"NorthTwelveAndAHalf", 1, "12.5", 819200, "    12.5000"},

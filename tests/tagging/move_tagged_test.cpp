@@ -133,6 +133,10 @@ struct MoveCase {
     std::int32_t north;
     std::int32_t east;
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.label << " (north " << c.north << ", east " << c.east << ")";
+}
 
 const MoveCase MOVE_CASES[] = {
     {"MarkerBeacon", {2}, 3 * UNIT + UNIT / 2, -2 * UNIT - UNIT / 4},

@@ -68,6 +68,10 @@ struct BrowseMove {
     std::vector<std::string> keys;
     int end;
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const BrowseMove& c, std::ostream* os) {
+    *os << c.label << " (from " << c.start << " to " << c.end << ")";
+}
 
 const BrowseMove BROWSE_MOVES[] = {
     {"UpAtTheFirst", 1, {KEY_UP}, 1},

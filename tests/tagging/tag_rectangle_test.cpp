@@ -57,6 +57,10 @@ struct RectangleCase {
     int second;
     std::vector<int> tagged;
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const RectangleCase& c, std::ostream* os) {
+    *os << c.label << " (corners at objects " << c.first << " and " << c.second << ")";
+}
 
 const std::vector<int> BIG = {1, 2, 5, 6, 7, 8, 9, 10};
 
@@ -156,6 +160,10 @@ struct PickMove {
     std::vector<std::string> keys;  // before the pick is accepted
     int picked;
 };
+// Shown by the test output for a case: its name and its main values.
+void PrintTo(const PickMove& c, std::ostream* os) {
+    *os << c.label << " -> object " << c.picked;
+}
 
 // Nav aids 1-2, polygons 3-5, runways 6-7; no rivers, roads, lines, mountains,
 // gates or buildings.
