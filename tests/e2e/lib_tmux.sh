@@ -178,13 +178,19 @@ wait_selected() {
     done
 }
 
-# Waits until COMMAND... succeeds, for at most 10 s; WHAT names it in the failure.
+# The time limit of every positive wait, in seconds (E2E_TIMEOUT), and how long a
+# check that something does NOT happen watches for it (E2E_QUIET, in seconds).
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_QUIET=${E2E_QUIET:-0.3}
+
+# Waits until COMMAND... succeeds, for at most E2E_TIMEOUT seconds; WHAT names it
+# in the failure.
 wait_until() {
     local what=$1 tries=0
     shift
     until "$@"; do
         tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "$what did not happen within 10s"
+        [ $tries -gt $((E2E_TIMEOUT * 20)) ] && fail "$what did not happen within ${E2E_TIMEOUT}s"
         sleep 0.05
     done
 }

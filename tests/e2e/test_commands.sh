@@ -7,20 +7,15 @@
 #   bash test_commands.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
-SCENSHIFT=$(realpath "$1")
-SCENEGEN=$(realpath "$2")
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/scenshift-commands.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+# shellcheck source=lib_tmux.sh
+source "$(dirname "$0")/lib_tmux.sh"
+e2e_programs "$@"
+# No pane is needed here: the library's scratch folder, argument checks and
+# fail/pass are, and a failure prints no pane.
+WORK=$E2E_DIR
 cd "$WORK"
-
 CHECKS=0
-fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { CHECKS=$((CHECKS + 1)); echo "ok: $*"; }
-
-[ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
-[ -x "$SCENEGEN" ] || fail "no sample generator at $SCENEGEN"
 command -v python3 >/dev/null || fail "python3 is not installed"
 
 # Runs the binary with no terminal at all: stdin from /dev/null, no controlling tty.

@@ -46,7 +46,7 @@ shrink_and_restore() {
         tmux_keys "$@"
         # The keys must reach the program before the window grows again; nothing
         # on the screen shows that they did, so give them a moment.
-        sleep 0.3
+        sleep "$E2E_QUIET"
         tmux_screen | grep -qF "$TOO_SMALL" || fail "$what: a key typed at the message ended it"
     fi
     tmux_resize 80 25

@@ -136,7 +136,7 @@ tmux_text "p"
 tmux_wait_for "pausing"
 tmux_text "x"
 tmux_keys Down
-sleep 0.3
+sleep "$E2E_QUIET"  # watching that nothing happens
 tmux_screen | grep -q "pause over" && fail "the pause ended too early"
 tmux_screen | grep -q "78 'x'" && fail "a key typed during the pause was read during it"
 tmux_wait_for "pause over" 10
@@ -148,8 +148,8 @@ pass "keys typed during a pause wait until it is over"
 [ "$(tmux_format '#{window_bell_flag}')" = 0 ] || fail "the bell rang before it was asked for"
 tmux_text "b"
 tmux_wait_for "key $((count + 4)): 62 'b'"
-sleep 0.2
-[ "$(tmux_format '#{window_bell_flag}')" = 1 ] || fail "the bell did not reach the terminal"
+bell_flag_set() { [ "$(tmux_format '#{window_bell_flag}')" = 1 ]; }
+wait_until "the bell reaching the terminal" bell_flag_set
 pass "the bell reaches the terminal"
 
 tmux_text "q"
@@ -272,7 +272,7 @@ tmux_wait_for "This one has 60 columns and 20 rows."
 tmux_resize 79 30
 tmux_wait_for "This one has 79 columns and 30 rows."
 tmux_text "zz"  # typed at the message: dropped
-sleep 0.2
+sleep "$E2E_QUIET"  # the keys reach the program; nothing on the screen shows it
 tmux_resize 100 30
 # A larger window shows the screen at its top left.
 tmux_wait_row 1 "$BANNER"
@@ -287,7 +287,8 @@ tmux_resize 60 20
 tmux_wait_for "$TOO_SMALL"
 tmux_resize 80 25
 tmux_wait_row 1 "FS4 .SC1 Scenshift v 1.0 by Tolmark"
-sleep 0.2
+screen_as_before() { [ "$before" = "$(tmux_screen | cut -c1-80 | head -25)" ]; }
+wait_until "the screen coming back as it was" screen_as_before
 after=$(tmux_screen | cut -c1-80 | head -25)
 [ "$before" = "$after" ] || fail "the screen after the resize differs: $(diff <(echo "$before") <(echo "$after"))"
 tmux_text "5"
