@@ -40,7 +40,7 @@ constexpr CommandInfo COMMANDS[] = {
      "an SVG picture of the objects, and of a move not made",
      "scenshift plot abc --north 12.5 --east -3 --rect 17000,18000,17100,18100"},
     {"map", "scenshift map NAME [--north N --east E]",
-     "a map of the objects in the terminal, to tag them and try out and write a move",
+     "an interactive map: tag objects, try out and write a move",
      "scenshift map abc --north 12.5 --east -3"},
 };
 
