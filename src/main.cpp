@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "console/program_end.h"
 #include "console/terminal.h"
 #include "session/command_line.h"
+#include "session/map_run.h"
 #include "session/session.h"
 #include "session/subcommands.h"
 
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
     const session::CommandLine line =
         session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
     if (line.run == session::CommandLine::Run::done) return line.status;
-    if (line.run == session::CommandLine::Run::subcommand) {
+    const bool map =
+        line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";
+    if (line.run == session::CommandLine::Run::subcommand && !map) {
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
         if (!std::cout) {
@@ -28,8 +32,14 @@ int main(int argc, char** argv) {
         return status;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("scenshift: standard input and output must be a terminal\n", stderr);
+        std::fprintf(stderr, "%s\n", session::NEEDS_TERMINAL);
         return 1;
+    }
+    if (map) {
+        console::runOnTerminal([&state, &line] {
+            const int status = session::runMap(state, line.arguments);
+            if (status != 0) console::endProgram(status);
+        });
     }
     console::runOnTerminal([&state] { session::runProgram(state); });
 }

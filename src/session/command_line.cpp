@@ -39,6 +39,9 @@ constexpr CommandInfo COMMANDS[] = {
     {"plot", "scenshift plot NAME [--out FILE.svg] [--north N --east E SELECTION...]",
      "an SVG picture of the objects, and of a move not made",
      "scenshift plot abc --north 12.5 --east -3 --rect 17000,18000,17100,18100"},
+    {"map", "scenshift map NAME [--north N --east E]",
+     "an interactive map: tag objects, try out and write a move",
+     "scenshift map abc --north 12.5 --east -3"},
 };
 
 constexpr const char* PROGRAM_USAGE = "scenshift [--help | --version | COMMAND NAME [OPTIONS]]";
@@ -315,6 +318,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
     addMoveOptions(*commands[3], a, b);
     commands[3]->add_option("--out", a.out, "the picture's file (default NAME.SVG; - for "
                                             "standard output)");
+    // map: the corrections it starts with; the tags are set on the map.
+    CLI::App& map = *commands[4];
+    map.add_option("--north", a.north, "the north correction the map starts with, in grid units")
+        ->check(CORRECTION_VALIDATOR);
+    map.add_option("--east", a.east, "the east correction the map starts with, in grid units")
+        ->check(CORRECTION_VALIDATOR);
 
     std::vector<std::string> words(arguments.rbegin(), arguments.rend() - 1);
     std::string command;

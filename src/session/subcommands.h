@@ -11,6 +11,10 @@
 
 namespace session {
 
+// Why the interactive program and the map cannot run without a terminal.
+inline constexpr const char* NEEDS_TERMINAL =
+    "scenshift: standard input and output must be a terminal";
+
 // Runs the subcommand the command line names on the session, writing to out and
 // err; returns the exit status.
 int runSubcommand(Session& session, const Arguments& arguments, std::ostream& out,

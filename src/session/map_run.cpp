@@ -1,0 +1,352 @@
+// The map's keys and its screen. Everything the map changes is in the session
+// (the tags in the table, the corrections in the move) or in the run's own state
+// below; the screen is drawn again from them after every key.
+#include "session/map_run.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "report/object_line.h"
+#include "report/report_file.h"
+#include "scenery/field_access.h"
+#include "scenery/layout.h"
+#include "session/map_view.h"
+#include "session/subcommand_runs.h"
+#include "session/table_build.h"
+#include "session/trial_move.h"
+#include "tagging/kind_keys.h"
+#include "tagging/move_tagged.h"
+#include "tagging/rectangle.h"
+
+namespace session {
+
+namespace {
+
+// Shift-Tab as the keyboard delivers it: the PC's extended key 15.
+const std::string KEY_BACK_TAB = console::extendedKey(15);
+const std::string KEY_REDO = "\x12";  // Ctrl-R
+
+// What undo and redo bring back: the tags and the two corrections.
+struct Edit {
+    std::vector<std::int16_t> tags;
+    std::int32_t north = 0;
+    std::int32_t east = 0;
+    bool operator==(const Edit&) const = default;
+};
+
+struct MapRun {
+    explicit MapRun(Session& s) : session(s) {}
+    Session& session;
+    MapView view;
+    tagging::Corner cursor;
+    int current = 0;  // the object Tab last went to (table index), 0 for none
+    double step = 1;
+    std::optional<tagging::Corner> firstCorner;  // r pressed once
+    std::string message;                         // shown instead of the status once
+    bool filesBegun = false;
+    std::vector<Edit> undo;
+    std::vector<Edit> redo;
+    bool quit = false;
+
+    scenery::ObjectTable& table() { return session.scenery.table; }
+
+    Edit edit() {
+        Edit e;
+        for (int i = 1; i <= table().objectCount; ++i) e.tags.push_back(table().objects[i].tagged);
+        e.north = session.move.northCorrection;
+        e.east = session.move.eastCorrection;
+        return e;
+    }
+    void restore(const Edit& e) {
+        for (int i = 1; i <= table().objectCount && i <= static_cast<int>(e.tags.size()); ++i)
+            table().objects[i].tagged = e.tags[static_cast<std::size_t>(i - 1)];
+        session.move.northCorrection = e.north;
+        session.move.eastCorrection = e.east;
+    }
+    // A change of tags or corrections, kept for undo when it changed anything.
+    void change(const std::function<void()>& doIt) {
+        Edit before = edit();
+        doIt();
+        if (edit() == before) return;
+        undo.push_back(std::move(before));
+        redo.clear();
+    }
+
+    int taggedCount() {
+        int n = 0;
+        for (int i = 1; i <= table().objectCount; ++i) n += table().objects[i].tagged ? 1 : 0;
+        return n;
+    }
+    bool previewing() {
+        return (session.move.northCorrection != 0 || session.move.eastCorrection != 0) &&
+               taggedCount() > 0;
+    }
+
+    void moveCursor(double north, double east) {
+        cursor = {north, east};
+        view = panTo(view, north, east);
+    }
+    void zoom(double factor) {
+        const double units = view.unitsPerCell * factor;
+        if (units < MIN_UNITS_PER_CELL || units > MAX_UNITS_PER_CELL) return;
+        view.unitsPerCell = units;
+        view.north = cursor.north;
+        view.east = cursor.east;
+    }
+    // The next object with a place after the current one, forward or back, wrapping.
+    void stepObject(int direction) {
+        const int n = table().objectCount;
+        for (int k = 1; k <= n; ++k) {
+            const int i = ((current - 1 + direction * k) % n + n) % n + 1;
+            if (!hasPlace(table().objects[i].kind)) continue;
+            current = i;
+            moveCursor(table().objects[i].north, table().objects[i].east);
+            return;
+        }
+    }
+    std::vector<int> cursorObjects() {
+        const std::optional<MapCell> cell = cellOf(view, cursor.north, cursor.east);
+        return cell ? objectsInCell(table(), view, *cell) : std::vector<int>{};
+    }
+    void tagCursorCell() {
+        const std::vector<int> here = cursorObjects();
+        const bool all = std::all_of(here.begin(), here.end(),
+                                     [&](int i) { return table().objects[i].tagged != 0; });
+        change([&] {
+            for (int i : here) table().objects[i].tagged = all ? 0 : 1;
+        });
+    }
+
+    void draw();
+    void showStatusBand(const std::string& text);
+    void readCorrections();
+    void write();
+    bool confirmQuit();
+    void handle(const std::string& key);
+};
+
+std::string fitted(const std::string& text, std::size_t width) {
+    return text.size() > width ? text.substr(0, width) : text;
+}
+
+void MapRun::showStatusBand(const std::string& text) {
+    console::setColours(console::WHITE, console::BLACK);
+    console::clearRows(STATUS_ROW, PROMPT_ROW);
+    // A text longer than a row is broken at the last field gap (two blanks), or the
+    // last blank, that leaves the first part within the row.
+    const auto width = static_cast<std::size_t>(console::SCREEN_COLUMNS);
+    std::string first, second = text;
+    if (text.size() > width) {
+        std::size_t gap = text.rfind("  ", width);
+        std::size_t skip = 2;
+        if (gap == std::string::npos || gap == 0) {
+            gap = text.rfind(' ', width);
+            skip = 1;
+        }
+        if (gap == std::string::npos || gap == 0) {
+            gap = width;
+            skip = 0;
+        }
+        first = text.substr(0, gap);
+        second = text.substr(gap + skip);
+    }
+    // Row 25 lies below the output window, so a full row there never scrolls.
+    console::locate(STATUS_ROW, 1);
+    console::print(fitted(first, width - 1));
+    console::locate(PROMPT_ROW, 1);
+    console::print(fitted(second, width));
+}
+
+void MapRun::draw() {
+    console::resetWindow();
+    console::setColours(console::WHITE, console::BLACK);
+    console::clearRows(1, console::SCREEN_ROWS);
+    const std::vector<TrialObject> preview =
+        previewing() ? trialMove(session.scenery, session.move) : std::vector<TrialObject>{};
+    const std::vector<console::Cell> cells = drawMap(table(), view, cursor, preview);
+    for (int r = 0; r < view.height; ++r)
+        for (int c = 0; c < view.width; ++c) {
+            const console::Cell& cell = cells[static_cast<std::size_t>(r * view.width + c)];
+            if (cell == console::Cell{}) continue;
+            console::locate(MAP_TOP + r, 1 + c);
+            console::setColours(cell.fg, cell.bg);
+            console::print(std::string(1, static_cast<char>(cell.ch)));
+        }
+    console::setColours(console::WHITE, console::BLACK);
+    const std::vector<std::string> legend = mapLegend(table());
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        console::locate(LEGEND_ROW + static_cast<int>(i), 1);
+        console::print(fitted(legend[i], MAP_WIDTH));
+    }
+    const std::vector<int> here = cursorObjects();
+    for (int k = 0; k < PANEL_ROWS && k < static_cast<int>(here.size()); ++k) {
+        console::locate(PANEL_TOP + k, 1);
+        const int left = static_cast<int>(here.size()) - k;
+        if (k == PANEL_ROWS - 1 && left > 1) {
+            console::print("... " + std::to_string(left) + " more objects in this cell");
+            break;
+        }
+        const int i = here[static_cast<std::size_t>(k)];
+        console::print(fitted(report::objectLine(table(), i, table().numberInKind(i)), MAP_WIDTH));
+    }
+    std::string status = message;
+    if (status.empty()) {
+        status =
+            mapStatusText({cursor, view.unitsPerCell, taggedCount(), session.move.northCorrection,
+                           session.move.eastCorrection, step, previewing()});
+        if (firstCorner) status += "  r at the other corner, Esc cancels";
+    }
+    showStatusBand(status);
+    if (const std::optional<MapCell> cell = cellOf(view, cursor.north, cursor.east))
+        console::locate(MAP_TOP + cell->row, 1 + cell->column);
+}
+
+void MapRun::readCorrections() {
+    change([&] {
+        for (std::int32_t* correction :
+             {&session.move.northCorrection, &session.move.eastCorrection}) {
+            showStatusBand({});
+            console::locate(PROMPT_ROW, 1);
+            console::print(correction == &session.move.northCorrection ? "North correction? "
+                                                                       : "East correction? ");
+            // As in the move dialog: an empty line keeps the value.
+            const std::string line = console::readLine();
+            if (!line.empty()) *correction = scenery::parseCoordinate(line);
+        }
+    });
+}
+
+void MapRun::write() {
+    if (session.scenery.file.readOnly()) {
+        message = readOnlyMessage(session.scenery.file.name());
+        return;
+    }
+    // Nothing is written before the first w: then the backup and the report's start.
+    if (!filesBegun) {
+        beginSessionFiles(session);
+        filesBegun = true;
+    }
+    tagging::moveTaggedObjects(session.scenery, session.move,
+                               [&](const tagging::MoveLogEntry& entry) {
+                                   report::writeLines(session.reportFile, entry.reportLines);
+                               });
+    session.scenery.file.sync();
+    buildTable(session.scenery);
+    for (int i = 1; i <= table().objectCount; ++i) table().objects[i].tagged = 0;
+    // The written move cannot be undone; the tags before it are gone with it.
+    undo.clear();
+    redo.clear();
+}
+
+bool MapRun::confirmQuit() {
+    if (!previewing()) return true;
+    showStatusBand({});
+    console::locate(PROMPT_ROW, 1);
+    console::print(QUIT_QUESTION);
+    const std::string answer = console::waitKey();
+    return answer == "Y" || answer == "y";
+}
+
+void MapRun::handle(const std::string& key) {
+    const double u = view.unitsPerCell;
+    if (key == console::KEY_ESC && firstCorner) {
+        firstCorner.reset();
+    } else if (key == console::KEY_UP) {
+        moveCursor(cursor.north + u, cursor.east);
+    } else if (key == console::KEY_DOWN) {
+        moveCursor(cursor.north - u, cursor.east);
+    } else if (key == console::KEY_RIGHT) {
+        moveCursor(cursor.north, cursor.east + u);
+    } else if (key == console::KEY_LEFT) {
+        moveCursor(cursor.north, cursor.east - u);
+    } else if (key == "+") {
+        zoom(0.5);
+    } else if (key == "-") {
+        zoom(2);
+    } else if (key == "0") {
+        view = panTo(fitView(table(), MAP_WIDTH, MAP_HEIGHT), cursor.north, cursor.east);
+    } else if (key == console::KEY_TAB) {
+        stepObject(1);
+    } else if (key == KEY_BACK_TAB) {
+        stepObject(-1);
+    } else if (key == " ") {
+        tagCursorCell();
+    } else if (key == "r") {
+        if (!firstCorner) {
+            firstCorner = cursor;
+        } else {
+            const tagging::Rectangle box = tagging::orderedRectangle(*firstCorner, cursor);
+            change([&] { tagging::tagInRectangle(table(), box); });
+            firstCorner.reset();
+        }
+    } else if (key == "k") {
+        message = "Kind to tag (1 to 9)?";
+        draw();
+        message.clear();
+        const int kind = tagging::digitKind(console::waitKey());
+        if (kind > 0)
+            change([&] {
+                for (int i = table().firstIndex(kind), n = 0; n < table().kindCount[kind]; ++i, ++n)
+                    table().objects[i].tagged = 1;
+            });
+    } else if (key == "c") {
+        change([&] {
+            for (int i = 1; i <= table().objectCount; ++i) table().objects[i].tagged = 0;
+        });
+    } else if (key == "m") {
+        readCorrections();
+    } else if (key == "[") {
+        step = std::max(step / 2, MIN_UNITS_PER_CELL);
+    } else if (key == "]") {
+        step = std::min(step * 2, MAX_UNITS_PER_CELL);
+    } else if (key == "u") {
+        if (!undo.empty()) {
+            redo.push_back(edit());
+            restore(undo.back());
+            undo.pop_back();
+        }
+    } else if (key == KEY_REDO) {
+        if (!redo.empty()) {
+            undo.push_back(edit());
+            restore(redo.back());
+            redo.pop_back();
+        }
+    } else if (key == "w") {
+        write();
+    } else if (key == "q" || key == console::KEY_ESC) {
+        quit = confirmQuit();
+    }
+}
+
+}  // namespace
+
+void mapLoop(Session& session) {
+    MapRun run(session);
+    run.view = fitView(session.scenery.table, MAP_WIDTH, MAP_HEIGHT);
+    run.cursor = {run.view.north, run.view.east};
+    // The cursor starts on the first object of the table that has a place.
+    run.stepObject(1);
+    while (!run.quit) {
+        run.draw();
+        const std::string key = console::waitKey();
+        run.message.clear();
+        run.handle(key);
+    }
+}
+
+int runMap(Session& session, const Arguments& a) {
+    openScenery(session, a.name, Access::write);
+    if (a.north) session.move.northCorrection = scenery::parseCoordinate(*a.north);
+    if (a.east) session.move.eastCorrection = scenery::parseCoordinate(*a.east);
+    mapLoop(session);
+    closeFiles(session);
+    return 0;
+}
+
+}  // namespace session

@@ -1,0 +1,389 @@
+// The map worked by keys on the scripted console: the cursor and the zoom, the
+// tagging, the corrections, undo and redo, the quit question, and the write,
+// which must leave the files exactly as scenshift move leaves them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "report/object_line.h"
+#include "session/map_run.h"
+#include "session/map_view.h"
+#include "support/unprivileged.h"
+#include "test_commands_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using commands_testing::folderState;
+using commands_testing::inFolder;
+using commands_testing::runCommand;
+using session_testing::Outcome;
+using session_testing::row;
+using session_testing::runUntilStopped;
+using testing_support::readBytes;
+using testing_support::readText;
+
+const std::string BACK_TAB = ::console::extendedKey(15);
+
+// Two polygons sharing a cell at one unit a cell, a mountain (no place) and a
+// building: table indices 1, 2, 3 and 4. The fitted view is one unit a cell,
+// centred on north 17005, east 18030.
+std::vector<std::uint8_t> writeScenery() {
+    sc1::Builder b;
+    b.add(2).at(17000, 18000).range(1);
+    b.add(2).at(17000.25, 18000.25).range(2);
+    b.add(7).range(700);
+    b.building(4, 17010, 18060);
+    const std::vector<std::uint8_t> bytes = b.build();
+    if (!sc1::writeFile("ABC.SC1", bytes)) throw std::runtime_error("cannot write ABC.SC1");
+    return bytes;
+}
+
+std::string trimmedEnd(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+// The status line, which starts on row 24 and is broken at a field gap.
+std::string status() {
+    return trimmedEnd(row(24)) + "  " + trimmedEnd(row(25));
+}
+
+std::string statusOf(const std::string& north, const std::string& east, const std::string& units,
+                     int tagged, const std::string& corrections = "north 0.0000  east 0.0000",
+                     const std::string& step = "1.0000") {
+    return "N " + north + "  E " + east + "  " + units + "/cell  tagged " + std::to_string(tagged) +
+           "  " + corrections + "  step " + step;
+}
+
+std::vector<int> taggedIndices(const scenery::ObjectTable& table) {
+    std::vector<int> indices;
+    for (int i = 1; i <= table.objectCount; ++i)
+        if (table.objects[i].tagged) indices.push_back(i);
+    return indices;
+}
+
+class MapTest : public session_testing::SessionTest {
+  protected:
+    Outcome runMap(session::Session& session, const session::Arguments& arguments) {
+        return runUntilStopped([&] { session::runMap(session, arguments); });
+    }
+    Outcome runMap(session::Session& session) { return runMap(session, mapArguments()); }
+    static session::Arguments mapArguments() {
+        session::Arguments a;
+        a.command = "map";
+        a.name = "abc";
+        return a;
+    }
+    void type(const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) console.type(key);
+    }
+};
+
+// The start, the legend and the panel of the cursor's cell.
+TEST_F(MapTest, StartsOnTheFirstObjectWithAPlace) {
+    writeScenery();
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(status(), statusOf("17000.0001", "18000.0001", "1.0000", 0));
+    EXPECT_EQ(trimmedEnd(row(18)), "n nav.aid 0  p polygon 2  r river 0  o road 0  l line 0");
+    EXPECT_EQ(trimmedEnd(row(19)), "w runway 0  m mountain 1  g gate 0  b building 1  * several");
+    const scenery::ObjectTable& table = state.scenery.table;
+    EXPECT_EQ(trimmedEnd(row(20)), trimmedEnd(report::objectLine(table, 1, 1)));
+    EXPECT_EQ(trimmedEnd(row(21)), trimmedEnd(report::objectLine(table, 2, 2)));
+    EXPECT_EQ(trimmedEnd(row(22)), "");
+    // The two polygons' cell: 5 cells below the map's middle row 9, 30 left of column 40.
+    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(14, 10).bg, ::console::WHITE);
+    EXPECT_EQ(::console::cellAt(4, 70).ch, 'b');
+    // Nothing is written by looking.
+    EXPECT_EQ(folderState().size(), 1u);
+}
+
+TEST_F(MapTest, CursorZoomAndStep) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"up", {::console::KEY_UP}, statusOf("17001.0001", "18000.0001", "1.0000", 0)},
+        {"down", {::console::KEY_DOWN}, statusOf("16999.0001", "18000.0001", "1.0000", 0)},
+        {"right twice",
+         {::console::KEY_RIGHT, ::console::KEY_RIGHT},
+         statusOf("17000.0001", "18002.0001", "1.0000", 0)},
+        {"left", {::console::KEY_LEFT}, statusOf("17000.0001", "17999.0001", "1.0000", 0)},
+        {"next object", {::console::KEY_TAB}, statusOf("17000.2501", "18000.2501", "1.0000", 0)},
+        {"the mountain skipped",
+         {::console::KEY_TAB, ::console::KEY_TAB},
+         statusOf("17010.0001", "18060.0001", "1.0000", 0)},
+        {"wrapping forward",
+         {::console::KEY_TAB, ::console::KEY_TAB, ::console::KEY_TAB},
+         statusOf("17000.0001", "18000.0001", "1.0000", 0)},
+        {"wrapping back", {BACK_TAB}, statusOf("17010.0001", "18060.0001", "1.0000", 0)},
+        {"back",
+         {::console::KEY_TAB, ::console::KEY_TAB, BACK_TAB},
+         statusOf("17000.2501", "18000.2501", "1.0000", 0)},
+        {"zoom in", {"+"}, statusOf("17000.0001", "18000.0001", "0.5000", 0)},
+        {"zoom out", {"-"}, statusOf("17000.0001", "18000.0001", "2.0000", 0)},
+        {"a step at the zoom",
+         {"-", ::console::KEY_UP},
+         statusOf("17002.0001", "18000.0001", "2.0000", 0)},
+        {"fit again", {"+", "+", "+", "0"}, statusOf("17000.0001", "18000.0001", "1.0000", 0)},
+        {"zoomed in to the end", std::vector<std::string>(8, "+"),
+         statusOf("17000.0001", "18000.0001", "0.0625", 0)},
+        {"zoomed out to the end", std::vector<std::string>(20, "-"),
+         statusOf("17000.0001", "18000.0001", "2048.0000", 0)},
+        {"nudge step halved",
+         {"[", "["},
+         statusOf("17000.0001", "18000.0001", "1.0000", 0, "north 0.0000  east 0.0000", "0.2500")},
+        {"nudge step doubled",
+         {"]"},
+         statusOf("17000.0001", "18000.0001", "1.0000", 0, "north 0.0000  east 0.0000", "2.0000")},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        type(c.keys);
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(status(), c.expected);
+    }
+}
+
+// Walking off the map's edge moves the map: the cursor stays on it.
+TEST_F(MapTest, TheMapFollowsTheCursor) {
+    writeScenery();
+    type(std::vector<std::string>(12, ::console::KEY_DOWN));
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(status(), statusOf("16988.0001", "18000.0001", "1.0000", 0));
+    EXPECT_EQ(::console::cellAt(17, 10).bg, ::console::WHITE);  // the map's bottom row
+    EXPECT_EQ(::console::cellAt(17, 10).ch, ' ');
+    EXPECT_EQ(::console::cellAt(5, 10).ch, '*');  // the polygons, nine rows higher
+}
+
+TEST_F(MapTest, Tagging) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::vector<int> tagged;
+    };
+    const std::string up = ::console::KEY_UP, tab = ::console::KEY_TAB,
+                      right = ::console::KEY_RIGHT;
+    const Case cases[] = {
+        {"the cursor's cell", {" "}, {1, 2}},
+        {"the cell again: untagged", {" ", " "}, {}},
+        {"a cell partly tagged: all tagged", {"k", "2", "u", " "}, {1, 2}},
+        {"an empty cell", {up, " "}, {}},
+        {"another cell", {tab, tab, " "}, {4}},
+        {"a kind", {"k", "9"}, {4}},
+        {"the mountains, by kind", {"k", "7"}, {3}},
+        {"not a kind", {"k", "x"}, {}},
+        {"all untagged", {" ", tab, tab, " ", "c"}, {}},
+        {"rectangle", {"r", tab, tab, "r"}, {1, 2, 4}},
+        {"rectangle of one object", {"r", right, "r"}, {1}},
+        {"rectangle cancelled", {"r", ::console::KEY_ESC, tab, tab, "r"}, {}},
+        {"undo", {" ", tab, tab, " ", "u"}, {1, 2}},
+        {"undo twice", {" ", tab, tab, " ", "u", "u"}, {}},
+        {"undo with nothing to undo", {"u", " "}, {1, 2}},
+        {"redo", {" ", tab, tab, " ", "u", "u", "\x12"}, {1, 2}},
+        {"a change after undo ends redo", {" ", "u", tab, tab, " ", "\x12"}, {4}},
+        {"a key that changes nothing keeps redo", {" ", "u", "c", "\x12"}, {1, 2}},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        type(c.keys);
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(taggedIndices(session.scenery.table), c.tagged);
+        EXPECT_NE(status().find("  tagged " + std::to_string(c.tagged.size()) + "  "),
+                  std::string::npos)
+            << status();
+    }
+}
+
+TEST_F(MapTest, Corrections) {
+    writeScenery();
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // after "m", two lines each
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"typed", {"12.5", "-3"}, "north 12.5000  east -3.0000"},
+        {"read as the dialog reads them", {"&H10", "1E2"}, "north 16.0000  east 100.0000"},
+        {"an empty line keeps the value", {"12.5", "-3", "", "7"}, "north 12.5000  east 7.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        for (std::size_t i = 0; i < c.lines.size(); i += 2)
+            console.type("m").typeLine(c.lines[i]).typeLine(c.lines[i + 1]);
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(status(), statusOf("17000.0001", "18000.0001", "1.0000", 0, c.shown));
+    }
+    // The prompt on the bottom row.
+    {
+        session::Session session;
+        console.type("m").typeText("4");
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(trimmedEnd(row(25)), "North correction? 4");
+    }
+    // Both corrections of one m are one change for undo.
+    session::Session session;
+    console.type("m").typeLine("12.5").typeLine("-3").type("u");
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_EQ(session.move.northCorrection, 0);
+    EXPECT_EQ(session.move.eastCorrection, 0);
+}
+
+// --north and --east set the corrections at the start; tagged objects with a
+// correction are a move tried out: drawn at their new place, and not written.
+TEST_F(MapTest, TheMoveTriedOut) {
+    writeScenery();
+    session::Arguments a = mapArguments();
+    a.north = "2";
+    a.east = "0";
+    type({" ", ::console::KEY_RIGHT});
+    ASSERT_TRUE(runMap(state, a).exhausted);
+    EXPECT_EQ(status(),
+              statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
+                  "  not written");
+    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_TAGGED);
+    EXPECT_EQ(folderState().size(), 1u);
+}
+
+TEST_F(MapTest, Quitting) {
+    struct Case {
+        const char* what;
+        const char* north;
+        std::vector<std::string> keys;
+        bool returns;
+        bool asked;  // the question stands on row 25
+    };
+    const Case cases[] = {
+        {"q", "1", {"q"}, true, false},
+        {"Esc", "1", {::console::KEY_ESC}, true, false},
+        {"tagged, no correction", "0", {" ", "q"}, true, false},
+        {"a move tried out: asked", "1", {" ", "]", "q"}, false, true},
+        {"answered yes", "1", {" ", "q", "y"}, true, false},
+        {"answered Y to Esc", "1", {" ", ::console::KEY_ESC, "Y"}, true, false},
+        {"answered no", "1", {" ", "q", "n"}, false, false},
+    };
+    const std::vector<std::uint8_t> bytes = writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        session::Arguments a = mapArguments();
+        a.north = c.north;
+        type(c.keys);
+        const Outcome outcome = runMap(session, a);
+        EXPECT_EQ(outcome.exhausted, !c.returns);
+        EXPECT_FALSE(outcome.ended);
+        if (c.asked) {
+            EXPECT_EQ(trimmedEnd(row(25)), session::QUIT_QUESTION);
+        } else if (!c.returns) {
+            EXPECT_NE(status().find("not written"), std::string::npos) << status();
+        }
+    }
+    EXPECT_EQ(folderState().size(), 1u);
+    EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+}
+
+// w writes what scenshift move writes for the same objects and corrections: the
+// backup, the report file and the scenery file, byte for byte; the tags are
+// cleared and the corrections kept.
+TEST_F(MapTest, WriteIsTheMove) {
+    inFolder("map", [&] {
+        writeScenery();
+        console.type(" ").type(::console::KEY_TAB).type(::console::KEY_TAB).type(" ");
+        console.type("m").typeLine("12.5").typeLine("-3");
+        ASSERT_TRUE(runMap(state).exhausted);
+        EXPECT_EQ(folderState().size(), 1u) << "written before w";
+        console.type("w");
+        session::Session session;
+        console.type(" ").type(::console::KEY_TAB).type(::console::KEY_TAB).type(" ");
+        console.type("m").typeLine("12.5").typeLine("-3").type("w");
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(taggedIndices(session.scenery.table), std::vector<int>{});
+        EXPECT_EQ(status(),
+                  statusOf("17010.0001", "18060.0001", "1.0000", 0, "north 12.5000  east -3.0000"));
+        // The table is built again from the file: the polygons have moved.
+        EXPECT_NEAR(session.scenery.table.objects[1].north, 17012.5, 0.001);
+        EXPECT_NEAR(session.scenery.table.objects[1].east, 17997, 0.001);
+    });
+    inFolder("move", [&] {
+        writeScenery();
+        const commands_testing::CommandRun run = runCommand(
+            state,
+            {"move", "abc", "--north", "12.5", "--east", "-3", "--kind", "2", "--kind", "9"});
+        ASSERT_EQ(run.status, 0) << run.err;
+    });
+    for (const char* name : {"ABC.SC1", "ABC.REP", "ABC.BAK"})
+        EXPECT_EQ(readBytes(std::string("map/") + name), readBytes(std::string("move/") + name))
+            << name;
+}
+
+// A second w in the same run moves again and logs it after the first; the backup
+// and the report's start lines come from the first w only.
+TEST_F(MapTest, SecondWrite) {
+    const std::vector<std::uint8_t> bytes = writeScenery();
+    console.type(" ").type("m").typeLine("1").typeLine("0").type("w");
+    console.type(::console::KEY_UP).type(" ").type("w").type("q");
+    const Outcome outcome = runMap(state);
+    EXPECT_FALSE(outcome.exhausted);
+    EXPECT_EQ(readBytes("ABC.BAK"), bytes);
+    const std::string report = readText("ABC.REP");
+    EXPECT_EQ(report.find("Input file:"), 0u);
+    EXPECT_EQ(report.find("Input file:", 1), std::string::npos);
+    // The cursor went up to where the first w put the polygons: the second moved them again.
+    scenery::Scenery check;
+    testing_support::openScenery(check, "ABC.SC1");
+    scenery::buildObjectTable(check);
+    EXPECT_NEAR(check.table.objects[1].north, 17002, 0.001);
+    EXPECT_NEAR(check.table.objects[2].north, 17002.25, 0.001);
+}
+
+TEST_F(MapTest, ReadOnlyFileRefusesTheWrite) {
+    const std::vector<std::uint8_t> bytes = writeScenery();
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions("ABC.SC1",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing_support::Unprivileged user;
+    const auto before = folderState();
+    console.type(" ").type("m").typeLine("1").typeLine("1").type("w");
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(trimmedEnd(row(24)) + " " + trimmedEnd(row(25)),
+              "Cannot write to ABC.SC1: Permission denied (the file could only be opened for "
+              "reading); nothing was moved");
+    EXPECT_EQ(folderState(), before);
+    // The next key brings the status line back; the tags stay.
+    session::Session session;
+    console.type(" ").type("m").typeLine("1").typeLine("1").type("w").type(::console::KEY_DOWN);
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_EQ(status(),
+              statusOf("16999.0001", "18000.0001", "1.0000", 2, "north 1.0000  east 1.0000") +
+                  "  not written");
+}
+
+// The map needs the terminal; its corrections are checked as move's are.
+TEST_F(MapTest, CommandLine) {
+    writeScenery();
+    commands_testing::CommandRun run = runCommand(state, {"map", "abc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "scenshift: standard input and output must be a terminal\n");
+    for (const char* bad : {"--north", "--east"}) {
+        run = runCommand(state, {"map", "abc", bad, "12.5E1"});
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(run.err.find("an exponent goes with a whole number only"), std::string::npos)
+            << run.err;
+    }
+}
+
+}  // namespace
