@@ -31,7 +31,7 @@ _scenshift() {
         if [[ $cur == -* ]]; then
             mapfile -t COMPREPLY < <(compgen -W "--help --version" -- "$cur")
         else
-            mapfile -t COMPREPLY < <(compgen -W "report list move plot" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "report list move plot map" -- "$cur")
         fi
         return 0
     fi
@@ -42,6 +42,7 @@ _scenshift() {
         list) options="--kind --format --help" ;;
         move) options="--north --east --object --kind --rect --all --dry-run --help" ;;
         plot) options="--north --east --object --kind --rect --all --out --help" ;;
+        map) options="--north --east --help" ;;
         *) return 0 ;;
     esac
 

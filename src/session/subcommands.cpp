@@ -60,7 +60,7 @@ int runSubcommand(Session& session, const std::vector<std::string>& words, std::
     const CommandLine line = readCommandLine(arguments, out, err);
     if (line.run == CommandLine::Run::done) return line.status;
     if (line.run == CommandLine::Run::interactive) {
-        err << "scenshift: no subcommand (report, list, move or plot)\n";
+        err << "scenshift: no subcommand (report, list, move, plot or map)\n";
         return USAGE_STATUS;
     }
     return runSubcommand(session, line.arguments, out, err);

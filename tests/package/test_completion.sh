@@ -49,7 +49,7 @@ check() {
 
 names='ABC Abe abd two\ words'
 # line                                        expected completions, sorted
-check 'scenshift '                            'list move plot report'
+check 'scenshift '                            'list map move plot report'
 check 'scenshift p'                           'plot'
 check 'scenshift --'                          '--help --version'
 check 'scenshift bogus '                      ''
@@ -79,6 +79,7 @@ check 'scenshift move abc --object '          ''
 check 'scenshift move abc --rect '            ''
 check 'scenshift plot abc --'                 '--all --east --help --kind --north --object --out --rect'
 check 'scenshift plot abc --out P'            'PLOT.SVG'
+check 'scenshift map abc --'                  '--east --help --north'
 check 'scenshift list abc --out '             ''
 check 'scenshift move -- '                    "$names"
 check 'scenshift move -- abc '                ''
