@@ -9,8 +9,10 @@ namespace sc1 {
 
 namespace {
 void put(std::vector<std::uint8_t>& b, int offset, std::uint32_t value, int width) {
-    if (offset + width > static_cast<int>(b.size())) b.resize(offset + width, 0);
-    for (int i = 0; i < width; ++i) b[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    if (offset + width > static_cast<int>(b.size()))
+        b.resize(static_cast<std::size_t>(offset + width), 0);
+    for (int i = 0; i < width; ++i)
+        b[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 const int kNorthOffset[10] = {0, 16, 19, 19, 19, 19, 32, 0, 19, 27};
 const int kEastOffset[10] = {0, 12, 11, 11, 11, 11, 24, 0, 11, 19};
@@ -68,7 +70,7 @@ Record& Builder::add(int kind) { return add(kind, defaultRecordLength(kind)); }
 Record& Builder::add(int kind, int length) {
     Record r;
     r.kind = kind;
-    r.bytes.assign(length, 0);
+    r.bytes.assign(static_cast<std::size_t>(length), 0);
     r.bytes[0] = '>';
     records[kind].push_back(r);
     return records[kind].back();

@@ -80,7 +80,8 @@ const std::unordered_map<char32_t, std::uint8_t>& unicodeToPcTable() {
         std::unordered_map<char32_t, std::uint8_t> reverse;
         // 0 draws as a blank like 32; the blank must come back as 32.
         for (int pc = 1; pc < 256; ++pc)
-            reverse.emplace(PC_TO_UNICODE[pc], static_cast<std::uint8_t>(pc));
+            reverse.emplace(PC_TO_UNICODE[static_cast<std::size_t>(pc)],
+                            static_cast<std::uint8_t>(pc));
         // The ASCII control codes are themselves: a typed Tab or Enter is 9 or 13.
         for (int pc = 0; pc < 32; ++pc)
             reverse[static_cast<char32_t>(pc)] = static_cast<std::uint8_t>(pc);

@@ -78,7 +78,7 @@ std::int32_t readBased(std::string_view digits, int base) {
             break;
         }
         if (d >= base) break;
-        value = value * base + d;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
         if (value > cap) value = cap;
     }
     return roundToInt32(static_cast<double>(value));
@@ -256,8 +256,8 @@ MoveResult moveRecord(Scenery& scenery, std::int32_t position, int kind, int cod
     }
     // A marker beacon has no fixed-point pair: its position is the whole-unit pair alone.
     if (!(kind == NAV_AID && code == MARKER_BEACON)) {
-        fields[count++] = {eastOffset[kind], 4, eastCorrection};
-        fields[count++] = {northOffset[kind], 4, northCorrection};
+        fields[count++] = {eastOffset[static_cast<std::size_t>(kind)], 4, eastCorrection};
+        fields[count++] = {northOffset[static_cast<std::size_t>(kind)], 4, northCorrection};
     }
 
     // The fields do not overlap and all lie in the record's first 36 bytes. They are

@@ -273,7 +273,8 @@ std::string plotSvg(const PlotPicture& picture) {
 
     // The legend: every kind with its count; mountains have no place to be drawn.
     int total = 0;
-    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) total += picture.kindCount[kind];
+    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind)
+        total += picture.kindCount[static_cast<std::size_t>(kind)];
     double row = PLOT_TOP + 10;
     svg += "<g class=\"legend\">\n";
     svg += "<text x=\"" + number(LEGEND_LEFT) + "\" y=\"" + number(row) +
@@ -286,8 +287,8 @@ std::string plotSvg(const PlotPicture& picture) {
         svg += "<text class=\"legend-kind\" x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" +
                number(row) + "\">" + std::to_string(kind) + " " + name + "</text>\n";
         svg += "<text class=\"legend-count\" x=\"" + number(LEGEND_LEFT + 200) + "\" y=\"" +
-               number(row) + "\" text-anchor=\"end\">" + std::to_string(picture.kindCount[kind]) +
-               "</text>\n";
+               number(row) + "\" text-anchor=\"end\">" +
+               std::to_string(picture.kindCount[static_cast<std::size_t>(kind)]) + "</text>\n";
         if (STYLE[kind].shape[0] == '\0')
             svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row + 14) +
                    "\" font-size=\"10\" fill=\"#666666\">no position, not drawn</text>\n";

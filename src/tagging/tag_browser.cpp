@@ -39,7 +39,8 @@ void drawSeparatorLine(const scenery::ObjectTable& table, int index) {
     std::string_view name;
     if (index >= 1 && index <= table.objectCount) {
         const int kind = table.objects[static_cast<std::size_t>(index)].kind;
-        if (kind >= 1 && kind <= scenery::KIND_COUNT) name = scenery::kindName[kind];
+        if (kind >= 1 && kind <= scenery::KIND_COUNT)
+            name = scenery::kindName[static_cast<std::size_t>(kind)];
     }
     console::locate(SEPARATOR_ROW, 1);
     console::print(std::string(8, DOUBLE_LINE));

@@ -226,7 +226,7 @@ TEST(SectionStartTest, GivesTheSectionTableEntry) {
     scenery::Scenery sc;
     TempDir dir;
     std::vector<std::uint8_t> header(26, 0);
-    for (int k = 1; k <= 9; ++k) {
+    for (std::size_t k = 1; k <= 9; ++k) {
         header[6 + 2 * k] = static_cast<std::uint8_t>(k);
         header[7 + 2 * k] = static_cast<std::uint8_t>(0x80 + k);  // 0x8000 and more
     }

@@ -26,7 +26,7 @@ std::int32_t getLong(const std::vector<std::uint8_t>& b, std::size_t at) {
                                      static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 void putLong(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
 int getWord(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -50,7 +50,7 @@ EveryKindFile everyKind(int navAidType) {
     for (int k = 1; k <= 9; ++k) {
         sc1::Record& r = builder.add(k);
         for (std::size_t i = 3; i < r.bytes.size(); ++i)
-            r.bytes[i] = static_cast<std::uint8_t>(0x11 * k + 7 * i);
+            r.bytes[i] = static_cast<std::uint8_t>(0x11 * static_cast<std::size_t>(k) + 7 * i);
         if (k == 1) r.u8(9, navAidType);
     }
     EveryKindFile s{builder.build(), {}};
@@ -98,17 +98,21 @@ TEST(MoveRecordTest, RewritesOnlyTheCoordinateFieldsOfItsKind) {
 
             std::vector<std::uint8_t> expected = s.bytes;
             for (int at : c.northWords)
-                putWord(expected, p + at, getWord(expected, p + at) + n.north / UNIT);
+                putWord(expected, static_cast<std::size_t>(p + at),
+                        getWord(expected, static_cast<std::size_t>(p + at)) + n.north / UNIT);
             for (int at : c.eastWords)
-                putWord(expected, p + at, getWord(expected, p + at) + n.east / UNIT);
+                putWord(expected, static_cast<std::size_t>(p + at),
+                        getWord(expected, static_cast<std::size_t>(p + at)) + n.east / UNIT);
             if (c.northLong != 0) {
-                putLong(expected, p + c.northLong,
+                putLong(expected, static_cast<std::size_t>(p + c.northLong),
                         static_cast<std::int32_t>(
-                            static_cast<std::uint32_t>(getLong(expected, p + c.northLong)) +
+                            static_cast<std::uint32_t>(
+                                getLong(expected, static_cast<std::size_t>(p + c.northLong))) +
                             static_cast<std::uint32_t>(n.north)));
-                putLong(expected, p + c.eastLong,
+                putLong(expected, static_cast<std::size_t>(p + c.eastLong),
                         static_cast<std::int32_t>(
-                            static_cast<std::uint32_t>(getLong(expected, p + c.eastLong)) +
+                            static_cast<std::uint32_t>(
+                                getLong(expected, static_cast<std::size_t>(p + c.eastLong))) +
                             static_cast<std::uint32_t>(n.east)));
             }
             EXPECT_EQ(readBytes("T.SC1"), expected) << c.name << " by " << n.north << "/" << n.east;
@@ -207,10 +211,10 @@ TEST(MoveRecordTest, SumsWrapInTheWidthOfTheirField) {
     const std::int32_t p = builder.positions(2).at(0);
     scenery::moveRecord(sc, p, 2, 0, UNIT, -UNIT);
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
-    EXPECT_EQ(getWord(after, p + 3), -32768);  // grid 49151 becomes 49152
-    EXPECT_EQ(getWord(after, p + 5), 32767);
-    EXPECT_EQ(getLong(after, p + 19), -2147418113);
-    EXPECT_EQ(getLong(after, p + 11), 2147418112);
+    EXPECT_EQ(getWord(after, static_cast<std::size_t>(p + 3)), -32768);  // grid 49151 becomes 49152
+    EXPECT_EQ(getWord(after, static_cast<std::size_t>(p + 5)), 32767);
+    EXPECT_EQ(getLong(after, static_cast<std::size_t>(p + 19)), -2147418113);
+    EXPECT_EQ(getLong(after, static_cast<std::size_t>(p + 11)), 2147418112);
     EXPECT_EQ(scenery::readWordCoordinate(sc, p + 3), 49152);
 }
 
@@ -225,9 +229,12 @@ TEST(MoveRecordTest, HalfAUnitMovesTheFixedPointFieldButNotTheWord) {
         const std::int32_t p = builder.positions(2).at(0);
         scenery::moveRecord(sc, p, 2, 0, correction, 0);
         const std::vector<std::uint8_t> after = readBytes("T.SC1");
-        EXPECT_EQ(getWord(after, p + 3), getWord(before, p + 3));
-        EXPECT_EQ(getLong(after, p + 19), getLong(before, p + 19) + correction);
-        EXPECT_EQ(getLong(after, p + 11), getLong(before, p + 11));
+        EXPECT_EQ(getWord(after, static_cast<std::size_t>(p + 3)),
+                  getWord(before, static_cast<std::size_t>(p + 3)));
+        EXPECT_EQ(getLong(after, static_cast<std::size_t>(p + 19)),
+                  getLong(before, static_cast<std::size_t>(p + 19)) + correction);
+        EXPECT_EQ(getLong(after, static_cast<std::size_t>(p + 11)),
+                  getLong(before, static_cast<std::size_t>(p + 11)));
     }
 }
 
@@ -238,14 +245,19 @@ TEST(MoveRecordTest, ARecordCutShortByTheEndOfTheFileKeepsTheFileLength) {
     builder.building(4, 20000, 20000);
     std::vector<std::uint8_t> bytes = builder.build();
     const std::int32_t p = builder.positions(9).at(0);
-    bytes.resize(p + 29);  // the fixed-point north at 27 keeps two of its bytes
+    // The fixed-point north at 27 keeps two of its bytes.
+    bytes.resize(static_cast<std::size_t>(p + 29));
     openScenery(sc, "T.SC1", bytes);
     EXPECT_EQ(scenery::moveRecord(sc, p, 9, 4, 3 * UNIT + 0x1234, UNIT), MoveResult::moved);
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
     ASSERT_EQ(after.size(), bytes.size());
-    const int lowNorth = bytes[p + 27] | bytes[p + 28] << 8;
-    EXPECT_EQ(after[p + 27] | after[p + 28] << 8, (lowNorth + 0x1234) & 0xFFFF);
-    EXPECT_EQ(getWord(after, p + 3), getWord(bytes, p + 3) + 3);
+    const int lowNorth =
+        bytes[static_cast<std::size_t>(p + 27)] | bytes[static_cast<std::size_t>(p + 28)] << 8;
+    EXPECT_EQ(
+        after[static_cast<std::size_t>(p + 27)] | after[static_cast<std::size_t>(p + 28)] << 8,
+        (lowNorth + 0x1234) & 0xFFFF);
+    EXPECT_EQ(getWord(after, static_cast<std::size_t>(p + 3)),
+              getWord(bytes, static_cast<std::size_t>(p + 3)) + 3);
 }
 
 TEST(MoveRecordTest, ARefusedWriteEndsTheProgramAndLeavesTheFileAsItWas) {
@@ -304,7 +316,7 @@ TEST(MoveRecordTest, OneWriteChangesTheSameBytesAsFieldByFieldAdds) {
         const std::int32_t p = s.position[c.kind];
         for (std::size_t kept = 0; kept <= 41; ++kept) {
             std::vector<std::uint8_t> bytes = s.bytes;
-            if (kept <= 40) bytes.resize(p + kept);
+            if (kept <= 40) bytes.resize(static_cast<std::size_t>(p) + kept);
             for (const auto& n : corrections) {
                 TempDir dir;
                 openScenery(sc, "ONE.SC1", bytes);

@@ -24,8 +24,8 @@ constexpr double BIAS = 4.999999873689376e-05;
 struct HandLaid {
     explicit HandLaid(std::size_t size) : bytes(size, 0) {}
     void start(int kind, int position) {
-        bytes[6 + 2 * kind] = static_cast<std::uint8_t>(position);
-        bytes[7 + 2 * kind] = static_cast<std::uint8_t>(position >> 8);
+        bytes[static_cast<std::size_t>(6 + 2 * kind)] = static_cast<std::uint8_t>(position);
+        bytes[static_cast<std::size_t>(7 + 2 * kind)] = static_cast<std::uint8_t>(position >> 8);
     }
     // A record marker with its signed length at position.
     void record(std::size_t position, int length) {
@@ -58,16 +58,16 @@ scenery::BuildResult buildRecording(scenery::Scenery& sc, std::vector<Progress>&
 std::vector<std::int32_t> tablePositions(const scenery::ObjectTable& table, int kind) {
     std::vector<std::int32_t> positions;
     const int first = table.firstIndex(kind);
-    for (int i = first; i < first + table.kindCount[kind]; ++i) {
-        EXPECT_EQ(table.objects[i].kind, kind);
-        positions.push_back(table.objects[i].position);
+    for (int i = first; i < first + table.kindCount[static_cast<std::size_t>(kind)]; ++i) {
+        EXPECT_EQ(table.objects[static_cast<std::size_t>(i)].kind, kind);
+        positions.push_back(table.objects[static_cast<std::size_t>(i)].position);
     }
     return positions;
 }
 
 int sumOfKindCounts(const scenery::ObjectTable& table) {
     int sum = 0;
-    for (int k = 1; k <= 9; ++k) sum += table.kindCount[k];
+    for (int k = 1; k <= 9; ++k) sum += table.kindCount[static_cast<std::size_t>(k)];
     return sum;
 }
 
@@ -79,7 +79,7 @@ TEST(BuildObjectTableTest, AFileWithNineEmptySectionsHasNoObjectsAndNoProgressLi
     std::vector<Progress> progress;
     EXPECT_EQ(buildRecording(sc, progress), scenery::BuildResult::complete);
     EXPECT_EQ(sc.table.objectCount, 0);
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(sc.table.kindCount[k], 0) << k;
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(sc.table.kindCount[static_cast<std::size_t>(k)], 0) << k;
     EXPECT_TRUE(progress.empty());
 }
 
@@ -158,9 +158,9 @@ TEST(BuildObjectTableTest, SectionStartsOf0x8000AndMoreArePositionsNotNegativeNu
     openScenery(sc, "T.SC1", file.bytes);
     scenery::buildObjectTable(sc);
     EXPECT_EQ(tablePositions(sc.table, 9), (std::vector<std::int32_t>{0x8000, 0x8000 + 31}));
-    EXPECT_EQ(sc.table.objects[sc.table.firstIndex(9)].code, 32);
+    EXPECT_EQ(sc.table.objects[static_cast<std::size_t>(sc.table.firstIndex(9))].code, 32);
     EXPECT_EQ(tablePositions(sc.table, 6), (std::vector<std::int32_t>{0xFFF0}));
-    EXPECT_EQ(sc.table.objects[sc.table.firstIndex(6)].subcode, 64);
+    EXPECT_EQ(sc.table.objects[static_cast<std::size_t>(sc.table.firstIndex(6))].subcode, 64);
 }
 
 TEST(BuildObjectTableTest, SectionStartsBeyondTheEndOfTheFileGiveEmptySections) {
@@ -219,7 +219,7 @@ TEST(RegisterObjectTest, TakesEachKindsFieldsFromItsOwnOffsets) {
     EXPECT_EQ(mountain.north, 0.0);
     EXPECT_EQ(mountain.east, 0.0);
     EXPECT_EQ(mountain.range, 0x1234);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(sc.table.objects[i].tagged, 0);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(sc.table.objects[static_cast<std::size_t>(i)].tagged, 0);
 }
 
 TEST(BuildObjectTableTest, FirstIndexCountsTheKindsBefore) {
@@ -236,7 +236,8 @@ TEST(BuildObjectTableTest, FirstIndexCountsTheKindsBefore) {
     EXPECT_EQ(sc.table.firstIndex(1), 1);
     EXPECT_EQ(sc.table.firstIndex(2), 6);
     EXPECT_EQ(sc.table.firstIndex(3), 13);
-    EXPECT_EQ(sc.table.objects[sc.table.firstIndex(3) + 1].range, 101);  // object 2 of kind 3
+    EXPECT_EQ(sc.table.objects[static_cast<std::size_t>(sc.table.firstIndex(3) + 1)].range,
+              101);  // object 2 of kind 3
     EXPECT_EQ(sc.table.objects[14].position, b.positions(3).at(1));
     EXPECT_EQ(sc.table.firstIndex(4), 16);
     EXPECT_EQ(sc.table.firstIndex(9), 16);
@@ -385,7 +386,8 @@ TEST(BuildObjectTableTest, ATruncatedFileEndsItsChainAndReadsMissingBytesAsZero)
     b.building(10, 20000, 20000).i32(19, 0x7FFF1234).i32(27, 0x55555555);
     std::vector<std::uint8_t> bytes = b.build();
     const std::int32_t last = b.positions(9).at(1);
-    bytes.resize(last + 21);  // the second building keeps two bytes of its east field
+    bytes.resize(static_cast<std::size_t>(
+        last + 21));  // the second building keeps two bytes of its east field
     openScenery(sc, "T.SC1", bytes);
     scenery::buildObjectTable(sc);
     ASSERT_EQ(sc.table.objectCount, 2);

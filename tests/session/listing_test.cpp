@@ -105,7 +105,7 @@ TEST_F(ListingTest, AllKindsThroughEveryPause) {
         const int count = counts.contains(k) ? counts.at(k) : 0;
         std::string title = scenery::plainNumber(k);
         title.resize(4, ' ');
-        title += scenery::kindName[k];
+        title += scenery::kindName[static_cast<std::size_t>(k)];
         title.resize(14, ' ');
         expected.push_back(padded(title + "total:" + scenery::plainNumber(count)));
         if (count > 21) expected.push_back(padded(std::string(report::LIST_HEADER)));

@@ -228,7 +228,7 @@ TEST_F(MainMenuTest, ChoiceThreeMovesAndRebuilds) {
     EXPECT_EQ(moved.kind, 2);
     EXPECT_NEAR(moved.north, 17020 + 2, 0.001);
     for (int i = 1; i <= state.scenery.table.objectCount; ++i)
-        EXPECT_EQ(state.scenery.table.objects[i].tagged, 0) << i;
+        EXPECT_EQ(state.scenery.table.objects[static_cast<std::size_t>(i)].tagged, 0) << i;
     const std::string report = readText("ABC.REP");
     ASSERT_GT(report.size(), start().size());
     EXPECT_EQ(report.substr(0, start().size()), start());

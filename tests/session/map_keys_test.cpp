@@ -62,7 +62,7 @@ std::string statusOf(const std::string& north, const std::string& east, const st
 std::vector<int> taggedIndices(const scenery::ObjectTable& table) {
     std::vector<int> indices;
     for (int i = 1; i <= table.objectCount; ++i)
-        if (table.objects[i].tagged) indices.push_back(i);
+        if (table.objects[static_cast<std::size_t>(i)].tagged) indices.push_back(i);
     return indices;
 }
 

@@ -24,12 +24,12 @@ struct Placed {
 scenery::ObjectTable tableOf(const std::vector<Placed>& objects) {
     scenery::ObjectTable table;
     for (const Placed& p : objects) {
-        scenery::ObjectEntry& e = table.objects[++table.objectCount];
+        scenery::ObjectEntry& e = table.objects[static_cast<std::size_t>(++table.objectCount)];
         e.kind = static_cast<std::int16_t>(p.kind);
         e.north = p.north;
         e.east = p.east;
         e.tagged = p.tagged ? 1 : 0;
-        ++table.kindCount[p.kind];
+        ++table.kindCount[static_cast<std::size_t>(p.kind)];
     }
     return table;
 }
@@ -188,7 +188,9 @@ TEST(MapDrawing, FitShowsEveryObject) {
         EXPECT_EQ(view.north, 500 + c.northSpan / 2);
         EXPECT_EQ(view.east, 700 + c.eastSpan / 2);
         for (int i : {1, 3})
-            EXPECT_TRUE(cellOf(view, table.objects[i].north, table.objects[i].east)) << i;
+            EXPECT_TRUE(cellOf(view, table.objects[static_cast<std::size_t>(i)].north,
+                               table.objects[static_cast<std::size_t>(i)].east))
+                << i;
     }
     const MapView empty = session::fitView(tableOf({{scenery::MOUNTAIN, 0, 0}}), 79, 17);
     EXPECT_EQ(empty.unitsPerCell, 1);

@@ -56,7 +56,7 @@ TEST_F(SessionStartTest, StartUpScreenFilesAndHeader) {
 
     EXPECT_EQ(state.baseName, "ABC");
     EXPECT_EQ(state.scenery.fileLength, static_cast<std::int32_t>(bytes.size()));
-    for (int k = 1; k <= 9; ++k)
+    for (std::size_t k = 1; k <= 9; ++k)
         EXPECT_EQ(state.scenery.SectionTable[k], bytes[6 + 2 * k] + 256 * bytes[7 + 2 * k]) << k;
     EXPECT_EQ(state.scenery.SectionTable[10], state.scenery.fileLength);
     EXPECT_EQ(state.scenery.table.objectCount, 5);
@@ -120,7 +120,7 @@ TEST_F(SessionStartTest, ShortAndMissingFiles) {
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
         EXPECT_EQ(state.scenery.fileLength, c.length);
         EXPECT_EQ(state.scenery.SectionTable[1], c.firstSection);
-        for (int k = 2; k <= 9; ++k) EXPECT_EQ(state.scenery.SectionTable[k], 0);
+        for (std::size_t k = 2; k <= 9; ++k) EXPECT_EQ(state.scenery.SectionTable[k], 0);
         EXPECT_EQ(state.scenery.table.objectCount, 0);
         EXPECT_EQ(row(5), padded("length: " + scenery::plainNumber(c.length)));
         EXPECT_TRUE(fs::exists("ABC.SC1"));

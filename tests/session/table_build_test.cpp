@@ -27,8 +27,8 @@ using testing_support::TempDir;
 struct HandLaid {
     explicit HandLaid(std::size_t size) : bytes(size, 0) {}
     void start(int kind, int position) {
-        bytes[6 + 2 * kind] = static_cast<std::uint8_t>(position);
-        bytes[7 + 2 * kind] = static_cast<std::uint8_t>(position >> 8);
+        bytes[static_cast<std::size_t>(6 + 2 * kind)] = static_cast<std::uint8_t>(position);
+        bytes[static_cast<std::size_t>(7 + 2 * kind)] = static_cast<std::uint8_t>(position >> 8);
     }
     // A record marker with its signed length at position.
     void record(std::size_t position, int length) {

@@ -481,7 +481,7 @@ TEST_F(CommandsTest, DryRunOfAMoveThatBreaksTheRecordChain) {
         bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
         bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
     };
-    for (int kind = 1; kind <= 9; ++kind) word(6 + 2 * kind, 59);  // empty sections: byte 59 is 0
+    for (std::size_t k = 1; k <= 9; ++k) word(6 + 2 * k, 59);      // empty sections: byte 59 is 0
     word(10, 26);                                                  // polygons start at 26
     bytes[26] = '>';
     word(27, 4);       // the next record starts 4 bytes on, at 30

@@ -59,7 +59,8 @@ TEST_F(ListTest, TextIsTheScreenListing) {
         session::listKind(state.scenery.table, kind);  // on the scripted screen, from the table just built
         const std::vector<std::string> listed = lines(one.out);
         ASSERT_EQ(listed.size(),
-                  2u + static_cast<std::size_t>(state.scenery.table.kindCount[kind]));
+                  2u + static_cast<std::size_t>(
+                           state.scenery.table.kindCount[static_cast<std::size_t>(kind)]));
         for (std::size_t r = 0; r < listed.size(); ++r)
             EXPECT_EQ(session_testing::padded(listed[r]),
                       console::rowText(static_cast<int>(r) + 1));
@@ -97,7 +98,7 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
 
     for (int i = 1; i <= table.objectCount; ++i) {
         SCOPED_TRACE(i);
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(i)];
         const Json& r = list[static_cast<std::size_t>(i - 1)];
         const int n = table.numberInKind(i);
         EXPECT_EQ(r["kind"].get<double>(), o.kind);

@@ -109,7 +109,8 @@ TEST_F(PlotTest, OneMarkerPerObjectWithAPosition) {
               static_cast<std::size_t>(table.objectCount - table.kindCount[7]));
     for (int kind = 1; kind <= 9; ++kind)
         EXPECT_EQ(withClass(all, "marker kind-" + std::to_string(kind)).size(),
-                  static_cast<std::size_t>(kind == 7 ? 0 : table.kindCount[kind]))
+                  static_cast<std::size_t>(
+                      kind == 7 ? 0 : table.kindCount[static_cast<std::size_t>(kind)]))
             << kind;
     // Each marker tells which object it is when pointed at.
     EXPECT_NE(svg.find("<title>1   2 17020.0000 18010.0000     3      Outer Marker</title>"),
@@ -121,10 +122,11 @@ TEST_F(PlotTest, OneMarkerPerObjectWithAPosition) {
     ASSERT_EQ(kinds.size(), 9u);
     ASSERT_EQ(counts.size(), 9u);
     for (int kind = 1; kind <= 9; ++kind) {
-        EXPECT_EQ(kinds[kind - 1].text,
+        EXPECT_EQ(kinds[static_cast<std::size_t>(kind - 1)].text,
                   std::to_string(kind) + " " +
                       std::string(scenery::kindName[static_cast<std::size_t>(kind)]));
-        EXPECT_EQ(counts[kind - 1].text, std::to_string(table.kindCount[kind]));
+        EXPECT_EQ(counts[static_cast<std::size_t>(kind - 1)].text,
+                  std::to_string(table.kindCount[static_cast<std::size_t>(kind)]));
     }
     EXPECT_EQ(withClass(all, "legend-marker kind-7").size(), 0u);
     EXPECT_NE(svg.find("no position, not drawn"), std::string::npos);

@@ -145,7 +145,7 @@ TEST_P(BaseNameTest, FormsTheFilesAndRunsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedNames, BaseNameTest, ::testing::ValuesIn(NAME_CASES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // A name with shell characters and no scenery file behind it: the file is created
 // empty, no backup appears, and still nothing runs.
@@ -199,7 +199,8 @@ TEST_F(TypedInputTest, FiveThousandCharactersStopAtTheLongestLine) {
     EXPECT_EQ(console::bellCount(), 5000 - 255);
     const std::vector<std::string> echo = screenRows({NAME_PROMPT + std::string(255, 'a')});
     ASSERT_EQ(echo.size(), 4u);
-    for (int r = 0; r < 4; ++r) EXPECT_EQ(row(3 + r), echo[r]) << "row " << 3 + r;
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(row(3 + r), echo[static_cast<std::size_t>(r)]) << "row " << 3 + r;
 
     ASSERT_TRUE(outcome.ended) << console::screenDump();
     EXPECT_NE(outcome.end.status, 0);
@@ -309,7 +310,7 @@ TEST_P(CorrectionTest, NorthAndEastTakeADefinedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LongCorrections, CorrectionTest, ::testing::ValuesIn(CORRECTION_CASES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // Tab, arrows, Esc, function keys and control characters typed while a correction
 // is entered stay out of the text and do not move the field selection.
@@ -335,7 +336,8 @@ TEST_F(TypedInputTest, KeysInsideTheCorrectionEntryAreIgnored) {
 
 std::uint32_t storedAt(const std::vector<std::uint8_t>& file, std::size_t at, int width) {
     std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = (value << 8) | file[at + i];
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | file[at + static_cast<std::size_t>(i)];
     return value;
 }
 
@@ -375,7 +377,8 @@ TEST_F(TypedInputTest, FortyDigitCorrectionsMoveAndWrap) {
     for (const Field& f : fields) {
         const std::uint32_t value = storedAt(before, p + f.offset, f.width) + f.added;
         for (int i = 0; i < f.width; ++i)
-            expected[p + f.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+            expected[p + f.offset + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(value >> (8 * i));
     }
     EXPECT_EQ(after, expected);
 

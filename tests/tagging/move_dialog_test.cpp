@@ -129,8 +129,8 @@ TEST_P(FieldMoveTest, SelectsTheFieldOfTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldMoveTest, ::testing::ValuesIn(FIELD_MOVES),
-                         [](const auto& info) {
-                             return "From" + std::to_string(info.param.from) + info.param.keyName;
+                         [](const auto& param) {
+                             return "From" + std::to_string(param.param.from) + param.param.keyName;
                          });
 
 // Esc while a field is selected leaves the screen, the corrections and the tags
@@ -226,7 +226,7 @@ TEST_P(CorrectionEntryTest, SetsTheCorrectionAndShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CorrectionEntryTest, ::testing::ValuesIn(CORRECTION_ENTRIES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // While the line is typed: row 3 blank, the field's 11 characters blanked black on
 // white, the echo in the same colours from column 18.

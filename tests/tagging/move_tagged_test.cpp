@@ -170,7 +170,7 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
 
     std::vector<std::uint8_t> expected = bytes;
     for (int i : c.tagged) {
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(i)];
         applyMove(expected, o.position, o.kind, o.code, c.north, c.east);
     }
     const std::vector<std::uint8_t> after = readBytes("T.SC1");
@@ -179,8 +179,12 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
         EXPECT_EQ(after[at], expected[at]) << "byte " << at;
     // The table is left as it was: the same coordinates and tags.
     for (int i = 1; i <= table.objectCount; ++i) {
-        EXPECT_EQ(scenery.table.objects[i].north, table.objects[i].north) << i;
-        EXPECT_EQ(scenery.table.objects[i].tagged, table.objects[i].tagged) << i;
+        EXPECT_EQ(scenery.table.objects[static_cast<std::size_t>(i)].north,
+                  table.objects[static_cast<std::size_t>(i)].north)
+            << i;
+        EXPECT_EQ(scenery.table.objects[static_cast<std::size_t>(i)].tagged,
+                  table.objects[static_cast<std::size_t>(i)].tagged)
+            << i;
     }
     // One log line on the screen per tagged object; the corrections are kept.
     for (std::size_t k = 0; k < c.tagged.size(); ++k)
@@ -194,7 +198,7 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeMoveTest, ::testing::ValuesIn(MOVE_CASES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // The cases of the file layout, on the bytes themselves.
 TEST_F(MoveTaggedTest, FieldsOfSingleKinds) {
@@ -268,7 +272,7 @@ TEST_F(MoveTaggedTest, TheLogScrollsWithinRowsEightToTwentyFour) {
     builder.navAid(5, 0, 16000, 16000);
     builder.add(2).at(16500, 16500);
     open(builder);  // nav aid 1, polygon 2, buildings 3 to 22
-    for (int i = 1; i <= 22; ++i) scenery.table.objects[i].tagged = 1;
+    for (int i = 1; i <= 22; ++i) scenery.table.objects[static_cast<std::size_t>(i)].tagged = 1;
     console::locate(7, 1);
     console::print("row seven");
     console::setWindow(8, 24);
@@ -295,7 +299,7 @@ TEST_F(MoveTaggedTest, ChoiceThreeTwiceThenTaggedAgain) {
     const scenery::ObjectTable table = scenery.table;
     std::vector<std::uint8_t> once = bytes;
     for (int i : {4, 9}) {
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(i)];
         applyMove(once, o.position, o.kind, o.code, 819200, -3 * UNIT);
     }
 
@@ -322,7 +326,7 @@ TEST_F(MoveTaggedTest, ChoiceThreeTwiceThenTaggedAgain) {
     choiceThree();
     std::vector<std::uint8_t> twice = once;
     for (int i : {4, 9}) {
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(i)];
         applyMove(twice, o.position, o.kind, o.code, 819200, -3 * UNIT);
     }
     EXPECT_EQ(readBytes("T.SC1"), twice);

@@ -112,7 +112,7 @@ TEST_P(BrowseMoveTest, EndsOnTheObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BrowseMoveTest, ::testing::ValuesIn(BROWSE_MOVES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // A digit for a kind without objects, when no later kind has any, ends on the last object.
 TEST_F(TagBrowserTest, DigitPastTheLastObjectClamps) {

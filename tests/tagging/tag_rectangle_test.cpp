@@ -89,7 +89,7 @@ TEST_P(RectangleTest, TagsTheObjectsInsideBothBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, RectangleTest, ::testing::ValuesIn(RECTANGLES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // Objects tagged before stay tagged, inside the rectangle or outside it.
 TEST_F(TagRectangleTest, EarlierTagsAreKept) {
@@ -207,7 +207,7 @@ TEST_P(PickMoveTest, MovesThePick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PickMoveTest, ::testing::ValuesIn(PICK_MOVES),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 // With no objects the picks stay at 1, the window shows its placeholders, the
 // separator no kind name, and nothing is tagged.
