@@ -371,7 +371,10 @@ TextFile::~TextFile() {
 
 bool TextFile::open(const std::string& name, std::string& error) {
     close();
-    fd_ = openFile(name, O_WRONLY | O_CREAT | O_TRUNC);
+    // Emptied once, then written at its end: when another run empties and
+    // rewrites the same file meanwhile, this run's lines follow what is there
+    // instead of landing at an old offset beyond its end (a hole of NUL bytes).
+    fd_ = openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
     if (fd_ < 0) {
         error = "Cannot open " + name + ": " + reason(errno);
         return false;

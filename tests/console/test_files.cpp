@@ -49,9 +49,11 @@ TEST(BinaryFileTest, BytesOutsideTheFileReadAsZero) {
     ASSERT_TRUE(file.open("A.SC1", error));
     std::uint8_t buffer[4] = {1, 1, 1, 1};
     file.read(2, buffer, 4);
-    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4), (std::vector<std::uint8_t>{7, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4),
+              (std::vector<std::uint8_t>{7, 0, 0, 0}));
     file.read(-2, buffer, 4);
-    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4), (std::vector<std::uint8_t>{0, 0, 9, 8}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4),
+              (std::vector<std::uint8_t>{0, 0, 9, 8}));
     file.read(100000, buffer, 2);
     EXPECT_EQ(buffer[0], 0);
 }
@@ -155,14 +157,34 @@ TEST(TextFileTest, ClosingAllFilesWritesOutAnUnfinishedLine) {
 
 TEST(TextFileTest, AnExistingFileIsEmptied) {
     TempDir dir;
-    {
-        std::ofstream("A.REP") << "old contents";
-    }
+    { std::ofstream("A.REP") << "old contents"; }
     TextFile file;
     std::string error;
     ASSERT_TRUE(file.open("A.REP", error));
     file.close();
     EXPECT_EQ(readText("A.REP"), "");
+}
+
+// A second run empties and rewrites the report file while the first still has it
+// open: the first run's next lines follow the second's, and no NUL bytes fill the
+// gap up to the first run's old end.
+TEST(TextFileTest, LinesAfterAnotherRunEmptiedTheFileFollowItsContent) {
+    TempDir dir;
+    TextFile first;
+    std::string error;
+    ASSERT_TRUE(first.open("A.REP", error)) << error;
+    first.write("first run, a long line before the other run starts");
+    first.endLine();
+    {
+        TextFile second;
+        ASSERT_TRUE(second.open("A.REP", error)) << error;
+        second.write("second");
+        second.endLine();
+    }
+    first.write("first again");
+    first.endLine();
+    first.close();
+    EXPECT_EQ(readText("A.REP"), "second\r\nfirst again\r\n");
 }
 
 TEST(TextFileTest, ARefusedWriteEndsTheProgramNamingTheFileAndReason) {
@@ -197,7 +219,10 @@ TEST(FileNames, AreResolvedIgnoringCaseWhenTheExactNameIsMissing) {
 
 TEST(FileNames, PcCharactersBecomeUtf8) {
     EXPECT_EQ(systemName("ABC.SC1"), "ABC.SC1");
-    EXPECT_EQ(systemName("\x8e" "BC"), "\xc3\x84" "BC");  // Ä
+    EXPECT_EQ(systemName("\x8e"
+                         "BC"),
+              "\xc3\x84"
+              "BC");  // Ä
 }
 
 TEST(Copy, MakesAByteForByteCopyAndReplacesAnOldOne) {
