@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -50,7 +53,9 @@ std::string findIgnoringCase(const std::string& folder, const std::string& compo
     return found;
 }
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -192,7 +197,9 @@ bool copyFile(const std::string& from, const std::string& to) {
 
 // ---- BinaryFile ----
 
-BinaryFile::~BinaryFile() { close(); }
+BinaryFile::~BinaryFile() {
+    close();
+}
 
 bool BinaryFile::openWith(const std::string& name, int flags, std::string& error) {
     close();
@@ -284,8 +291,8 @@ bool BinaryFile::readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, 
     ++readCalls_;
     if (inMemory_) {
         whole = memory_.size() <= limit;
-        bytes.assign(memory_.begin(),
-                     memory_.begin() + static_cast<std::ptrdiff_t>(std::min(limit, memory_.size())));
+        bytes.assign(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(limit, memory_.size())));
         return true;
     }
     if (fd_ < 0) return true;
@@ -305,8 +312,8 @@ bool BinaryFile::readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, 
             bytes.resize(std::min(bytes.size() * 2, cap));
             ++readCalls_;
         }
-        ssize_t n = ::pread(fd_, bytes.data() + have, bytes.size() - have,
-                            static_cast<off_t>(have));
+        ssize_t n =
+            ::pread(fd_, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = "Cannot read " + name_ + ": " + reason(errno);
@@ -338,8 +345,8 @@ void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int coun
         return;
     }
     while (first < last) {
-        ssize_t n = ::pwrite(fd_, data + (first - position), static_cast<std::size_t>(last - first),
-                             first);
+        ssize_t n =
+            ::pwrite(fd_, data + (first - position), static_cast<std::size_t>(last - first), first);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) fatalError("Cannot write to " + name_ + ": " + reason(n < 0 ? errno : ENOSPC));
         first += n;
@@ -349,6 +356,45 @@ void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int coun
 void BinaryFile::sync() {
     if (fd_ >= 0 && !readOnly_ && fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         fatalError("Cannot write to " + name_ + ": " + reason(errno));
+}
+
+namespace {
+
+// Wakes a flock() that waits too long; it only interrupts the call.
+void interruptWait(int) {}
+
+}  // namespace
+
+bool BinaryFile::lockForWriting(int waitMilliseconds) {
+    if (inMemory_) return true;
+    if (fd_ < 0) return false;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK || waitMilliseconds <= 0) return false;
+    // The other run holds the lock: a blocking wait with a deadline, the timer's
+    // signal interrupting the wait when the deadline comes first.
+    struct sigaction wake {
+    }, previous{};
+    wake.sa_handler = interruptWait;
+    sigemptyset(&wake.sa_mask);
+    wake.sa_flags = 0;  // no restart: the signal ends the wait
+    sigaction(SIGALRM, &wake, &previous);
+    sigset_t alarmOnly, before;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, &before);
+    itimerval deadline{};
+    deadline.it_value.tv_sec = waitMilliseconds / 1000;
+    deadline.it_value.tv_usec = (waitMilliseconds % 1000) * 1000;
+    itimerval none{};
+    setitimer(ITIMER_REAL, &deadline, nullptr);
+    int result = flock(fd_, LOCK_EX);
+    const int waitError = errno;
+    setitimer(ITIMER_REAL, &none, nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGALRM, &previous, nullptr);
+    // Once more without waiting: the lock may have come free as the timer fired.
+    if (result != 0 && waitError == EINTR) result = flock(fd_, LOCK_EX | LOCK_NB);
+    return result == 0;
 }
 
 std::int64_t BinaryFile::size() const {

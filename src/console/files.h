@@ -29,7 +29,7 @@ bool copyFile(const std::string& from, const std::string& to);
 void closeAllFiles() noexcept;
 
 class BinaryFile {
-public:
+  public:
     BinaryFile() = default;
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
@@ -55,6 +55,11 @@ public:
     // Forces written bytes to the disk; a failure ends the program like a refused write.
     void sync();
     std::int64_t size() const;
+    // Takes the advisory write lock of the open file (flock, exclusive), held until
+    // the file is closed; another run that holds it is waited for at most
+    // waitMilliseconds. Returns false when the lock could not be had by then. A
+    // file held in memory has nothing to lock.
+    bool lockForWriting(int waitMilliseconds);
     // Number of read calls so far (for the benchmarks).
     std::uint64_t readCalls() const { return readCalls_; }
 
@@ -72,7 +77,7 @@ public:
     bool readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, bool& whole,
                    std::string& error);
 
-private:
+  private:
     bool openWith(const std::string& name, int flags, std::string& error);
 
     int fd_ = -1;
@@ -91,7 +96,7 @@ private:
 bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error);
 
 class TextFile {
-public:
+  public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -115,7 +120,7 @@ public:
     // 1 at the start of a line, one more for every character written.
     int column() const { return column_; }
 
-private:
+  private:
     bool writePending();
 
     int fd_ = -1;

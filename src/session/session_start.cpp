@@ -13,7 +13,8 @@ namespace session {
 // The base name and extension are PC text; an existing file whose name differs
 // only in case is taken as it is.
 std::string sessionFileName(std::string_view baseName, std::string_view extension) {
-    return console::resolveFileName(console::systemName(std::string(baseName) + std::string(extension)));
+    return console::resolveFileName(
+        console::systemName(std::string(baseName) + std::string(extension)));
 }
 
 std::string toCapitals(std::string_view text) {
@@ -26,6 +27,19 @@ std::string toCapitals(std::string_view text) {
 void closeFiles(Session& session) {
     session.scenery.file.close();
     session.reportFile.close();
+}
+
+namespace {
+
+// How long a run waits for another one to let go of the scenery file.
+constexpr int LOCK_WAIT_MILLISECONDS = 2000;
+
+}  // namespace
+
+void lockSceneryFile(Session& session) {
+    console::BinaryFile& file = session.scenery.file;
+    if (file.readOnly() || file.lockForWriting(LOCK_WAIT_MILLISECONDS)) return;
+    console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
 }
 
 void startSession(Session& session) {
@@ -60,6 +74,7 @@ void openSession(Session& session, std::string_view typedName) {
     console::print("open " + session.baseName + ".SC1 for binary input");
     std::string error;
     if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
+    lockSceneryFile(session);
     scenery::readHeader(session.scenery);
 
     console::printLine("; open " + session.baseName + ".REP for report output");

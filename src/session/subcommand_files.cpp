@@ -19,6 +19,7 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
     const bool opened =
         access == Access::read ? file.openReadOnly(name, error) : file.openExisting(name, error);
     if (!opened) console::fatalError(error);
+    if (access == Access::write) lockSceneryFile(session);
     scenery::readHeader(session.scenery);
     buildTable(session.scenery);
 }

@@ -1,0 +1,100 @@
+// The scenery file and its companions when something else works on them too:
+// another run holding the scenery file, a scenery file that is not a regular
+// file, report and backup names that lead to the scenery file, a backup that
+// cannot be made, a file rewritten behind the session's back, a log that cannot
+// be written.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "console/files.h"
+#include "console/screen.h"
+#include "test_commands_support.h"
+
+namespace fs = std::filesystem;
+using namespace commands_testing;
+using testing_support::readBytes;
+
+namespace {
+
+class FileSafetyTest : public CommandTest {};
+
+// A second process's hold on the file, as another run has it.
+class HeldLock {
+  public:
+    explicit HeldLock(const std::string& name) : fd_(::open(name.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+// ---- another run holds the scenery file ----
+
+TEST_F(FileSafetyTest, WritersAreRefusedWhileAnotherRunHoldsTheFileAndReadersAreNot) {
+    const std::vector<std::uint8_t> bytes = writeEveryKind();
+    HeldLock other("ABC.SC1");
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+    };
+    const Case cases[] = {
+        {{"move", "abc", "--north", "1", "--east", "0", "--all"}, 1},
+        {{"report", "abc"}, 1},
+        {{"move", "abc", "--north", "1", "--east", "0", "--all", "--dry-run"}, 0},
+        {{"list", "abc"}, 0},
+        {{"plot", "abc", "--out", "A.SVG"}, 0},
+    };
+    for (const Case& c : cases) {
+        session::Session session;
+        const CommandRun run = commands_testing::runCommand(session, c.words);
+        EXPECT_EQ(run.status, c.status) << c.words[0] << ": " << run.err;
+        if (c.status == 1) {
+            EXPECT_EQ(run.err, "ABC.SC1 is in use by another Scenshift run\n");
+        }
+    }
+    EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+    EXPECT_FALSE(fs::exists("ABC.REP"));
+    EXPECT_FALSE(fs::exists("ABC.BAK"));
+}
+
+TEST_F(FileSafetyTest, TheInteractiveStartEndsWhileAnotherRunHoldsTheFile) {
+    const std::vector<std::uint8_t> bytes = writeEveryKind();
+    HeldLock other("ABC.SC1");
+    console.typeLine("abc").type("5");
+    const session_testing::Outcome outcome = runProgram();
+    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    EXPECT_EQ(outcome.end.status, 1);
+    EXPECT_EQ(outcome.end.message, "ABC.SC1 is in use by another Scenshift run");
+    EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+    EXPECT_FALSE(fs::exists("ABC.REP"));
+}
+
+TEST_F(FileSafetyTest, ASessionHoldsTheFileUntilItEnds) {
+    writeEveryKind();
+    console.typeLine("abc");
+    bool heldDuringSession = false;
+    console.onKey = [&](const std::string&) {
+        if (heldDuringSession) return;
+        const int fd = ::open("ABC.SC1", O_RDONLY | O_CLOEXEC);
+        heldDuringSession = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+    };
+    console.type("5");
+    const session_testing::Outcome outcome = runProgram();
+    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    EXPECT_TRUE(heldDuringSession);
+    const int fd = ::open("ABC.SC1", O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock outlives the session";
+    ::close(fd);
+}
+
+}  // namespace
