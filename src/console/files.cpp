@@ -83,6 +83,29 @@ int openFile(const std::string& name, int flags) {
     return fd;
 }
 
+// Set by openRegular() for a name that is there but is not a regular file.
+constexpr int NOT_REGULAR = -2;
+
+// Opens name with flags when it is a regular file once links are followed: a pipe
+// would block the open or the reads for ever and a device would never end, so
+// anything else is refused (NOT_REGULAR) without waiting. Returns the descriptor,
+// -1 with errno, or NOT_REGULAR.
+int openRegular(const std::string& name, int flags) {
+    int fd = openFile(name, flags | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return NOT_REGULAR;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string notRegularMessage(const std::string& name) {
+    return "Cannot open " + name + ": not a regular file";
+}
+
 // Every open file, so that the way out of the program can close them all. The
 // lists outlive every file (program-wide files are destroyed at exit too).
 std::vector<BinaryFile*>& openBinaryFileList() {
@@ -142,6 +165,10 @@ void closeAllFiles() noexcept {
     }
 }
 
+bool fileExists(const std::string& name) {
+    return exists(name);
+}
+
 std::string resolveFileName(const std::string& name) {
     if (name.empty() || exists(name)) return name;
     std::string resolved = name[0] == '/' ? "/" : "";
@@ -177,7 +204,7 @@ std::string systemName(std::string_view pcText) {
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
-    int in = openFile(from, O_RDONLY);
+    int in = openRegular(from, O_RDONLY);
     if (in < 0) return false;
     struct stat st;
     const mode_t mode = fstat(in, &st) == 0 ? (st.st_mode & 0777) : newFileMode();
@@ -203,18 +230,29 @@ BinaryFile::~BinaryFile() {
 
 bool BinaryFile::openWith(const std::string& name, int flags, std::string& error) {
     close();
-    fd_ = openFile(name, O_RDWR | flags);
-    if (fd_ < 0) {
+    fd_ = openRegular(name, O_RDWR | flags);
+    if (fd_ == -1) {
         int writeError = errno;
         if (writeError == EACCES || writeError == EROFS || writeError == EPERM ||
             writeError == ETXTBSY) {
-            fd_ = openFile(name, O_RDONLY);
+            fd_ = openRegular(name, O_RDONLY);
             readOnly_ = fd_ >= 0;
+        }
+        if (fd_ == NOT_REGULAR) {
+            fd_ = -1;
+            readOnly_ = false;
+            error = notRegularMessage(name);
+            return false;
         }
         if (fd_ < 0) {
             error = "Cannot open " + name + ": " + reason(writeError);
             return false;
         }
+    }
+    if (fd_ == NOT_REGULAR) {
+        fd_ = -1;
+        error = notRegularMessage(name);
+        return false;
     }
     name_ = name;
     openBinaryFileList().push_back(this);
@@ -231,9 +269,11 @@ bool BinaryFile::openExisting(const std::string& name, std::string& error) {
 
 bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
     close();
-    fd_ = openFile(name, O_RDONLY);
+    fd_ = openRegular(name, O_RDONLY);
     if (fd_ < 0) {
-        error = "Cannot open " + name + ": " + reason(errno);
+        error = fd_ == NOT_REGULAR ? notRegularMessage(name)
+                                   : "Cannot open " + name + ": " + reason(errno);
+        fd_ = -1;
         return false;
     }
     readOnly_ = true;
@@ -395,6 +435,12 @@ bool BinaryFile::lockForWriting(int waitMilliseconds) {
     // Once more without waiting: the lock may have come free as the timer fired.
     if (result != 0 && waitError == EINTR) result = flock(fd_, LOCK_EX | LOCK_NB);
     return result == 0;
+}
+
+bool BinaryFile::sameFileAs(const std::string& name) const {
+    struct stat mine, other;
+    return fd_ >= 0 && fstat(fd_, &mine) == 0 && stat(name.c_str(), &other) == 0 &&
+           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 std::int64_t BinaryFile::size() const {

@@ -15,12 +15,16 @@ namespace console {
 // matches nothing comes back as given (new files get the name as formed).
 std::string resolveFileName(const std::string& name);
 
+// Whether something is there under the name (a link counts even when broken).
+bool fileExists(const std::string& name);
+
 // Turns PC character-set text (as typed on the console) into the system's UTF-8 name.
 std::string systemName(std::string_view pcText);
 
 // Copies a file byte for byte; the copy is written under a temporary name in the
 // target's folder and renamed into place, so an interrupted copy never replaces a
-// good one. The copy gets the source's permissions. Returns false when it failed
+// good one. The copy gets the source's permissions. A source that is not a regular
+// file is not copied. Returns false when it failed
 // (the target is then left as it was).
 bool copyFile(const std::string& from, const std::string& to);
 
@@ -35,6 +39,8 @@ class BinaryFile {
     BinaryFile& operator=(const BinaryFile&) = delete;
     ~BinaryFile();
 
+    // Every open refuses a name that is not a regular file once links are followed
+    // (a pipe, a device, a socket), without waiting on it.
     // Opens for reading and writing; a missing file is created empty; a file whose
     // writing the system refuses is opened for reading only. Returns false with the
     // system's reason in error when it can be neither opened nor created.
@@ -60,6 +66,8 @@ class BinaryFile {
     // waitMilliseconds. Returns false when the lock could not be had by then. A
     // file held in memory has nothing to lock.
     bool lockForWriting(int waitMilliseconds);
+    // Whether name, links followed, is the open file itself.
+    bool sameFileAs(const std::string& name) const;
     // Number of read calls so far (for the benchmarks).
     std::uint64_t readCalls() const { return readCalls_; }
 

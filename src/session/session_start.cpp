@@ -42,6 +42,22 @@ void lockSceneryFile(Session& session) {
     console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
 }
 
+bool makeBackup(Session& session) {
+    const std::string name = sessionFileName(session.baseName, ".BAK");
+    if (session.scenery.file.sameFileAs(name)) return false;
+    return console::copyFile(session.scenery.file.name(), name);
+}
+
+void openReport(Session& session) {
+    const std::string name = sessionFileName(session.baseName, ".REP");
+    // Emptying the report file must never empty the scenery file.
+    if (session.scenery.file.sameFileAs(name))
+        console::fatalError("Cannot open " + name + ": it is the scenery file " +
+                            session.scenery.file.name());
+    std::string error;
+    if (!session.reportFile.open(name, error)) console::fatalError(error);
+}
+
 void startSession(Session& session) {
     console::clearWindow();
     console::print(BANNER);
@@ -65,21 +81,21 @@ void openSession(Session& session, std::string_view typedName) {
     closeFiles(session);
     session.baseName = toCapitals(typedName);
 
-    // The backup is made by copying the file directly (no command shell sees the
-    // name); when it fails, for instance because there is no scenery file yet,
-    // the session goes on without it.
     const std::string sceneryName = sessionFileName(session.baseName, ".SC1");
-    console::copyFile(sceneryName, sessionFileName(session.baseName, ".BAK"));
-
+    const bool existed = console::fileExists(sceneryName);
     console::print("open " + session.baseName + ".SC1 for binary input");
     std::string error;
     if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
     lockSceneryFile(session);
+    // The backup is made by copying the file directly (no command shell sees the
+    // name), once this run holds the file; when it fails, the session goes on
+    // without it. A scenery file that this start has only now created has nothing
+    // to back up.
+    if (existed) makeBackup(session);
     scenery::readHeader(session.scenery);
 
     console::printLine("; open " + session.baseName + ".REP for report output");
-    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
-        console::fatalError(error);
+    openReport(session);
     beginReport(session);
 
     console::printLine("length: " + scenery::plainNumber(session.scenery.fileLength));

@@ -25,10 +25,8 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
 }
 
 void beginSessionFiles(Session& session) {
-    console::copyFile(session.scenery.file.name(), sessionFileName(session.baseName, ".BAK"));
-    std::string error;
-    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
-        console::fatalError(error);
+    makeBackup(session);
+    openReport(session);
     beginReport(session);
 }
 

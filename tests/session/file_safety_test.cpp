@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "console/files.h"
 #include "console/screen.h"
@@ -76,6 +77,7 @@ TEST_F(FileSafetyTest, TheInteractiveStartEndsWhileAnotherRunHoldsTheFile) {
     EXPECT_EQ(outcome.end.message, "ABC.SC1 is in use by another Scenshift run");
     EXPECT_EQ(readBytes("ABC.SC1"), bytes);
     EXPECT_FALSE(fs::exists("ABC.REP"));
+    EXPECT_FALSE(fs::exists("ABC.BAK")) << "a backup of a file another run is writing";
 }
 
 TEST_F(FileSafetyTest, ASessionHoldsTheFileUntilItEnds) {
@@ -95,6 +97,97 @@ TEST_F(FileSafetyTest, ASessionHoldsTheFileUntilItEnds) {
     const int fd = ::open("ABC.SC1", O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock outlives the session";
     ::close(fd);
+}
+
+// ---- names that are not regular files ----
+
+// Each way a scenery name can lead to something that is not a regular file.
+struct NotRegular {
+    const char* what;
+    std::function<void()> make;  // makes ABC.SC1
+};
+std::vector<NotRegular> notRegularNames() {
+    return {
+        {"a pipe", [] { ASSERT_EQ(mkfifo("ABC.SC1", 0644), 0); }},
+        {"a link to a device", [] { fs::create_symlink("/dev/zero", "ABC.SC1"); }},
+        {"a link to a pipe",
+         [] {
+             ASSERT_EQ(mkfifo("PIPE", 0644), 0);
+             fs::create_symlink("PIPE", "ABC.SC1");
+         }},
+    };
+}
+
+TEST_F(FileSafetyTest, ASceneryNameThatIsNotARegularFileIsRefusedBeforeAnyBackup) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"move", "abc", "--north", "1", "--east", "0", "--all"},
+        {"move", "abc", "--north", "1", "--east", "0", "--all", "--dry-run"},
+        {"report", "abc"},
+        {"list", "abc"},
+        {"plot", "abc"},
+    };
+    for (const NotRegular& name : notRegularNames()) {
+        for (const std::vector<std::string>& words : commands) {
+            SCOPED_TRACE(std::string(name.what) + ": " + words[0]);
+            testing_support::TempDir folder;
+            name.make();
+            session::Session session;
+            const CommandRun run = commands_testing::runCommand(session, words);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Cannot open ABC.SC1: not a regular file\n");
+            EXPECT_FALSE(fs::exists("ABC.BAK"));
+            EXPECT_FALSE(fs::exists("ABC.REP"));
+            EXPECT_FALSE(fs::exists("ABC.SVG"));
+        }
+        SCOPED_TRACE(std::string(name.what) + ": the session start");
+        testing_support::TempDir folder;
+        name.make();
+        console.typeLine("abc");
+        const session_testing::Outcome outcome =
+            session_testing::runUntilStopped([this] { session::startSession(state); });
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(outcome.end.status, 1);
+        EXPECT_EQ(outcome.end.message, "Cannot open ABC.SC1: not a regular file");
+        EXPECT_FALSE(fs::exists("ABC.BAK"));
+        EXPECT_FALSE(fs::exists("ABC.REP"));
+    }
+}
+
+// A report name that leads to the scenery file would empty it; a backup name that
+// does would copy the file onto itself.
+TEST_F(FileSafetyTest, AReportNameThatIsTheSceneryFileIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void()> link;  // makes ABC.REP lead to ABC.SC1
+    };
+    const Case cases[] = {
+        {"a symbolic link", [] { fs::create_symlink("ABC.SC1", "ABC.REP"); }},
+        {"a hard link", [] { fs::create_hard_link("ABC.SC1", "ABC.REP"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            testing_support::TempDir folder;
+            const std::vector<std::uint8_t> bytes = writeEveryKind();
+            c.link();
+            session::Session session;
+            const CommandRun run = commands_testing::runCommand(
+                session, {"move", "abc", "--north", "1", "--east", "0", "--all"});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Cannot open ABC.REP: it is the scenery file ABC.SC1\n");
+            EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+        }
+        testing_support::TempDir folder;
+        const std::vector<std::uint8_t> bytes = writeEveryKind();
+        c.link();
+        console.typeLine("abc");
+        const session_testing::Outcome outcome =
+            session_testing::runUntilStopped([this] { session::startSession(state); });
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(outcome.end.status, 1);
+        EXPECT_EQ(outcome.end.message, "Cannot open ABC.REP: it is the scenery file ABC.SC1");
+        EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+    }
 }
 
 }  // namespace
