@@ -437,6 +437,38 @@ bool BinaryFile::lockForWriting(int waitMilliseconds) {
     return result == 0;
 }
 
+namespace {
+
+FileIdentity identityOf(const struct stat& st) {
+    FileIdentity id;
+    id.known = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedSeconds = st.st_mtim.tv_sec;
+    id.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return id;
+}
+
+}  // namespace
+
+FileIdentity BinaryFile::identity() const {
+    struct stat st;
+    if (inMemory_ || fd_ < 0 || fstat(fd_, &st) != 0) return {};
+    return identityOf(st);
+}
+
+FileIdentity BinaryFile::identityOfName() const {
+    struct stat st;
+    if (inMemory_ || fd_ < 0) return {};
+    if (stat(name_.c_str(), &st) != 0) {
+        FileIdentity gone;
+        gone.known = true;  // known, and matching no open file
+        return gone;
+    }
+    return identityOf(st);
+}
+
 bool BinaryFile::sameFileAs(const std::string& name) const {
     struct stat mine, other;
     return fd_ >= 0 && fstat(fd_, &mine) == 0 && stat(name.c_str(), &other) == 0 &&

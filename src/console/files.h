@@ -32,6 +32,16 @@ bool copyFile(const std::string& from, const std::string& to);
 // program, whatever ended it. Errors can no longer be reported at that point.
 void closeAllFiles() noexcept;
 
+// Which file a name leads to and the state its content is in: the file's device
+// and number, its size and the time its content last changed. known is false for
+// bytes held in memory, which nothing else can change.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class BinaryFile {
   public:
     BinaryFile() = default;
@@ -66,6 +76,11 @@ class BinaryFile {
     // waitMilliseconds. Returns false when the lock could not be had by then. A
     // file held in memory has nothing to lock.
     bool lockForWriting(int waitMilliseconds);
+    // The open file as it is now.
+    FileIdentity identity() const;
+    // What the file's name leads to now: another file when the open one has been
+    // replaced under its name. For bytes in memory the same as identity().
+    FileIdentity identityOfName() const;
     // Whether name, links followed, is the open file itself.
     bool sameFileAs(const std::string& name) const;
     // Number of read calls so far (for the benchmarks).

@@ -45,13 +45,17 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     beginSessionFiles(session);
 
     std::vector<std::string> log;
-    tagging::moveTaggedObjects(session.scenery, session.move,
-                               [&](const tagging::MoveLogEntry& entry) {
-                                   report::writeLines(session.reportFile, entry.reportLines);
-                                   for (const std::string& line : entry.reportLines)
-                                       log.push_back(line);
-                               });
+    tagging::MoveSummary summary;
+    tagging::moveTaggedObjects(
+        session.scenery, session.move,
+        [&](const tagging::MoveLogEntry& entry) {
+            report::writeLines(session.reportFile, entry.reportLines);
+            for (const std::string& line : entry.reportLines) log.push_back(line);
+        },
+        &summary);
     session.scenery.file.sync();
+    if (summary.fileChanged)
+        console::fatalError(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
     closeFiles(session);
 
     // The move log as the report file holds it, with the system's line ends.

@@ -23,9 +23,20 @@ MoveLog screenAndReportLog(console::TextFile& reportFile) {
     };
 }
 
-int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log) {
+std::string fileChangedMessage(const std::string& fileName, const MoveSummary& summary) {
+    return fileName + " has changed since its objects were read; " +
+           (summary.moved == 0 ? std::string("nothing was moved")
+                               : std::to_string(summary.moved) + " of " +
+                                     std::to_string(summary.tagged) + " objects were moved");
+}
+
+int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log,
+                      MoveSummary* summary) {
     const scenery::ObjectTable& table = scenery.table;
-    int moved = 0;
+    MoveSummary done;
+    for (int i = 1; i <= table.objectCount; ++i)
+        if (table.objects[static_cast<std::size_t>(i)].tagged == 1) ++done.tagged;
+    int& moved = done.moved;
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         const int first = table.firstIndex(kind);
         for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
@@ -33,10 +44,18 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
             const scenery::ObjectEntry& object = table.objects[static_cast<std::size_t>(i)];
             if (object.tagged != 1) continue;
 
+            // Positions from the table are patched only in the file it describes.
+            if (!scenery.unchangedSinceBuild()) {
+                done.fileChanged = true;
+                if (moved > 0) scenery.file.sync();
+                if (summary) *summary = done;
+                return moved;
+            }
             const std::string line = report::objectLine(table, i, n);
             const scenery::MoveResult result =
                 scenery::moveRecord(scenery, object.position, object.kind, object.code,
                                     move.northCorrection, move.eastCorrection);
+            scenery.builtFrom = scenery.file.identity();  // this run's own write
 
             MoveLogEntry entry;
             entry.index = i;
@@ -59,6 +78,7 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
     }
     // The moved values reach the disk before the menu shows again.
     if (moved > 0) scenery.file.sync();
+    if (summary) *summary = done;
     return moved;
 }
 

@@ -190,4 +190,40 @@ TEST_F(FileSafetyTest, AReportNameThatIsTheSceneryFileIsRefused) {
     }
 }
 
+// ---- a scenery file rewritten during the session ----
+
+// Menu choice 3 after another program rewrote the file: nothing is written, the
+// screen says why, and the table is read again from the file as it now is.
+TEST_F(FileSafetyTest, MenuChoiceThreeOnAFileRewrittenMeanwhileWritesNothing) {
+    const std::vector<std::uint8_t> bytes = writeEveryKind();
+    std::vector<std::uint8_t> rewritten = bytes;
+    rewritten.back() ^= 0x5A;
+    std::string screenAtPause;
+    bool rebuilt = false;
+    std::string previous;
+    console.onKey = [&](const std::string& key) {
+        if (key == "3") {  // menu choice 3 taken: everything tagged, then the file rewritten
+            for (int i = 1; i <= state.scenery.table.objectCount; ++i)
+                state.scenery.table.objects[static_cast<std::size_t>(i)].tagged = 1;
+            state.move.northCorrection = 65536;
+            ASSERT_TRUE(sc1::writeFile("NEW.SC1", rewritten));
+            ASSERT_EQ(std::rename("NEW.SC1", "ABC.SC1"), 0);
+        }
+        if (previous == "3") screenAtPause = console::screenDump();
+        if (key == "5") rebuilt = state.scenery.builtFrom == state.scenery.file.identityOfName();
+        previous = key;
+    };
+    console.typeLine("abc").type("3").type(" ").type("5");
+    const session_testing::Outcome outcome = runProgram();
+    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    EXPECT_EQ(outcome.end.status, 0);
+    EXPECT_EQ(readBytes("ABC.SC1"), rewritten);
+    EXPECT_NE(screenAtPause.find("ABC.SC1 has changed since its objects were read; nothing was "
+                                 "moved"),
+              std::string::npos)
+        << screenAtPause;
+    EXPECT_NE(screenAtPause.find("Press any key to continue"), std::string::npos);
+    EXPECT_TRUE(rebuilt) << "the table is read again from the file as it now is";
+}
+
 }  // namespace
