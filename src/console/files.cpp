@@ -203,9 +203,12 @@ std::string systemName(std::string_view pcText) {
     return name;
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
+bool copyFile(const std::string& from, const std::string& to, std::string* error) {
     int in = openRegular(from, O_RDONLY);
-    if (in < 0) return false;
+    if (in < 0) {
+        if (error) *error = in == NOT_REGULAR ? from + " is not a regular file" : reason(errno);
+        return false;
+    }
     struct stat st;
     const mode_t mode = fstat(in, &st) == 0 ? (st.st_mode & 0777) : newFileMode();
     const int failure = replaceFile(to, mode, [in](int out) {
@@ -219,6 +222,7 @@ bool copyFile(const std::string& from, const std::string& to) {
         }
     });
     ::close(in);
+    if (failure != 0 && error) *error = reason(failure);
     return failure == 0;
 }
 

@@ -25,8 +25,9 @@ std::string systemName(std::string_view pcText);
 // target's folder and renamed into place, so an interrupted copy never replaces a
 // good one. The copy gets the source's permissions. A source that is not a regular
 // file is not copied. Returns false when it failed
-// (the target is then left as it was).
-bool copyFile(const std::string& from, const std::string& to);
+// (the target is then left as it was), with the system's reason in error when
+// one is given.
+bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 // Closes every open file, writing out what is pending; used on the way out of the
 // program, whatever ended it. Errors can no longer be reported at that point.

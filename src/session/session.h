@@ -47,9 +47,10 @@ void reportToFile(Session& session);
 // briefly, then the program ends with a message. A file opened for reading only
 // is not locked.
 void lockSceneryFile(Session& session);
-// The backup copy of the open scenery file as NAME.BAK; false when it could not
-// be made (a backup name that leads to the scenery file itself is not written).
-bool makeBackup(Session& session);
+// The backup copy of the open scenery file as NAME.BAK; false with the message in
+// error when it could not be made (a backup name that leads to the scenery file
+// itself is not written).
+bool makeBackup(Session& session, std::string& error);
 // The report file opened and emptied; a report name that leads to the scenery
 // file, or one that cannot be opened, ends the program with a message.
 void openReport(Session& session);

@@ -33,6 +33,8 @@ namespace {
 
 // How long a run waits for another one to let go of the scenery file.
 constexpr int LOCK_WAIT_MILLISECONDS = 2000;
+// The row of the line about a backup that could not be made.
+constexpr int BACKUP_MESSAGE_ROW = 7;
 
 }  // namespace
 
@@ -42,10 +44,15 @@ void lockSceneryFile(Session& session) {
     console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
 }
 
-bool makeBackup(Session& session) {
+bool makeBackup(Session& session, std::string& error) {
     const std::string name = sessionFileName(session.baseName, ".BAK");
-    if (session.scenery.file.sameFileAs(name)) return false;
-    return console::copyFile(session.scenery.file.name(), name);
+    std::string why;
+    if (session.scenery.file.sameFileAs(name))
+        why = "it is the scenery file " + session.scenery.file.name();
+    else if (console::copyFile(session.scenery.file.name(), name, &why))
+        return true;
+    error = "Cannot make the backup " + name + ": " + why;
+    return false;
 }
 
 void openReport(Session& session) {
@@ -88,10 +95,11 @@ void openSession(Session& session, std::string_view typedName) {
     if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
     lockSceneryFile(session);
     // The backup is made by copying the file directly (no command shell sees the
-    // name), once this run holds the file; when it fails, the session goes on
-    // without it. A scenery file that this start has only now created has nothing
+    // name), once this run holds the file; when it fails, a line says so and the
+    // session goes on without it. A scenery file that this start has only now created has nothing
     // to back up.
-    if (existed) makeBackup(session);
+    std::string backupError;
+    if (existed) makeBackup(session, backupError);
     scenery::readHeader(session.scenery);
 
     console::printLine("; open " + session.baseName + ".REP for report output");
@@ -99,6 +107,12 @@ void openSession(Session& session, std::string_view typedName) {
     beginReport(session);
 
     console::printLine("length: " + scenery::plainNumber(session.scenery.fileLength));
+    if (!backupError.empty()) {
+        // Below the row the table build writes on, which stays where it was.
+        console::locate(BACKUP_MESSAGE_ROW, 1);
+        console::print(backupError);
+        console::locate(BACKUP_MESSAGE_ROW - 1, 1);
+    }
 
     buildTable(session.scenery);
 }

@@ -25,7 +25,9 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
 }
 
 void beginSessionFiles(Session& session) {
-    makeBackup(session);
+    // A file without its backup is not changed: the run ends before the report.
+    std::string error;
+    if (!makeBackup(session, error)) console::fatalError(error + "; nothing was written");
     openReport(session);
     beginReport(session);
 }

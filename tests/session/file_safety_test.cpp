@@ -226,4 +226,68 @@ TEST_F(FileSafetyTest, MenuChoiceThreeOnAFileRewrittenMeanwhileWritesNothing) {
     EXPECT_TRUE(rebuilt) << "the table is read again from the file as it now is";
 }
 
+// ---- a backup that cannot be made ----
+
+struct BackupCase {
+    const char* what;
+    std::function<void()> make;  // makes ABC.BAK unwritable as a backup
+    const char* reason;
+};
+std::vector<BackupCase> backupCases() {
+    return {
+        {"a folder", [] { fs::create_directory("ABC.BAK"); }, "Is a directory"},
+        {"a link to the scenery file", [] { fs::create_symlink("ABC.SC1", "ABC.BAK"); },
+         "it is the scenery file ABC.SC1"},
+    };
+}
+
+TEST_F(FileSafetyTest, MoveAndReportWriteNothingWithoutABackup) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"move", "abc", "--north", "1", "--east", "0", "--all"},
+        {"report", "abc"},
+    };
+    for (const BackupCase& c : backupCases()) {
+        for (const std::vector<std::string>& words : commands) {
+            SCOPED_TRACE(std::string(c.what) + ": " + words[0]);
+            testing_support::TempDir folder;
+            const std::vector<std::uint8_t> bytes = writeEveryKind();
+            c.make();
+            session::Session session;
+            const CommandRun run = commands_testing::runCommand(session, words);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Cannot make the backup ABC.BAK: " + std::string(c.reason) +
+                                   "; nothing was written\n");
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+            EXPECT_FALSE(fs::exists("ABC.REP"));
+        }
+    }
+}
+
+// The session start says on row 7 why there is no backup and goes on; the rows of
+// the start-up text and the build stay where they are.
+TEST_F(FileSafetyTest, TheSessionStartShowsWhyThereIsNoBackup) {
+    for (const BackupCase& c : backupCases()) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir folder;
+        const std::vector<std::uint8_t> bytes = writeEveryKind();
+        c.make();
+        console::resetScreen();
+        console.typeLine("abc");
+        const session_testing::Outcome outcome =
+            session_testing::runUntilStopped([this] { session::startSession(state); });
+        ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
+        using session_testing::padded;
+        using session_testing::row;
+        EXPECT_EQ(row(4), padded("open ABC.SC1 for binary input; open ABC.REP for report output"));
+        EXPECT_EQ(row(5), padded("length:  " + std::to_string(bytes.size())));
+        EXPECT_EQ(row(7), padded("Cannot make the backup ABC.BAK: " + std::string(c.reason)));
+        EXPECT_EQ(console::cursorRow(), 6);
+        EXPECT_GT(state.scenery.table.objectCount, 0);
+        EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+        state.scenery.file.close();
+        state.reportFile.close();
+    }
+}
+
 }  // namespace
