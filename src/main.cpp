@@ -2,6 +2,7 @@
 // set of them by a north and an east correction, in place.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,9 +20,12 @@ int main(int argc, char** argv) {
         session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
     if (line.run == session::CommandLine::Run::done) return line.status;
     if (line.run == session::CommandLine::Run::subcommand) {
+        // Output into a closed pipe is a failed write, reported like any other,
+        // instead of a death that hides what the run had already done.
+        std::signal(SIGPIPE, SIG_IGN);
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
-        if (!std::cout) {
+        if (!std::cout && status != session::LOG_NOT_SHOWN_STATUS) {
             std::cerr << "Cannot write to standard output\n";
             if (status == 0) status = 1;
         }

@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "console/files.h"
 #include "console/screen.h"
+#include "session/subcommands.h"
 #include "test_commands_support.h"
 
 namespace fs = std::filesystem;
@@ -288,6 +290,34 @@ TEST_F(FileSafetyTest, TheSessionStartShowsWhyThereIsNoBackup) {
         state.scenery.file.close();
         state.reportFile.close();
     }
+}
+
+// ---- standard output that fails after the move ----
+
+// A stream whose every write fails, as standard output does when it is closed or
+// its pipe has no reader.
+TEST_F(FileSafetyTest, AMoveWhoseLogCannotBeShownWarnsWithItsOwnStatus) {
+    const std::vector<std::uint8_t> bytes = writeEveryKind();
+    std::ostream failing(nullptr);
+    std::ostringstream err;
+    const int status = session::runSubcommand(
+        state, std::vector<std::string>{"move", "abc", "--north", "1", "--east", "0", "--all"},
+        failing, err);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(err.str(),
+              "Warning: cannot write the move log to standard output; ABC.SC1 has been moved and "
+              "ABC.REP holds the log\n");
+    EXPECT_NE(readBytes("ABC.SC1"), bytes);
+    EXPECT_NE(testing_support::readText("ABC.REP").find("done"), std::string::npos);
+
+    // A run that wrote nothing into the scenery file keeps its status.
+    session::Session dry;
+    std::ostringstream dryErr;
+    EXPECT_EQ(session::runSubcommand(dry,
+                                     std::vector<std::string>{"move", "abc", "--north", "1",
+                                                              "--east", "0", "--all", "--dry-run"},
+                                     failing, dryErr),
+              0);
 }
 
 }  // namespace
