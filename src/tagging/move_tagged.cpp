@@ -2,6 +2,7 @@
 // scenery file, in place, and logged on the screen and in the report file.
 #include "tagging/move_tagged.h"
 
+#include "console/program_end.h"
 #include "console/screen.h"
 #include "report/object_line.h"
 #include "report/report_file.h"
@@ -13,6 +14,25 @@ namespace tagging {
 namespace {
 
 constexpr int DONE_COLUMN = 76;
+
+// Hands the entry of a record just written to the log. A log that cannot be
+// written (a full report file) ends the move before the next record: the moved
+// values are forced to the disk and the message says how far the move got and
+// how much of it the report file holds.
+void logOrStop(scenery::Scenery& scenery, const MoveLog& log, const MoveLogEntry& entry,
+               const MoveSummary& done, int logged) {
+    try {
+        log(entry);
+    } catch (const console::ProgramEnd& end) {
+        if (done.moved > 0) scenery.file.sync();
+        console::ProgramEnd stopped = end;
+        stopped.message += "; " + std::to_string(done.moved) + " of " +
+                           std::to_string(done.tagged) +
+                           " tagged objects were moved, the report file holds the log of " +
+                           std::to_string(logged) + " of them";
+        throw stopped;
+    }
+}
 
 }  // namespace
 
@@ -37,6 +57,7 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
     for (int i = 1; i <= table.objectCount; ++i)
         if (table.objects[static_cast<std::size_t>(i)].tagged == 1) ++done.tagged;
     int& moved = done.moved;
+    int logged = 0;  // moved objects whose log has been taken
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         const int first = table.firstIndex(kind);
         for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
@@ -73,7 +94,8 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
             }
             text.endLine();
             entry.reportLines = text.lines();
-            if (log) log(entry);
+            if (log) logOrStop(scenery, log, entry, done, logged);
+            if (entry.moved) ++logged;
         }
     }
     // The moved values reach the disk before the menu shows again.

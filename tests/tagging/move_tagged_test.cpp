@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -437,4 +438,41 @@ TEST_F(MoveTaggedTest, ThisRunsOwnMovesDoNotCountAsAChange) {
     EXPECT_FALSE(first.fileChanged);
     EXPECT_FALSE(second.fileChanged);
     EXPECT_NE(readBytes("T.SC1"), bytes);
+}
+
+// ---- a log that cannot be written ----
+
+// The report file filling up during the move: the move stops after the record
+// whose log failed, the moved values are on disk, and the message says how many
+// objects were moved and how many of them the report file holds the log of.
+TEST_F(MoveTaggedTest, AFailingLogStopsTheMoveBeforeTheNextRecord) {
+    // What moving only the first three would leave.
+    open(everyKind());
+    tagOnly({1, 2, 4});
+    move.northCorrection = UNIT;
+    tagging::moveTaggedObjects(scenery, move, {});
+    const std::vector<std::uint8_t> firstThreeMoved = readBytes("T.SC1");
+    scenery.file.close();
+    reportFile.close();
+
+    open(everyKind());
+    tagOnly({1, 2, 4, 5});
+    int entries = 0;
+    const tagging::MoveLog failingOnTheThird = [&](const tagging::MoveLogEntry& entry) {
+        if (++entries == 3) console::fatalError("Cannot write to T.REP: No space left on device");
+        report::writeLines(reportFile, entry.reportLines);
+    };
+    try {
+        tagging::moveTaggedObjects(scenery, move, failingOnTheThird);
+        FAIL() << "the failed log must end the move";
+    } catch (const console::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 1);
+        EXPECT_EQ(end.message,
+                  "Cannot write to T.REP: No space left on device; 3 of 4 tagged objects were "
+                  "moved, the report file holds the log of 2 of them");
+    }
+    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(readBytes("T.SC1"), firstThreeMoved);
+    const std::string report = reportText();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2) << report;
 }
