@@ -564,4 +564,19 @@ bool writeWholeFile(const std::string& name, std::string_view bytes, std::string
     return failure == 0;
 }
 
+bool writeThrough(const std::string& name, std::string_view bytes, std::string& error) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return writeWholeFile(name, bytes, error);
+    // A link or a special file: opened as it is and written in place.
+    struct stat target;
+    const bool regularTarget = stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    const int fd = openFile(name, O_WRONLY | O_CREAT | (regularTarget ? O_TRUNC : 0));
+    int failure = fd < 0 ? errno : 0;
+    if (failure == 0 && !writeAll(fd, bytes.data(), bytes.size())) failure = errno;
+    if (fd >= 0 && ::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) error = "Cannot write " + name + ": " + reason(failure);
+    return failure == 0;
+}
+
 }  // namespace console

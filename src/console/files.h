@@ -118,6 +118,12 @@ class BinaryFile {
 // the user's umask gives; a file that is replaced keeps its own. Returns false with
 // the system's reason in error.
 bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error);
+// Writes bytes as the content of what the name leads to, as a shell's redirection
+// does: a regular file (or a new name) is written whole as writeWholeFile()
+// writes it; a symbolic link, a device or a pipe is written through, never
+// replaced (a link to a regular file empties and rewrites that file, which keeps
+// its permissions). Returns false with the system's reason in error.
+bool writeThrough(const std::string& name, std::string_view bytes, std::string& error);
 
 class TextFile {
   public:

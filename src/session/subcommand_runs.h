@@ -13,7 +13,8 @@ namespace session {
 int runReport(Session& session, const Arguments& arguments);
 int runList(Session& session, const Arguments& arguments, std::ostream& out);
 int runMove(Session& session, const Arguments& arguments, std::ostream& out);
-int runPlot(Session& session, const Arguments& arguments);
+// plot --out - writes the picture to out.
+int runPlot(Session& session, const Arguments& arguments, std::ostream& out);
 
 // How a subcommand opens the scenery file: it must exist (the menu would create it
 // empty), and a file only read is opened for reading only.

@@ -21,7 +21,7 @@ int run(Session& session, const Arguments& a, std::ostream& out) {
     if (a.command == "report") return runReport(session, a);
     if (a.command == "list") return runList(session, a, out);
     if (a.command == "move") return runMove(session, a, out);
-    return runPlot(session, a);
+    return runPlot(session, a, out);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "console/files.h"
 #include "console/program_end.h"
@@ -253,6 +254,70 @@ TEST(Copy, AFailedCopyLeavesTheOldBackup) {
     EXPECT_FALSE(copyFile("MISSING.SC1", "ABC.BAK"));
     EXPECT_EQ(readBytes("ABC.BAK"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_FALSE(copyFile("ABC.BAK", "NOFOLDER/ABC.BAK"));
+}
+
+}  // namespace
+
+namespace {
+
+// An output name that leads somewhere else is written through, as a shell's
+// redirection writes it: the link stays a link, the file it leads to keeps its
+// permissions, and a device is written, never replaced by a file.
+TEST(WriteThrough, WritesThroughLinksAndSpecialFilesAndReplacesOnlyRegularFiles) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // makes OUT
+        const char* contentAt;       // the file that must hold the bytes ("" for none)
+        bool outIsLink;
+        mode_t mode;  // of contentAt afterwards
+    };
+    const Case cases[] = {
+        {"a new name", [] {}, "OUT", false, 0},
+        {"a regular file",
+         [] {
+             std::ofstream("OUT") << "old, longer content than the new";
+             chmod("OUT", 0640);
+         },
+         "OUT", false, 0640},
+        {"a link to a regular file",
+         [] {
+             std::ofstream("TARGET") << "old, longer content than the new";
+             chmod("TARGET", 0600);
+             std::filesystem::create_symlink("TARGET", "OUT");
+         },
+         "TARGET", true, 0600},
+        {"a link to a new name", [] { std::filesystem::create_symlink("TARGET", "OUT"); }, "TARGET",
+         true, 0},
+        {"a link to a device", [] { std::filesystem::create_symlink("/dev/null", "OUT"); }, "",
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make();
+        std::string error;
+        ASSERT_TRUE(writeThrough("OUT", "new", error)) << error;
+        EXPECT_EQ(std::filesystem::is_symlink("OUT"), c.outIsLink);
+        if (*c.contentAt) {
+            EXPECT_EQ(readText(c.contentAt), "new");
+            struct stat st;
+            ASSERT_EQ(stat(c.contentAt, &st), 0);
+            if (c.mode != 0) {
+                EXPECT_EQ(st.st_mode & 0777, c.mode);
+            }
+        }
+    }
+}
+
+TEST(WriteThrough, AFolderIsRefusedWithTheSystemsReason) {
+    TempDir dir;
+    std::filesystem::create_directory("OUT");
+    std::filesystem::create_symlink("OUT", "LINK");
+    for (const char* name : {"OUT", "LINK"}) {
+        std::string error;
+        EXPECT_FALSE(writeThrough(name, "new", error));
+        EXPECT_EQ(error, "Cannot write " + std::string(name) + ": Is a directory");
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -318,6 +319,32 @@ TEST_F(FileSafetyTest, AMoveWhoseLogCannotBeShownWarnsWithItsOwnStatus) {
                                                               "--east", "0", "--all", "--dry-run"},
                                      failing, dryErr),
               0);
+}
+
+// ---- the picture's output name ----
+
+TEST_F(FileSafetyTest, PlotWritesThroughALinkAndToStandardOutputForADash) {
+    writeEveryKind();
+    CommandRun toFile = runCommand({"plot", "abc", "--out", "A.SVG"});
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    const std::string picture = testing_support::readText("A.SVG");
+    ASSERT_NE(picture.find("<svg"), std::string::npos);
+
+    const CommandRun dash = runCommand({"plot", "abc", "--out", "-"});
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, picture);
+    EXPECT_FALSE(fs::exists("-"));
+    EXPECT_FALSE(fs::exists("ABC.SVG"));
+
+    std::ofstream("TARGET.SVG") << "old";
+    fs::permissions("TARGET.SVG", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("TARGET.SVG", "LINK.SVG");
+    const CommandRun link = runCommand({"plot", "abc", "--out", "LINK.SVG"});
+    EXPECT_EQ(link.status, 0) << link.err;
+    EXPECT_TRUE(fs::is_symlink("LINK.SVG"));
+    EXPECT_EQ(testing_support::readText("TARGET.SVG"), picture);
+    EXPECT_EQ(fs::status("TARGET.SVG").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
