@@ -2,12 +2,12 @@
 // set of them by a north and an east correction, in place.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/terminal.h"
 #include "session/command_line.h"
 #include "session/session.h"
@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     if (line.run == session::CommandLine::Run::done) return line.status;
     if (line.run == session::CommandLine::Run::subcommand) {
         // Output into a closed pipe is a failed write, reported like any other,
-        // instead of a death that hides what the run had already done.
-        std::signal(SIGPIPE, SIG_IGN);
+        // instead of a death that hides what the run had already done; a signal
+        // that ends the run leaves no temporary file behind.
+        console::handleSignalsWithoutTerminal();
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
         if (!std::cout && status != session::LOG_NOT_SHOWN_STATUS) {

@@ -122,6 +122,23 @@ void forget(std::vector<File*>& files, File* file) {
     std::erase(files, file);
 }
 
+// The registry of temporary files: fixed slots, so that a signal handler reads
+// them without touching the heap. A slot's name is complete before it is marked
+// used, and unmarked before it is reused.
+constexpr int TEMPORARY_SLOTS = 8;
+constexpr std::size_t TEMPORARY_NAME_SIZE = 4096;
+char temporaryNames[TEMPORARY_SLOTS][TEMPORARY_NAME_SIZE];
+volatile sig_atomic_t temporaryUsed[TEMPORARY_SLOTS];
+
+// The signals that end a run without a terminal by their default action.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void removeAndDie(int signal) {
+    removeTemporaryFiles();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 // Writes a file whole under a short temporary name in the target's folder (so a
 // name near the system's length limit still gets its copy), forces it to the disk
 // and renames it into place: the target is either left as it was or replaced by a
@@ -135,6 +152,7 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
     pattern.push_back('\0');
     int out = mkstemp(pattern.data());
     if (out < 0) return errno;
+    noteTemporaryFile(pattern.data());
     // mkstemp makes the file private; it gets the mode asked for.
     fchmod(out, mode);
     int failure = fill(out);
@@ -142,6 +160,7 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
     if (::close(out) != 0 && failure == 0) failure = errno;
     if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
     if (failure != 0) ::unlink(pattern.data());
+    forgetTemporaryFile(pattern.data());
     return failure;
 }
 
@@ -153,6 +172,44 @@ mode_t newFileMode() {
 }
 
 }  // namespace
+
+void noteTemporaryFile(const char* name) noexcept {
+    const std::size_t length = std::strlen(name);
+    if (length >= TEMPORARY_NAME_SIZE) return;
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i) {
+        if (temporaryUsed[i]) continue;
+        std::memcpy(temporaryNames[i], name, length + 1);
+        temporaryUsed[i] = 1;
+        return;
+    }
+}
+
+void forgetTemporaryFile(const char* name) noexcept {
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i)
+        if (temporaryUsed[i] && std::strcmp(temporaryNames[i], name) == 0) temporaryUsed[i] = 0;
+}
+
+void removeTemporaryFiles() noexcept {
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i) {
+        if (!temporaryUsed[i]) continue;
+        ::unlink(temporaryNames[i]);
+        temporaryUsed[i] = 0;
+    }
+}
+
+void handleSignalsWithoutTerminal() {
+    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction cleanUp {};
+    cleanUp.sa_handler = removeAndDie;
+    sigemptyset(&cleanUp.sa_mask);
+    for (int signal : ENDING_SIGNALS) sigaddset(&cleanUp.sa_mask, signal);
+    for (int signal : ENDING_SIGNALS) {
+        // A signal the caller's shell has ignored stays ignored.
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler != SIG_IGN) sigaction(signal, &cleanUp, nullptr);
+    }
+}
 
 void closeAllFiles() noexcept {
     for (BinaryFile* file : std::vector<BinaryFile*>(openBinaryFileList())) file->close();

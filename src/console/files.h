@@ -29,6 +29,18 @@ std::string systemName(std::string_view pcText);
 // one is given.
 bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
+// The temporary files a whole-file write or a copy has made and not yet renamed
+// into place or removed, kept where a signal handler can reach them: every way
+// out of the program removes them (removeTemporaryFiles() is safe to call from a
+// signal handler). note/forget are for the writers, and for tests.
+void noteTemporaryFile(const char* name) noexcept;
+void forgetTemporaryFile(const char* name) noexcept;
+void removeTemporaryFiles() noexcept;
+// The signal handling of a run without a terminal (the subcommands): a signal
+// that ends the run removes the temporary files first, and a write into a closed
+// pipe fails like any other write instead of ending the run (SIGPIPE ignored).
+void handleSignalsWithoutTerminal();
+
 // Closes every open file, writing out what is pending; used on the way out of the
 // program, whatever ended it. Errors can no longer be reported at that point.
 void closeAllFiles() noexcept;

@@ -2,14 +2,17 @@
 // case-insensitive lookup of names, the backup copy and refused writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "console/files.h"
 #include "console/program_end.h"
+#include "console/terminal.h"
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
 
@@ -318,6 +321,69 @@ TEST(WriteThrough, AFolderIsRefusedWithTheSystemsReason) {
         EXPECT_FALSE(writeThrough(name, "new", error));
         EXPECT_EQ(error, "Cannot write " + std::string(name) + ": Is a directory");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The temporary file of an unfinished write, when the run ends before the write
+// does: by a signal without a terminal, or through the program's own way out.
+// Each case runs in a child process, which the way out ends.
+TEST(TemporaryFiles, EveryWayOutRemovesTheUnfinishedWritesTemporaryFiles) {
+    struct Case {
+        const char* what;
+        int signal;  // 0: the program's own end, status 0
+    };
+    const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"end", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const char* name : {".scenshift-AAAAAA", ".scenshift-BBBBBB", "KEEP"})
+            std::ofstream(name) << "partial";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            noteTemporaryFile(".scenshift-AAAAAA");
+            noteTemporaryFile(".scenshift-BBBBBB");
+            noteTemporaryFile("KEEP");
+            forgetTemporaryFile("KEEP");  // renamed into place: no longer temporary
+            handleSignalsWithoutTerminal();
+            if (c.signal != 0) raise(c.signal);
+            endProcess(ProgramEnd{0, {}, 0});
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_FALSE(std::filesystem::exists(".scenshift-AAAAAA"));
+        EXPECT_FALSE(std::filesystem::exists(".scenshift-BBBBBB"));
+        EXPECT_TRUE(std::filesystem::exists("KEEP"));
+    }
+}
+
+// A completed whole-file write leaves nothing for the way out to remove: the
+// name it renamed into place survives the end of the run.
+TEST(TemporaryFiles, ACompletedWriteIsNotRemovedAtTheEnd) {
+    TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        const bool written = writeWholeFile("OUT", "content", error) && copyFile("OUT", "COPY");
+        endProcess(ProgramEnd{written ? 0 : 1, {}, 0});
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readText("OUT"), "content");
+    EXPECT_EQ(readText("COPY"), "content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator{}),
+              2);
 }
 
 }  // namespace
