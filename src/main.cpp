@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/program_end.h"
+#include "console/files.h"
 #include "console/terminal.h"
 #include "session/command_line.h"
 #include "session/map_run.h"
@@ -23,9 +24,13 @@ int main(int argc, char** argv) {
     const bool map =
         line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";
     if (line.run == session::CommandLine::Run::subcommand && !map) {
+        // Output into a closed pipe is a failed write, reported like any other,
+        // instead of a death that hides what the run had already done; a signal
+        // that ends the run leaves no temporary file behind.
+        console::handleSignalsWithoutTerminal();
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
-        if (!std::cout) {
+        if (!std::cout && status != session::LOG_NOT_SHOWN_STATUS) {
             std::cerr << "Cannot write to standard output\n";
             if (status == 0) status = 1;
         }

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -50,7 +53,9 @@ std::string findIgnoringCase(const std::string& folder, const std::string& compo
     return found;
 }
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -78,6 +83,29 @@ int openFile(const std::string& name, int flags) {
     return fd;
 }
 
+// Set by openRegular() for a name that is there but is not a regular file.
+constexpr int NOT_REGULAR = -2;
+
+// Opens name with flags when it is a regular file once links are followed: a pipe
+// would block the open or the reads for ever and a device would never end, so
+// anything else is refused (NOT_REGULAR) without waiting. Returns the descriptor,
+// -1 with errno, or NOT_REGULAR.
+int openRegular(const std::string& name, int flags) {
+    int fd = openFile(name, flags | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return NOT_REGULAR;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string notRegularMessage(const std::string& name) {
+    return "Cannot open " + name + ": not a regular file";
+}
+
 // Every open file, so that the way out of the program can close them all. The
 // lists outlive every file (program-wide files are destroyed at exit too).
 std::vector<BinaryFile*>& openBinaryFileList() {
@@ -94,6 +122,23 @@ void forget(std::vector<File*>& files, File* file) {
     std::erase(files, file);
 }
 
+// The registry of temporary files: fixed slots, so that a signal handler reads
+// them without touching the heap. A slot's name is complete before it is marked
+// used, and unmarked before it is reused.
+constexpr int TEMPORARY_SLOTS = 8;
+constexpr std::size_t TEMPORARY_NAME_SIZE = 4096;
+char temporaryNames[TEMPORARY_SLOTS][TEMPORARY_NAME_SIZE];
+volatile sig_atomic_t temporaryUsed[TEMPORARY_SLOTS];
+
+// The signals that end a run without a terminal by their default action.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void removeAndDie(int signal) {
+    removeTemporaryFiles();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 // Writes a file whole under a short temporary name in the target's folder (so a
 // name near the system's length limit still gets its copy), forces it to the disk
 // and renames it into place: the target is either left as it was or replaced by a
@@ -107,6 +152,7 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
     pattern.push_back('\0');
     int out = mkstemp(pattern.data());
     if (out < 0) return errno;
+    noteTemporaryFile(pattern.data());
     // mkstemp makes the file private; it gets the mode asked for.
     fchmod(out, mode);
     int failure = fill(out);
@@ -114,6 +160,7 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
     if (::close(out) != 0 && failure == 0) failure = errno;
     if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
     if (failure != 0) ::unlink(pattern.data());
+    forgetTemporaryFile(pattern.data());
     return failure;
 }
 
@@ -126,6 +173,44 @@ mode_t newFileMode() {
 
 }  // namespace
 
+void noteTemporaryFile(const char* name) noexcept {
+    const std::size_t length = std::strlen(name);
+    if (length >= TEMPORARY_NAME_SIZE) return;
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i) {
+        if (temporaryUsed[i]) continue;
+        std::memcpy(temporaryNames[i], name, length + 1);
+        temporaryUsed[i] = 1;
+        return;
+    }
+}
+
+void forgetTemporaryFile(const char* name) noexcept {
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i)
+        if (temporaryUsed[i] && std::strcmp(temporaryNames[i], name) == 0) temporaryUsed[i] = 0;
+}
+
+void removeTemporaryFiles() noexcept {
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i) {
+        if (!temporaryUsed[i]) continue;
+        ::unlink(temporaryNames[i]);
+        temporaryUsed[i] = 0;
+    }
+}
+
+void handleSignalsWithoutTerminal() {
+    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction cleanUp {};
+    cleanUp.sa_handler = removeAndDie;
+    sigemptyset(&cleanUp.sa_mask);
+    for (int signal : ENDING_SIGNALS) sigaddset(&cleanUp.sa_mask, signal);
+    for (int signal : ENDING_SIGNALS) {
+        // A signal the caller's shell has ignored stays ignored.
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler != SIG_IGN) sigaction(signal, &cleanUp, nullptr);
+    }
+}
+
 void closeAllFiles() noexcept {
     for (BinaryFile* file : std::vector<BinaryFile*>(openBinaryFileList())) file->close();
     for (TextFile* file : std::vector<TextFile*>(openTextFileList())) {
@@ -135,6 +220,10 @@ void closeAllFiles() noexcept {
             // The message of the first failure has already ended the program.
         }
     }
+}
+
+bool fileExists(const std::string& name) {
+    return exists(name);
 }
 
 std::string resolveFileName(const std::string& name) {
@@ -171,9 +260,12 @@ std::string systemName(std::string_view pcText) {
     return name;
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
-    int in = openFile(from, O_RDONLY);
-    if (in < 0) return false;
+bool copyFile(const std::string& from, const std::string& to, std::string* error) {
+    int in = openRegular(from, O_RDONLY);
+    if (in < 0) {
+        if (error) *error = in == NOT_REGULAR ? from + " is not a regular file" : reason(errno);
+        return false;
+    }
     struct stat st;
     const mode_t mode = fstat(in, &st) == 0 ? (st.st_mode & 0777) : newFileMode();
     const int failure = replaceFile(to, mode, [in](int out) {
@@ -187,27 +279,41 @@ bool copyFile(const std::string& from, const std::string& to) {
         }
     });
     ::close(in);
+    if (failure != 0 && error) *error = reason(failure);
     return failure == 0;
 }
 
 // ---- BinaryFile ----
 
-BinaryFile::~BinaryFile() { close(); }
+BinaryFile::~BinaryFile() {
+    close();
+}
 
 bool BinaryFile::openWith(const std::string& name, int flags, std::string& error) {
     close();
-    fd_ = openFile(name, O_RDWR | flags);
-    if (fd_ < 0) {
+    fd_ = openRegular(name, O_RDWR | flags);
+    if (fd_ == -1) {
         int writeError = errno;
         if (writeError == EACCES || writeError == EROFS || writeError == EPERM ||
             writeError == ETXTBSY) {
-            fd_ = openFile(name, O_RDONLY);
+            fd_ = openRegular(name, O_RDONLY);
             readOnly_ = fd_ >= 0;
+        }
+        if (fd_ == NOT_REGULAR) {
+            fd_ = -1;
+            readOnly_ = false;
+            error = notRegularMessage(name);
+            return false;
         }
         if (fd_ < 0) {
             error = "Cannot open " + name + ": " + reason(writeError);
             return false;
         }
+    }
+    if (fd_ == NOT_REGULAR) {
+        fd_ = -1;
+        error = notRegularMessage(name);
+        return false;
     }
     name_ = name;
     openBinaryFileList().push_back(this);
@@ -224,9 +330,11 @@ bool BinaryFile::openExisting(const std::string& name, std::string& error) {
 
 bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
     close();
-    fd_ = openFile(name, O_RDONLY);
+    fd_ = openRegular(name, O_RDONLY);
     if (fd_ < 0) {
-        error = "Cannot open " + name + ": " + reason(errno);
+        error = fd_ == NOT_REGULAR ? notRegularMessage(name)
+                                   : "Cannot open " + name + ": " + reason(errno);
+        fd_ = -1;
         return false;
     }
     readOnly_ = true;
@@ -284,8 +392,8 @@ bool BinaryFile::readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, 
     ++readCalls_;
     if (inMemory_) {
         whole = memory_.size() <= limit;
-        bytes.assign(memory_.begin(),
-                     memory_.begin() + static_cast<std::ptrdiff_t>(std::min(limit, memory_.size())));
+        bytes.assign(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(limit, memory_.size())));
         return true;
     }
     if (fd_ < 0) return true;
@@ -305,8 +413,8 @@ bool BinaryFile::readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, 
             bytes.resize(std::min(bytes.size() * 2, cap));
             ++readCalls_;
         }
-        ssize_t n = ::pread(fd_, bytes.data() + have, bytes.size() - have,
-                            static_cast<off_t>(have));
+        ssize_t n =
+            ::pread(fd_, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = "Cannot read " + name_ + ": " + reason(errno);
@@ -338,8 +446,8 @@ void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int coun
         return;
     }
     while (first < last) {
-        ssize_t n = ::pwrite(fd_, data + (first - position), static_cast<std::size_t>(last - first),
-                             first);
+        ssize_t n =
+            ::pwrite(fd_, data + (first - position), static_cast<std::size_t>(last - first), first);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) fatalError("Cannot write to " + name_ + ": " + reason(n < 0 ? errno : ENOSPC));
         first += n;
@@ -349,6 +457,83 @@ void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int coun
 void BinaryFile::sync() {
     if (fd_ >= 0 && !readOnly_ && fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         fatalError("Cannot write to " + name_ + ": " + reason(errno));
+}
+
+namespace {
+
+// Wakes a flock() that waits too long; it only interrupts the call.
+void interruptWait(int) {}
+
+}  // namespace
+
+bool BinaryFile::lockForWriting(int waitMilliseconds) {
+    if (inMemory_) return true;
+    if (fd_ < 0) return false;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK || waitMilliseconds <= 0) return false;
+    // The other run holds the lock: a blocking wait with a deadline, the timer's
+    // signal interrupting the wait when the deadline comes first.
+    struct sigaction wake {
+    }, previous{};
+    wake.sa_handler = interruptWait;
+    sigemptyset(&wake.sa_mask);
+    wake.sa_flags = 0;  // no restart: the signal ends the wait
+    sigaction(SIGALRM, &wake, &previous);
+    sigset_t alarmOnly, before;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, &before);
+    itimerval deadline{};
+    deadline.it_value.tv_sec = waitMilliseconds / 1000;
+    deadline.it_value.tv_usec = (waitMilliseconds % 1000) * 1000;
+    itimerval none{};
+    setitimer(ITIMER_REAL, &deadline, nullptr);
+    int result = flock(fd_, LOCK_EX);
+    const int waitError = errno;
+    setitimer(ITIMER_REAL, &none, nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGALRM, &previous, nullptr);
+    // Once more without waiting: the lock may have come free as the timer fired.
+    if (result != 0 && waitError == EINTR) result = flock(fd_, LOCK_EX | LOCK_NB);
+    return result == 0;
+}
+
+namespace {
+
+FileIdentity identityOf(const struct stat& st) {
+    FileIdentity id;
+    id.known = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedSeconds = st.st_mtim.tv_sec;
+    id.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return id;
+}
+
+}  // namespace
+
+FileIdentity BinaryFile::identity() const {
+    struct stat st;
+    if (inMemory_ || fd_ < 0 || fstat(fd_, &st) != 0) return {};
+    return identityOf(st);
+}
+
+FileIdentity BinaryFile::identityOfName() const {
+    struct stat st;
+    if (inMemory_ || fd_ < 0) return {};
+    if (stat(name_.c_str(), &st) != 0) {
+        FileIdentity gone;
+        gone.known = true;  // known, and matching no open file
+        return gone;
+    }
+    return identityOf(st);
+}
+
+bool BinaryFile::sameFileAs(const std::string& name) const {
+    struct stat mine, other;
+    return fd_ >= 0 && fstat(fd_, &mine) == 0 && stat(name.c_str(), &other) == 0 &&
+           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 std::int64_t BinaryFile::size() const {
@@ -371,7 +556,10 @@ TextFile::~TextFile() {
 
 bool TextFile::open(const std::string& name, std::string& error) {
     close();
-    fd_ = openFile(name, O_WRONLY | O_CREAT | O_TRUNC);
+    // Emptied once, then written at its end: when another run empties and
+    // rewrites the same file meanwhile, this run's lines follow what is there
+    // instead of landing at an old offset beyond its end (a hole of NUL bytes).
+    fd_ = openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
     if (fd_ < 0) {
         error = "Cannot open " + name + ": " + reason(errno);
         return false;
@@ -429,6 +617,21 @@ bool writeWholeFile(const std::string& name, std::string_view bytes, std::string
     const int failure = replaceFile(name, mode, [bytes](int out) {
         return writeAll(out, bytes.data(), bytes.size()) ? 0 : errno;
     });
+    if (failure != 0) error = "Cannot write " + name + ": " + reason(failure);
+    return failure == 0;
+}
+
+bool writeThrough(const std::string& name, std::string_view bytes, std::string& error) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return writeWholeFile(name, bytes, error);
+    // A link or a special file: opened as it is and written in place.
+    struct stat target;
+    const bool regularTarget = stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    const int fd = openFile(name, O_WRONLY | O_CREAT | (regularTarget ? O_TRUNC : 0));
+    int failure = fd < 0 ? errno : 0;
+    if (failure == 0 && !writeAll(fd, bytes.data(), bytes.size())) failure = errno;
+    if (fd >= 0 && ::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) error = "Cannot write " + name + ": " + reason(failure);
     return failure == 0;
 }

@@ -15,26 +15,55 @@ namespace console {
 // matches nothing comes back as given (new files get the name as formed).
 std::string resolveFileName(const std::string& name);
 
+// Whether something is there under the name (a link counts even when broken).
+bool fileExists(const std::string& name);
+
 // Turns PC character-set text (as typed on the console) into the system's UTF-8 name.
 std::string systemName(std::string_view pcText);
 
 // Copies a file byte for byte; the copy is written under a temporary name in the
 // target's folder and renamed into place, so an interrupted copy never replaces a
-// good one. The copy gets the source's permissions. Returns false when it failed
-// (the target is then left as it was).
-bool copyFile(const std::string& from, const std::string& to);
+// good one. The copy gets the source's permissions. A source that is not a regular
+// file is not copied. Returns false when it failed
+// (the target is then left as it was), with the system's reason in error when
+// one is given.
+bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// The temporary files a whole-file write or a copy has made and not yet renamed
+// into place or removed, kept where a signal handler can reach them: every way
+// out of the program removes them (removeTemporaryFiles() is safe to call from a
+// signal handler). note/forget are for the writers, and for tests.
+void noteTemporaryFile(const char* name) noexcept;
+void forgetTemporaryFile(const char* name) noexcept;
+void removeTemporaryFiles() noexcept;
+// The signal handling of a run without a terminal (the subcommands): a signal
+// that ends the run removes the temporary files first, and a write into a closed
+// pipe fails like any other write instead of ending the run (SIGPIPE ignored).
+void handleSignalsWithoutTerminal();
 
 // Closes every open file, writing out what is pending; used on the way out of the
 // program, whatever ended it. Errors can no longer be reported at that point.
 void closeAllFiles() noexcept;
 
+// Which file a name leads to and the state its content is in: the file's device
+// and number, its size and the time its content last changed. known is false for
+// bytes held in memory, which nothing else can change.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class BinaryFile {
-public:
+  public:
     BinaryFile() = default;
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
     ~BinaryFile();
 
+    // Every open refuses a name that is not a regular file once links are followed
+    // (a pipe, a device, a socket), without waiting on it.
     // Opens for reading and writing; a missing file is created empty; a file whose
     // writing the system refuses is opened for reading only. Returns false with the
     // system's reason in error when it can be neither opened nor created.
@@ -55,6 +84,18 @@ public:
     // Forces written bytes to the disk; a failure ends the program like a refused write.
     void sync();
     std::int64_t size() const;
+    // Takes the advisory write lock of the open file (flock, exclusive), held until
+    // the file is closed; another run that holds it is waited for at most
+    // waitMilliseconds. Returns false when the lock could not be had by then. A
+    // file held in memory has nothing to lock.
+    bool lockForWriting(int waitMilliseconds);
+    // The open file as it is now.
+    FileIdentity identity() const;
+    // What the file's name leads to now: another file when the open one has been
+    // replaced under its name. For bytes in memory the same as identity().
+    FileIdentity identityOfName() const;
+    // Whether name, links followed, is the open file itself.
+    bool sameFileAs(const std::string& name) const;
     // Number of read calls so far (for the benchmarks).
     std::uint64_t readCalls() const { return readCalls_; }
 
@@ -72,7 +113,7 @@ public:
     bool readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, bool& whole,
                    std::string& error);
 
-private:
+  private:
     bool openWith(const std::string& name, int flags, std::string& error);
 
     int fd_ = -1;
@@ -89,9 +130,15 @@ private:
 // the user's umask gives; a file that is replaced keeps its own. Returns false with
 // the system's reason in error.
 bool writeWholeFile(const std::string& name, std::string_view bytes, std::string& error);
+// Writes bytes as the content of what the name leads to, as a shell's redirection
+// does: a regular file (or a new name) is written whole as writeWholeFile()
+// writes it; a symbolic link, a device or a pipe is written through, never
+// replaced (a link to a regular file empties and rewrites that file, which keeps
+// its permissions). Returns false with the system's reason in error.
+bool writeThrough(const std::string& name, std::string_view bytes, std::string& error);
 
 class TextFile {
-public:
+  public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -115,7 +162,7 @@ public:
     // 1 at the start of a line, one more for every character written.
     int column() const { return column_; }
 
-private:
+  private:
     bool writePending();
 
     int fd_ = -1;

@@ -34,8 +34,10 @@ void runOnTerminal(const std::function<void()>& program) {
 }
 
 void endProcess(const ProgramEnd& end) {
-    // The report file is complete on disk at every way out, a signal's included.
+    // The report file is complete on disk at every way out, a signal's included,
+    // and no temporary file of an unfinished write is left behind.
     closeAllFiles();
+    removeTemporaryFiles();
     std::fflush(stdout);
     std::fflush(stderr);
     if (end.signal > 0) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/files.h"
+
 namespace console::terminal_signals {
 
 namespace {
@@ -60,8 +62,10 @@ void emergencyRestore() {
     }
 }
 
-// Ends the process with sig's default action, so the exit status tells the truth.
+// Ends the process with sig's default action, so the exit status tells the truth;
+// the temporary file of an unfinished write goes first.
 void dieBy(int sig) {
+    removeTemporaryFiles();
     signal(sig, SIG_DFL);
     raise(sig);  // delivered when the handler returns (sig is blocked inside it)
 }

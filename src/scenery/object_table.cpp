@@ -32,6 +32,8 @@ std::string capacityMessage() {
 }
 
 BuildResult buildObjectTable(Scenery& scenery, const BuildProgress& progress) {
+    // Noted before the bytes are read: a change while they are read shows later.
+    scenery.builtFrom = scenery.file.identity();
     const Scenery::Snapshot hold(scenery);
     ObjectTable& table = scenery.table;
     table.objectCount = 0;

@@ -18,6 +18,12 @@ struct Scenery {
     std::array<std::int32_t, 11> SectionTable{};
     std::int32_t fileLength = 0;
     ObjectTable table;
+    // The file as the table was built from it; a move writes only while the file
+    // is still in that state, and notes the state its own writes leave.
+    console::FileIdentity builtFrom;
+
+    // Whether the file under its name is still the one the table describes.
+    bool unchangedSinceBuild() const { return file.identityOfName() == builtFrom; }
 
     // Reads count bytes at position (bytes outside the file read as 0): from the
     // snapshot while a table build holds one, from the file otherwise.

@@ -59,7 +59,8 @@ constexpr const char* PROGRAM_DESCRIPTION =
 
 constexpr const char* EXIT_STATUS =
     "Exit status: 0 done, 1 a file could not be opened, read or written (or more\n"
-    "objects than the program holds), 2 a usage error.";
+    "objects than the program holds), 2 a usage error, 3 move: the file was moved but\n"
+    "the log could not be written to standard output (the report file holds it).";
 
 const CommandInfo* commandInfo(const std::string& name) {
     for (const CommandInfo& c : COMMANDS)

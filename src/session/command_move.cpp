@@ -8,6 +8,7 @@
 #include "report/report_file.h"
 #include "session/object_records.h"
 #include "session/subcommand_runs.h"
+#include "session/subcommands.h"
 #include "session/trial_move.h"
 #include "tagging/move_tagged.h"
 
@@ -45,17 +46,29 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     beginSessionFiles(session);
 
     std::vector<std::string> log;
-    tagging::moveTaggedObjects(session.scenery, session.move,
-                               [&](const tagging::MoveLogEntry& entry) {
-                                   report::writeLines(session.reportFile, entry.reportLines);
-                                   for (const std::string& line : entry.reportLines)
-                                       log.push_back(line);
-                               });
+    tagging::MoveSummary summary;
+    tagging::moveTaggedObjects(
+        session.scenery, session.move,
+        [&](const tagging::MoveLogEntry& entry) {
+            report::writeLines(session.reportFile, entry.reportLines);
+            for (const std::string& line : entry.reportLines) log.push_back(line);
+        },
+        &summary);
     session.scenery.file.sync();
+    if (summary.fileChanged)
+        console::fatalError(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
     closeFiles(session);
 
-    // The move log as the report file holds it, with the system's line ends.
+    // The move log as the report file holds it, with the system's line ends. The
+    // file is moved by now: a log that cannot be shown is a warning of its own.
     for (const std::string& line : log) out << console::pcToUtf8(line) << '\n';
+    out.flush();
+    if (!out)
+        throw console::ProgramEnd{LOG_NOT_SHOWN_STATUS,
+                                  "Warning: cannot write the move log to standard output; " +
+                                      session.baseName + ".SC1 has been moved and " +
+                                      session.baseName + ".REP holds the log",
+                                  0};
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // scenshift plot NAME: an SVG picture of the objects; with a selection, the move
 // drawn as the trial move makes it, and nothing moved.
 #include <map>
+#include <ostream>
 
 #include "console/charset.h"
 #include "console/program_end.h"
@@ -14,7 +15,7 @@
 
 namespace session {
 
-int runPlot(Session& session, const Arguments& a) {
+int runPlot(Session& session, const Arguments& a, std::ostream& out) {
     openScenery(session, a.name, Access::read);
     const bool move = a.moveGiven();
     if (move) setUpMove(session, a);
@@ -51,16 +52,20 @@ int runPlot(Session& session, const Arguments& a) {
             object.newEast = t.newEast;
             ++movedCount;
         }
-        picture.subtitle = std::to_string(movedCount) +
-                           (movedCount == 1 ? " object" : " objects") + " moved by north " +
-                           trimmed(tagging::correctionText(session.move.northCorrection)) +
-                           ", east " + trimmed(tagging::correctionText(session.move.eastCorrection)) +
-                           " (not written)";
+        picture.subtitle =
+            std::to_string(movedCount) + (movedCount == 1 ? " object" : " objects") +
+            " moved by north " + trimmed(tagging::correctionText(session.move.northCorrection)) +
+            ", east " + trimmed(tagging::correctionText(session.move.eastCorrection)) +
+            " (not written)";
     }
     const std::string outName = a.out ? *a.out : console::systemName(session.baseName + ".SVG");
     closeFiles(session);
+    if (outName == "-") {
+        out << plotSvg(picture);
+        return 0;
+    }
     std::string error;
-    if (!console::writeWholeFile(outName, plotSvg(picture), error)) console::fatalError(error);
+    if (!console::writeThrough(outName, plotSvg(picture), error)) console::fatalError(error);
     return 0;
 }
 

@@ -32,9 +32,23 @@ void reportAndList(Session& session) {
 // again from the file so that it holds the moved coordinates.
 void moveTagged(Session& session) {
     console::setWindow(8, 24);
+    tagging::MoveSummary summary;
     tagging::moveTaggedObjects(session.scenery, session.move,
-                               tagging::screenAndReportLog(session.reportFile));
+                               tagging::screenAndReportLog(session.reportFile), &summary);
     session.reportFile.flush();
+    if (summary.fileChanged) {
+        // The table no longer describes the file: it is read again, and the user
+        // sees why the move stopped before the menu shows.
+        console::printLine(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
+        console::print("Press any key to continue");
+        console::waitKey();
+        // The name may lead to another file by now: that one is opened and read.
+        const std::string name = session.scenery.file.name();
+        std::string error;
+        if (!session.scenery.file.open(name, error)) console::fatalError(error);
+        lockSceneryFile(session);
+        scenery::readHeader(session.scenery);
+    }
     console::resetWindow();
     buildTable(session.scenery);
 }

@@ -42,6 +42,18 @@ void beginReport(Session& session);
 // Menu choice 1 answered "Y": the two report lines and the report of all objects
 // into the report file, with the message on the screen.
 void reportToFile(Session& session);
+// Takes the write lock of the open scenery file for as long as it stays open, so
+// that two runs never write one file at once; a run that holds it is waited for
+// briefly, then the program ends with a message. A file opened for reading only
+// is not locked.
+void lockSceneryFile(Session& session);
+// The backup copy of the open scenery file as NAME.BAK; false with the message in
+// error when it could not be made (a backup name that leads to the scenery file
+// itself is not written).
+bool makeBackup(Session& session, std::string& error);
+// The report file opened and emptied; a report name that leads to the scenery
+// file, or one that cannot be opened, ends the program with a message.
+void openReport(Session& session);
 // Closes the scenery file and the report file.
 void closeFiles(Session& session);
 

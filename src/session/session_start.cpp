@@ -13,7 +13,8 @@ namespace session {
 // The base name and extension are PC text; an existing file whose name differs
 // only in case is taken as it is.
 std::string sessionFileName(std::string_view baseName, std::string_view extension) {
-    return console::resolveFileName(console::systemName(std::string(baseName) + std::string(extension)));
+    return console::resolveFileName(
+        console::systemName(std::string(baseName) + std::string(extension)));
 }
 
 std::string toCapitals(std::string_view text) {
@@ -26,6 +27,42 @@ std::string toCapitals(std::string_view text) {
 void closeFiles(Session& session) {
     session.scenery.file.close();
     session.reportFile.close();
+}
+
+namespace {
+
+// How long a run waits for another one to let go of the scenery file.
+constexpr int LOCK_WAIT_MILLISECONDS = 2000;
+// The row of the line about a backup that could not be made.
+constexpr int BACKUP_MESSAGE_ROW = 7;
+
+}  // namespace
+
+void lockSceneryFile(Session& session) {
+    console::BinaryFile& file = session.scenery.file;
+    if (file.readOnly() || file.lockForWriting(LOCK_WAIT_MILLISECONDS)) return;
+    console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
+}
+
+bool makeBackup(Session& session, std::string& error) {
+    const std::string name = sessionFileName(session.baseName, ".BAK");
+    std::string why;
+    if (session.scenery.file.sameFileAs(name))
+        why = "it is the scenery file " + session.scenery.file.name();
+    else if (console::copyFile(session.scenery.file.name(), name, &why))
+        return true;
+    error = "Cannot make the backup " + name + ": " + why;
+    return false;
+}
+
+void openReport(Session& session) {
+    const std::string name = sessionFileName(session.baseName, ".REP");
+    // Emptying the report file must never empty the scenery file.
+    if (session.scenery.file.sameFileAs(name))
+        console::fatalError("Cannot open " + name + ": it is the scenery file " +
+                            session.scenery.file.name());
+    std::string error;
+    if (!session.reportFile.open(name, error)) console::fatalError(error);
 }
 
 void startSession(Session& session) {
@@ -51,23 +88,31 @@ void openSession(Session& session, std::string_view typedName) {
     closeFiles(session);
     session.baseName = toCapitals(typedName);
 
-    // The backup is made by copying the file directly (no command shell sees the
-    // name); when it fails, for instance because there is no scenery file yet,
-    // the session goes on without it.
     const std::string sceneryName = sessionFileName(session.baseName, ".SC1");
-    console::copyFile(sceneryName, sessionFileName(session.baseName, ".BAK"));
-
+    const bool existed = console::fileExists(sceneryName);
     console::print("open " + session.baseName + ".SC1 for binary input");
     std::string error;
     if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
+    lockSceneryFile(session);
+    // The backup is made by copying the file directly (no command shell sees the
+    // name), once this run holds the file; when it fails, a line says so and the
+    // session goes on without it. A scenery file that this start has only now created has nothing
+    // to back up.
+    std::string backupError;
+    if (existed) makeBackup(session, backupError);
     scenery::readHeader(session.scenery);
 
     console::printLine("; open " + session.baseName + ".REP for report output");
-    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
-        console::fatalError(error);
+    openReport(session);
     beginReport(session);
 
     console::printLine("length: " + scenery::plainNumber(session.scenery.fileLength));
+    if (!backupError.empty()) {
+        // Below the row the table build writes on, which stays where it was.
+        console::locate(BACKUP_MESSAGE_ROW, 1);
+        console::print(backupError);
+        console::locate(BACKUP_MESSAGE_ROW - 1, 1);
+    }
 
     buildTable(session.scenery);
 }

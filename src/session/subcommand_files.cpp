@@ -19,15 +19,16 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
     const bool opened =
         access == Access::read ? file.openReadOnly(name, error) : file.openExisting(name, error);
     if (!opened) console::fatalError(error);
+    if (access == Access::write) lockSceneryFile(session);
     scenery::readHeader(session.scenery);
     buildTable(session.scenery);
 }
 
 void beginSessionFiles(Session& session) {
-    console::copyFile(session.scenery.file.name(), sessionFileName(session.baseName, ".BAK"));
+    // A file without its backup is not changed: the run ends before the report.
     std::string error;
-    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
-        console::fatalError(error);
+    if (!makeBackup(session, error)) console::fatalError(error + "; nothing was written");
+    openReport(session);
     beginReport(session);
 }
 

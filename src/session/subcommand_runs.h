@@ -13,7 +13,8 @@ namespace session {
 int runReport(Session& session, const Arguments& arguments);
 int runList(Session& session, const Arguments& arguments, std::ostream& out);
 int runMove(Session& session, const Arguments& arguments, std::ostream& out);
-int runPlot(Session& session, const Arguments& arguments);
+// plot --out - writes the picture to out.
+int runPlot(Session& session, const Arguments& arguments, std::ostream& out);
 
 // How a subcommand opens the scenery file: it must exist (the menu would create it
 // empty), and a file only read is opened for reading only.
@@ -22,7 +23,8 @@ enum class Access { read, write };
 // header read and the object table built; nothing else is touched.
 void openScenery(Session& session, const std::string& typedName, Access access);
 // The rest of the session start, once the table is built: the backup copy, and the
-// report file emptied and begun.
+// report file emptied and begun. A backup that cannot be made ends the run with a
+// message before anything is written.
 void beginSessionFiles(Session& session);
 // The selection tagged and the corrections set, as the move dialog would set them.
 void setUpMove(Session& session, const Arguments& arguments);

@@ -23,7 +23,7 @@ int run(Session& session, const Arguments& a, std::ostream& out) {
     if (a.command == "move") return runMove(session, a, out);
     // The map runs on the terminal only (see the program entry).
     if (a.command == "map") console::fatalError(NEEDS_TERMINAL);
-    return runPlot(session, a);
+    return runPlot(session, a, out);
 }
 
 }  // namespace

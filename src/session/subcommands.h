@@ -15,6 +15,10 @@ namespace session {
 inline constexpr const char* NEEDS_TERMINAL =
     "scenshift: standard input and output must be a terminal";
 
+// The exit status of a move that changed the scenery file but could not write its
+// log on standard output (the report file holds the log).
+constexpr int LOG_NOT_SHOWN_STATUS = 3;
+
 // Runs the subcommand the command line names on the session, writing to out and
 // err; returns the exit status.
 int runSubcommand(Session& session, const Arguments& arguments, std::ostream& out,

@@ -2,6 +2,7 @@
 // scenery file, in place, and logged on the screen and in the report file.
 #include "tagging/move_tagged.h"
 
+#include "console/program_end.h"
 #include "console/screen.h"
 #include "report/object_line.h"
 #include "report/report_file.h"
@@ -14,6 +15,25 @@ namespace {
 
 constexpr int DONE_COLUMN = 76;
 
+// Hands the entry of a record just written to the log. A log that cannot be
+// written (a full report file) ends the move before the next record: the moved
+// values are forced to the disk and the message says how far the move got and
+// how much of it the report file holds.
+void logOrStop(scenery::Scenery& scenery, const MoveLog& log, const MoveLogEntry& entry,
+               const MoveSummary& done, int logged) {
+    try {
+        log(entry);
+    } catch (const console::ProgramEnd& end) {
+        if (done.moved > 0) scenery.file.sync();
+        console::ProgramEnd stopped = end;
+        stopped.message += "; " + std::to_string(done.moved) + " of " +
+                           std::to_string(done.tagged) +
+                           " tagged objects were moved, the report file holds the log of " +
+                           std::to_string(logged) + " of them";
+        throw stopped;
+    }
+}
+
 }  // namespace
 
 MoveLog screenAndReportLog(console::TextFile& reportFile) {
@@ -23,9 +43,21 @@ MoveLog screenAndReportLog(console::TextFile& reportFile) {
     };
 }
 
-int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log) {
+std::string fileChangedMessage(const std::string& fileName, const MoveSummary& summary) {
+    return fileName + " has changed since its objects were read; " +
+           (summary.moved == 0 ? std::string("nothing was moved")
+                               : std::to_string(summary.moved) + " of " +
+                                     std::to_string(summary.tagged) + " objects were moved");
+}
+
+int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log,
+                      MoveSummary* summary) {
     const scenery::ObjectTable& table = scenery.table;
-    int moved = 0;
+    MoveSummary done;
+    for (int i = 1; i <= table.objectCount; ++i)
+        if (table.objects[static_cast<std::size_t>(i)].tagged == 1) ++done.tagged;
+    int& moved = done.moved;
+    int logged = 0;  // moved objects whose log has been taken
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         const int first = table.firstIndex(kind);
         for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
@@ -33,10 +65,18 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
             const scenery::ObjectEntry& object = table.objects[static_cast<std::size_t>(i)];
             if (object.tagged != 1) continue;
 
+            // Positions from the table are patched only in the file it describes.
+            if (!scenery.unchangedSinceBuild()) {
+                done.fileChanged = true;
+                if (moved > 0) scenery.file.sync();
+                if (summary) *summary = done;
+                return moved;
+            }
             const std::string line = report::objectLine(table, i, n);
             const scenery::MoveResult result =
                 scenery::moveRecord(scenery, object.position, object.kind, object.code,
                                     move.northCorrection, move.eastCorrection);
+            scenery.builtFrom = scenery.file.identity();  // this run's own write
 
             MoveLogEntry entry;
             entry.index = i;
@@ -54,11 +94,13 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
             }
             text.endLine();
             entry.reportLines = text.lines();
-            if (log) log(entry);
+            if (log) logOrStop(scenery, log, entry, done, logged);
+            if (entry.moved) ++logged;
         }
     }
     // The moved values reach the disk before the menu shows again.
     if (moved > 0) scenery.file.sync();
+    if (summary) *summary = done;
     return moved;
 }
 

@@ -24,9 +24,23 @@ using MoveLog = std::function<void(const MoveLogEntry&)>;
 // report file.
 MoveLog screenAndReportLog(console::TextFile& reportFile);
 
+// How a move went: the objects moved of those tagged, and whether it stopped
+// because the file is no longer the one the table was built from.
+struct MoveSummary {
+    int moved = 0;
+    int tagged = 0;
+    bool fileChanged = false;
+};
+
 // Applies the corrections to every tagged object in the scenery file, kind by kind
-// in table order, and hands each object's entry to log. The table is not changed, so the log shows the coordinates from before the
-// move. Returns the number of objects moved.
-int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log);
+// in table order, and hands each object's entry to log. The table is not changed,
+// so the log shows the coordinates from before the move. Before each record is
+// written the file is checked to be still the one the table was built from; when
+// it is not, nothing more is written and summary says so. Returns the number of
+// objects moved.
+int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log,
+                      MoveSummary* summary = nullptr);
+// The words for a move that stopped because the file changed under it.
+std::string fileChangedMessage(const std::string& fileName, const MoveSummary& summary);
 
 }  // namespace tagging

@@ -2,13 +2,17 @@
 // case-insensitive lookup of names, the backup copy and refused writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "console/files.h"
 #include "console/program_end.h"
+#include "console/terminal.h"
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
 
@@ -49,9 +53,11 @@ TEST(BinaryFileTest, BytesOutsideTheFileReadAsZero) {
     ASSERT_TRUE(file.open("A.SC1", error));
     std::uint8_t buffer[4] = {1, 1, 1, 1};
     file.read(2, buffer, 4);
-    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4), (std::vector<std::uint8_t>{7, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4),
+              (std::vector<std::uint8_t>{7, 0, 0, 0}));
     file.read(-2, buffer, 4);
-    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4), (std::vector<std::uint8_t>{0, 0, 9, 8}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 4),
+              (std::vector<std::uint8_t>{0, 0, 9, 8}));
     file.read(100000, buffer, 2);
     EXPECT_EQ(buffer[0], 0);
 }
@@ -155,14 +161,34 @@ TEST(TextFileTest, ClosingAllFilesWritesOutAnUnfinishedLine) {
 
 TEST(TextFileTest, AnExistingFileIsEmptied) {
     TempDir dir;
-    {
-        std::ofstream("A.REP") << "old contents";
-    }
+    { std::ofstream("A.REP") << "old contents"; }
     TextFile file;
     std::string error;
     ASSERT_TRUE(file.open("A.REP", error));
     file.close();
     EXPECT_EQ(readText("A.REP"), "");
+}
+
+// A second run empties and rewrites the report file while the first still has it
+// open: the first run's next lines follow the second's, and no NUL bytes fill the
+// gap up to the first run's old end.
+TEST(TextFileTest, LinesAfterAnotherRunEmptiedTheFileFollowItsContent) {
+    TempDir dir;
+    TextFile first;
+    std::string error;
+    ASSERT_TRUE(first.open("A.REP", error)) << error;
+    first.write("first run, a long line before the other run starts");
+    first.endLine();
+    {
+        TextFile second;
+        ASSERT_TRUE(second.open("A.REP", error)) << error;
+        second.write("second");
+        second.endLine();
+    }
+    first.write("first again");
+    first.endLine();
+    first.close();
+    EXPECT_EQ(readText("A.REP"), "second\r\nfirst again\r\n");
 }
 
 TEST(TextFileTest, ARefusedWriteEndsTheProgramNamingTheFileAndReason) {
@@ -197,7 +223,10 @@ TEST(FileNames, AreResolvedIgnoringCaseWhenTheExactNameIsMissing) {
 
 TEST(FileNames, PcCharactersBecomeUtf8) {
     EXPECT_EQ(systemName("ABC.SC1"), "ABC.SC1");
-    EXPECT_EQ(systemName("\x8e" "BC"), "\xc3\x84" "BC");  // Ä
+    EXPECT_EQ(systemName("\x8e"
+                         "BC"),
+              "\xc3\x84"
+              "BC");  // Ä
 }
 
 TEST(Copy, MakesAByteForByteCopyAndReplacesAnOldOne) {
@@ -228,6 +257,133 @@ TEST(Copy, AFailedCopyLeavesTheOldBackup) {
     EXPECT_FALSE(copyFile("MISSING.SC1", "ABC.BAK"));
     EXPECT_EQ(readBytes("ABC.BAK"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_FALSE(copyFile("ABC.BAK", "NOFOLDER/ABC.BAK"));
+}
+
+}  // namespace
+
+namespace {
+
+// An output name that leads somewhere else is written through, as a shell's
+// redirection writes it: the link stays a link, the file it leads to keeps its
+// permissions, and a device is written, never replaced by a file.
+TEST(WriteThrough, WritesThroughLinksAndSpecialFilesAndReplacesOnlyRegularFiles) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // makes OUT
+        const char* contentAt;       // the file that must hold the bytes ("" for none)
+        bool outIsLink;
+        mode_t mode;  // of contentAt afterwards
+    };
+    const Case cases[] = {
+        {"a new name", [] {}, "OUT", false, 0},
+        {"a regular file",
+         [] {
+             std::ofstream("OUT") << "old, longer content than the new";
+             chmod("OUT", 0640);
+         },
+         "OUT", false, 0640},
+        {"a link to a regular file",
+         [] {
+             std::ofstream("TARGET") << "old, longer content than the new";
+             chmod("TARGET", 0600);
+             std::filesystem::create_symlink("TARGET", "OUT");
+         },
+         "TARGET", true, 0600},
+        {"a link to a new name", [] { std::filesystem::create_symlink("TARGET", "OUT"); }, "TARGET",
+         true, 0},
+        {"a link to a device", [] { std::filesystem::create_symlink("/dev/null", "OUT"); }, "",
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make();
+        std::string error;
+        ASSERT_TRUE(writeThrough("OUT", "new", error)) << error;
+        EXPECT_EQ(std::filesystem::is_symlink("OUT"), c.outIsLink);
+        if (*c.contentAt) {
+            EXPECT_EQ(readText(c.contentAt), "new");
+            struct stat st;
+            ASSERT_EQ(stat(c.contentAt, &st), 0);
+            if (c.mode != 0) {
+                EXPECT_EQ(st.st_mode & 0777, c.mode);
+            }
+        }
+    }
+}
+
+TEST(WriteThrough, AFolderIsRefusedWithTheSystemsReason) {
+    TempDir dir;
+    std::filesystem::create_directory("OUT");
+    std::filesystem::create_symlink("OUT", "LINK");
+    for (const char* name : {"OUT", "LINK"}) {
+        std::string error;
+        EXPECT_FALSE(writeThrough(name, "new", error));
+        EXPECT_EQ(error, "Cannot write " + std::string(name) + ": Is a directory");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The temporary file of an unfinished write, when the run ends before the write
+// does: by a signal without a terminal, or through the program's own way out.
+// Each case runs in a child process, which the way out ends.
+TEST(TemporaryFiles, EveryWayOutRemovesTheUnfinishedWritesTemporaryFiles) {
+    struct Case {
+        const char* what;
+        int signal;  // 0: the program's own end, status 0
+    };
+    const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"end", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const char* name : {".scenshift-AAAAAA", ".scenshift-BBBBBB", "KEEP"})
+            std::ofstream(name) << "partial";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            noteTemporaryFile(".scenshift-AAAAAA");
+            noteTemporaryFile(".scenshift-BBBBBB");
+            noteTemporaryFile("KEEP");
+            forgetTemporaryFile("KEEP");  // renamed into place: no longer temporary
+            handleSignalsWithoutTerminal();
+            if (c.signal != 0) raise(c.signal);
+            endProcess(ProgramEnd{0, {}, 0});
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_FALSE(std::filesystem::exists(".scenshift-AAAAAA"));
+        EXPECT_FALSE(std::filesystem::exists(".scenshift-BBBBBB"));
+        EXPECT_TRUE(std::filesystem::exists("KEEP"));
+    }
+}
+
+// A completed whole-file write leaves nothing for the way out to remove: the
+// name it renamed into place survives the end of the run.
+TEST(TemporaryFiles, ACompletedWriteIsNotRemovedAtTheEnd) {
+    TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        const bool written = writeWholeFile("OUT", "content", error) && copyFile("OUT", "COPY");
+        endProcess(ProgramEnd{written ? 0 : 1, {}, 0});
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readText("OUT"), "content");
+    EXPECT_EQ(readText("COPY"), "content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator{}),
+              2);
 }
 
 }  // namespace

@@ -306,6 +306,8 @@ TEST_F(MapTest, WriteIsTheMove) {
         console.type("m").typeLine("12.5").typeLine("-3");
         ASSERT_TRUE(runMap(state).exhausted);
         EXPECT_EQ(folderState().size(), 1u) << "written before w";
+        // That run ends here; a run holds the scenery file until its end.
+        session::closeFiles(state);
         console.type("w");
         session::Session session;
         console.type(" ").type(::console::KEY_TAB).type(::console::KEY_TAB).type(" ");

@@ -3,8 +3,12 @@
 // screen, menu choice 3 twice and a write the system refuses.
 #include "tagging/move_tagged.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -371,3 +375,112 @@ TEST_F(MoveTaggedTest, ARefusedWriteEndsTheProgram) {
 }
 
 }  // namespace
+
+// ---- a file that changed after the table was built ----
+
+// Another program rewriting the scenery file after the table was built: the
+// positions in the table may now lie inside other records, so nothing is written.
+TEST_F(MoveTaggedTest, AFileChangedSinceTheBuildIsNotWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::vector<std::uint8_t>&)> change;  // writes the new bytes
+    };
+    const Case cases[] = {
+        {"rewritten in place",
+         [](const std::vector<std::uint8_t>& newBytes) {
+             std::FILE* f = std::fopen("T.SC1", "r+b");
+             ASSERT_NE(f, nullptr);
+             std::fwrite(newBytes.data(), 1, newBytes.size(), f);
+             std::fclose(f);
+             // A clock too coarse to tell the two writes apart must not hide the change.
+             const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+             utimensat(AT_FDCWD, "T.SC1", times, 0);
+         }},
+        {"replaced under its name",
+         [](const std::vector<std::uint8_t>& newBytes) {
+             ASSERT_TRUE(sc1::writeFile("NEW.SC1", newBytes));
+             ASSERT_EQ(std::rename("NEW.SC1", "T.SC1"), 0);
+         }},
+        {"grown",
+         [](const std::vector<std::uint8_t>& newBytes) {
+             std::vector<std::uint8_t> longer = newBytes;
+             longer.push_back(0);
+             ASSERT_TRUE(sc1::writeFile("T.SC1", longer));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(everyKind());
+        tagOnly({1, 2, 4});
+        move.northCorrection = UNIT;
+        // Bytes other than those the table was built from, of the same length.
+        std::vector<std::uint8_t> otherBytes = bytes;
+        otherBytes[otherBytes.size() - 1] ^= 0x5A;
+        c.change(otherBytes);
+        const std::vector<std::uint8_t> changed = readBytes("T.SC1");
+
+        tagging::MoveSummary summary;
+        EXPECT_EQ(tagging::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(reportFile),
+                                             &summary),
+                  0);
+        EXPECT_TRUE(summary.fileChanged);
+        EXPECT_EQ(summary.tagged, 3);
+        EXPECT_EQ(readBytes("T.SC1"), changed);
+        EXPECT_EQ(reportText(), "");
+        EXPECT_EQ(tagging::fileChangedMessage("T.SC1", summary),
+                  "T.SC1 has changed since its objects were read; nothing was moved");
+        scenery.file.close();
+        reportFile.close();
+    }
+}
+
+// The run's own writes leave the file as the table describes it: a second move
+// after the first, without a build between them, still writes.
+TEST_F(MoveTaggedTest, ThisRunsOwnMovesDoNotCountAsAChange) {
+    open(everyKind());
+    tagOnly({1, 2, 4});
+    move.northCorrection = UNIT;
+    tagging::MoveSummary first, second;
+    EXPECT_EQ(tagging::moveTaggedObjects(scenery, move, {}, &first), 3);
+    EXPECT_EQ(tagging::moveTaggedObjects(scenery, move, {}, &second), 3);
+    EXPECT_FALSE(first.fileChanged);
+    EXPECT_FALSE(second.fileChanged);
+    EXPECT_NE(readBytes("T.SC1"), bytes);
+}
+
+// ---- a log that cannot be written ----
+
+// The report file filling up during the move: the move stops after the record
+// whose log failed, the moved values are on disk, and the message says how many
+// objects were moved and how many of them the report file holds the log of.
+TEST_F(MoveTaggedTest, AFailingLogStopsTheMoveBeforeTheNextRecord) {
+    // What moving only the first three would leave.
+    open(everyKind());
+    tagOnly({1, 2, 4});
+    move.northCorrection = UNIT;
+    tagging::moveTaggedObjects(scenery, move, {});
+    const std::vector<std::uint8_t> firstThreeMoved = readBytes("T.SC1");
+    scenery.file.close();
+    reportFile.close();
+
+    open(everyKind());
+    tagOnly({1, 2, 4, 5});
+    int entries = 0;
+    const tagging::MoveLog failingOnTheThird = [&](const tagging::MoveLogEntry& entry) {
+        if (++entries == 3) console::fatalError("Cannot write to T.REP: No space left on device");
+        report::writeLines(reportFile, entry.reportLines);
+    };
+    try {
+        tagging::moveTaggedObjects(scenery, move, failingOnTheThird);
+        FAIL() << "the failed log must end the move";
+    } catch (const console::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 1);
+        EXPECT_EQ(end.message,
+                  "Cannot write to T.REP: No space left on device; 3 of 4 tagged objects were "
+                  "moved, the report file holds the log of 2 of them");
+    }
+    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(readBytes("T.SC1"), firstThreeMoved);
+    const std::string report = reportText();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2) << report;
+}
