@@ -38,6 +38,11 @@ void check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+// A table index or kind, never negative, as an index of the program's arrays.
+std::size_t index(int i) {
+    return static_cast<std::size_t>(i);
+}
+
 // A private folder for the two files, in memory where the system offers one;
 // made on the first input and removed with its files when the fuzzer ends.
 struct FuzzFolder {
@@ -116,7 +121,7 @@ void allow(std::vector<bool>& allowed, std::int64_t position, int count) {
 std::vector<bool> movableBytes(const scenery::ObjectTable& table, std::size_t size) {
     std::vector<bool> allowed(size, false);
     for (int i = 1; i <= table.objectCount; ++i) {
-        const scenery::ObjectEntry& entry = table.objects[i];
+        const scenery::ObjectEntry& entry = table.objects[index(i)];
         const std::int64_t p = entry.position;
         const int kind = entry.kind;
         if (!scenery::isMovable(kind)) continue;
@@ -127,8 +132,8 @@ std::vector<bool> movableBytes(const scenery::ObjectTable& table, std::size_t si
             allow(allowed, p + scenery::RUNWAY_SECOND_EAST_OFFSET, 2);
         }
         if (kind == scenery::NAV_AID && entry.code == scenery::MARKER_BEACON) continue;
-        allow(allowed, p + scenery::northOffset[kind], 4);
-        allow(allowed, p + scenery::eastOffset[kind], 4);
+        allow(allowed, p + scenery::northOffset[index(kind)], 4);
+        allow(allowed, p + scenery::eastOffset[index(kind)], 4);
     }
     return allowed;
 }
@@ -148,12 +153,12 @@ bool movesTouchChains(const scenery::Scenery& sc, const std::vector<bool>& allow
     if (touched(8, scenery::HEADER_SIZE - 8)) return true;
     const scenery::ObjectTable& table = sc.table;
     for (int i = 1; i <= table.objectCount; ++i)
-        if (touched(table.objects[i].position, 3)) return true;
+        if (touched(table.objects[index(i)].position, 3)) return true;
     for (int k = 1; k <= scenery::KIND_COUNT; ++k) {
-        std::int64_t end = sc.SectionTable[k];
-        if (table.kindCount[k] > 0) {
+        std::int64_t end = sc.SectionTable[index(k)];
+        if (table.kindCount[index(k)] > 0) {
             const std::int64_t last =
-                table.objects[table.firstIndex(k) + table.kindCount[k] - 1].position;
+                table.objects[index(table.firstIndex(k) + table.kindCount[index(k)] - 1)].position;
             const auto byteAt = [&](std::int64_t at) -> unsigned {
                 return at >= 0 && at < static_cast<std::int64_t>(input.size())
                            ? input[static_cast<std::size_t>(at)]
@@ -229,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const scenery::ObjectTable& table = sc->table;
     const int count = table.objectCount;
     int sum = 0;
-    for (int k = 1; k <= scenery::KIND_COUNT; ++k) sum += table.kindCount[k];
+    for (int k = 1; k <= scenery::KIND_COUNT; ++k) sum += table.kindCount[index(k)];
     check(sum == count);
 
     report::printObjectReport(reportFile, table);
@@ -243,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkListWindow(table, current, 10);
     }
 
-    for (int i = 1; i <= count; ++i) sc->table.objects[i].tagged = 1;
+    for (int i = 1; i <= count; ++i) sc->table.objects[index(i)].tagged = 1;
     tagging::MoveState move;
     move.northCorrection = signedAt(data, size, 0);
     move.eastCorrection = signedAt(data, size, 4);
@@ -273,9 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sc->file.close();
         check(sc->table.objectCount == before->objectCount);
         for (int i = 1; i <= count; ++i) {
-            check(sc->table.objects[i].position == before->objects[i].position);
-            check(sc->table.objects[i].kind == before->objects[i].kind);
-            check(sc->table.objects[i].tagged == 0);
+            check(sc->table.objects[index(i)].position == before->objects[index(i)].position);
+            check(sc->table.objects[index(i)].kind == before->objects[index(i)].kind);
+            check(sc->table.objects[index(i)].tagged == 0);
         }
     }
     return 0;
