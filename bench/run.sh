@@ -182,8 +182,16 @@ if command -v tmux >/dev/null; then
         pid=$(tmux_pid)
         tmux_wait_for "Please make the window larger"
         idle_wakeups "$pid" small_wakeups
+        # Ctrl-C goes to the whole foreground group: the waiting sh of tmux_run
+        # ends with the program and never prints its status line, so the end is
+        # seen in /proc.
         tmux_keys C-c
-        tmux_wait_exit
+        tries=0
+        while kill -0 "$pid" 2>/dev/null; do
+            tries=$((tries + 1))
+            [ $tries -gt 200 ] && fail "the program did not end after Ctrl-C"
+            sleep 0.05
+        done
     )
 
     # ---- one session on the 1024-object file ----------------------------------------
