@@ -385,32 +385,44 @@ void TerminalBackend::scrollMovedRows() {
     const bool lineScroll = (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
     if (!regionScroll && !lineScroll) return;
     constexpr int N = SCREEN_ROWS;
+    // The model's rows, copied once: the costs below compare every row with every other.
+    Cell model[N][SCREEN_COLUMNS];
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
     // differ[r][s]: cells in which model row r differs from shown row s (0-based).
+    // Each stretch of changed cells costs a cursor move (some six bytes) on top.
+    auto cost = [this, &model](int r, int s) {
+        int count = 0, gap = SCREEN_COLUMNS;
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+            if (model[r][c] == shown_[s][c]) {
+                ++gap;
+                continue;
+            }
+            count += gap > 4 ? 7 : 1 + gap;
+            gap = 0;
+        }
+        return count;
+    };
     int differ[N][N];
+    int changed = 0;
+    for (int r = 0; r < N; ++r) {
+        differ[r][r] = cost(r, r);
+        changed += differ[r][r];
+    }
+    // A scroll costs SCROLL_COST at least and saves at most what drawing the rows
+    // in place costs: with fewer changes than that (a typed character, a moved
+    // highlight) no band is worth scrolling.
+    if (changed <= SCROLL_COST) return;
     int blankCost[N];  // model row r against the blank a scroll brings in
     const bool normalBlank =
         colours_ != Colours::None && t.backColourErase && columns_ == SCREEN_COLUMNS;
-    bool anyChanged = false;
     for (int r = 0; r < N; ++r) {
         blankCost[r] = 0;
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
-            blankCost[r] += !normalBlank || cellAt(r + 1, c + 1) != NORMAL_BLANK;
-        for (int s = 0; s < N; ++s) {
-            // Each stretch of changed cells costs a cursor move (some six bytes) on top.
-            int count = 0, gap = SCREEN_COLUMNS;
-            for (int c = 0; c < SCREEN_COLUMNS; ++c) {
-                if (cellAt(r + 1, c + 1) == shown_[s][c]) {
-                    ++gap;
-                    continue;
-                }
-                count += gap > 4 ? 7 : 1 + gap;
-                gap = 0;
-            }
-            differ[r][s] = count;
-        }
-        anyChanged = anyChanged || differ[r][r] != 0;
+            blankCost[r] += !normalBlank || model[r][c] != NORMAL_BLANK;
+        for (int s = 0; s < N; ++s)
+            if (s != r) differ[r][s] = cost(r, s);
     }
-    if (!anyChanged) return;
     // Prefix sums: in place, moved by k, and the blanks.
     int same[N + 1] = {}, blanks[N + 1] = {};
     for (int r = 0; r < N; ++r) {
