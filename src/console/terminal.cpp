@@ -116,7 +116,13 @@ void TerminalBackend::start() {
     if (started_) return;
     if (tcgetattr(STDIN_FILENO, &shellModes_) != 0)
         throw ProgramEnd{1, "The keyboard is not a terminal", 0};
-    setlocale(LC_ALL, "");
+    // Only the categories the program uses come from the environment: the
+    // character set (UTF-8 or not, a glyph's width, character classes), the
+    // decimal point of printed numbers and the language of system error messages.
+    // Loading every category costs a file for each, and memory, for nothing.
+    setlocale(LC_CTYPE, "");
+    setlocale(LC_NUMERIC, "");
+    setlocale(LC_MESSAGES, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     escDelay_ = escDelayFromEnvironment();
 
