@@ -359,7 +359,9 @@ void TerminalBackend::moveTo(int row, int column) {
         consider(filled(t.hpa, column - 1));
     }
     if (atColumn_ == column && atRow_ > 0) consider(filled(t.vpa, row - 1));
-    if (column == 1 && atRow_ > 0 && !t.vpa.empty())
+    // A carriage return puts the cursor in the first column from wherever it is,
+    // even waiting to wrap after the last column; the row is then set outright.
+    if (column == 1 && !t.vpa.empty())
         consider((t.cr.empty() ? std::string("\r") : t.cr) + filled(t.vpa, row - 1));
     out_ += best;
     atRow_ = row;
@@ -482,8 +484,13 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
         else
             for (int i = 0; i < k; ++i) out_ += one;
     };
+    // The scroll is done the cheaper of two ways the terminal may have: within a
+    // scroll region, or by lines deleted and inserted.
+    const int fromRow = atRow_, fromColumn = atColumn_;
+    const std::size_t mark = out_.size();
+    std::string regionWay;
     if (!t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty()) {
-        // Setting the scroll region homes the cursor.
+        // Setting the scroll region may move the cursor anywhere.
         out_ += filled(t.csr, top - 1, bottom - 1);
         atRow_ = atColumn_ = 0;
         if (by > 0) {
@@ -494,9 +501,16 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
             repeat(t.ri, t.rin);
         }
         out_ += filled(t.csr, 0, rows_ - 1);
-    } else {
+        regionWay = out_.substr(mark);
+        out_.resize(mark);
+    }
+    int lineRow = 0;
+    if ((!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty())) {
         // Lines deleted at one end of the band and as many inserted at the other;
-        // the rows below the band end where they were.
+        // the rows below the band end where they were. The cursor stays at the
+        // start of the rows inserted.
+        atRow_ = fromRow;
+        atColumn_ = fromColumn;
         auto deleteLines = [&] { repeat(t.dl1.empty() ? filled(t.dl, 1) : t.dl1, t.dl); };
         auto insertLines = [&] { repeat(t.il1.empty() ? filled(t.il, 1) : t.il1, t.il); };
         if (by > 0) {
@@ -510,8 +524,15 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
             moveTo(top, 1);
             insertLines();
         }
+        lineRow = atRow_;
+        if (!regionWay.empty() && regionWay.size() <= out_.size() - mark) {
+            out_.resize(mark);
+            lineRow = 0;
+        }
     }
-    atRow_ = atColumn_ = 0;
+    if (lineRow == 0) out_ += regionWay;
+    atRow_ = lineRow;
+    atColumn_ = lineRow == 0 ? 0 : 1;
     const Cell brought = normalBlank ? NORMAL_BLANK : UNKNOWN_CELL;
     if (by > 0) {
         for (int r = top; r <= bottom - k; ++r)
@@ -615,7 +636,12 @@ void TerminalBackend::drawModel() {
         clearForRepaint();
     else
         scrollMovedRows();
-    for (int r = 1; r <= SCREEN_ROWS; ++r) drawRow(r);
+    // A scroll may leave the cursor at the start of the rows it brought in: that
+    // row is drawn first, from where the cursor is.
+    const int first = atColumn_ == 1 && atRow_ >= 1 && atRow_ <= SCREEN_ROWS ? atRow_ : 0;
+    if (first != 0) drawRow(first);
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        if (r != first) drawRow(r);
     changed = changed || !out_.empty();
     int row = cursorRow(), column = cursorColumn();
     if (!changed && row == shownRow_ && column == shownColumn_) return;
