@@ -15,8 +15,12 @@
 int main(int argc, char** argv) {
     // The one program state: the session with its scenery, report file and move.
     session::Session state;
+    // Without arguments the command line can only ask for the interactive
+    // program: the option parser (its code and the memory it takes) is not needed.
     const session::CommandLine line =
-        session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+        argc <= 1 ? session::CommandLine{}
+                  : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
+                                             std::cerr);
     if (line.run == session::CommandLine::Run::done) return line.status;
     if (line.run == session::CommandLine::Run::subcommand) {
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
