@@ -146,18 +146,30 @@ KEY_HELP="↑↓→←,[PgUp],[PgDn],[1]-[9]: move; [N]:Nxt tagged; [Enter],[SPA
 # name, opens and builds the 1024 objects, shows the menu, takes the 5 and ends.
 # The time from the start of the process to its end, taken by a shell in the
 # pane, is the start to the main menu (and a quit). Median of five runs.
+# The keys are typed before the program starts: the shell in the pane puts the
+# terminal in the modes the program reads keys in (so they wait unechoed, Enter
+# as a carriage return) and starts the program only when they are in; otherwise
+# the time would include tmux's own delay in delivering them.
 if command -v tmux >/dev/null; then
     (
         trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
         tmux_start 80 25
         times=()
         for run in 1 2 3 4 5; do
-            rm -f "$E2E_DIR/start.time" "$E2E_DIR/BENCH.REP"
-            tmux_text "bash -c 's=\$EPOCHREALTIME; \"\$0\"; st=\$?; e=\$EPOCHREALTIME; echo \"\$s \$e \$st\" > start.tmp; mv start.tmp start.time' '$SCENSHIFT'"
+            rm -f "$E2E_DIR/start.time" "$E2E_DIR/BENCH.REP" "$E2E_DIR/typing" "$E2E_DIR/typed"
+            tmux_text "bash -c 'modes=\$(stty -g); stty -icanon -echo -icrnl; : > typing; until [ -e typed ]; do sleep 0.01; done; s=\$EPOCHREALTIME; \"\$0\"; st=\$?; e=\$EPOCHREALTIME; stty \"\$modes\"; echo \"\$s \$e \$st\" > start.tmp; mv start.tmp start.time' '$SCENSHIFT'"
             tmux_keys Enter
+            tries=0
+            until [ -e "$E2E_DIR/typing" ]; do
+                tries=$((tries + 1))
+                [ $tries -gt 200 ] && fail "the shell did not get ready for the typed-ahead keys"
+                sleep 0.05
+            done
             tmux_text "bench"
             tmux_keys Enter
             tmux_text "5"
+            sleep 0.2
+            : >"$E2E_DIR/typed"
             tries=0
             until [ -s "$E2E_DIR/start.time" ]; do
                 tries=$((tries + 1))
@@ -182,8 +194,16 @@ if command -v tmux >/dev/null; then
         pid=$(tmux_pid)
         tmux_wait_for "Please make the window larger"
         idle_wakeups "$pid" small_wakeups
+        # Ctrl-C goes to the whole foreground group: the waiting sh of tmux_run
+        # ends with the program and never prints its status line, so the end is
+        # seen in /proc.
         tmux_keys C-c
-        tmux_wait_exit
+        tries=0
+        while kill -0 "$pid" 2>/dev/null; do
+            tries=$((tries + 1))
+            [ $tries -gt 200 ] && fail "the program did not end after Ctrl-C"
+            sleep 0.05
+        done
     )
 
     # ---- one session on the 1024-object file ----------------------------------------

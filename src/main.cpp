@@ -18,8 +18,12 @@
 int main(int argc, char** argv) {
     // The one program state: the session with its scenery, report file and move.
     session::Session state;
+    // Without arguments the command line can only ask for the interactive
+    // program: the option parser (its code and the memory it takes) is not needed.
     const session::CommandLine line =
-        session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+        argc <= 1 ? session::CommandLine{}
+                  : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
+                                             std::cerr);
     if (line.run == session::CommandLine::Run::done) return line.status;
     const bool map =
         line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";

@@ -116,7 +116,13 @@ void TerminalBackend::start() {
     if (started_) return;
     if (tcgetattr(STDIN_FILENO, &shellModes_) != 0)
         throw ProgramEnd{1, "The keyboard is not a terminal", 0};
-    setlocale(LC_ALL, "");
+    // Only the categories the program uses come from the environment: the
+    // character set (UTF-8 or not, a glyph's width, character classes), the
+    // decimal point of printed numbers and the language of system error messages.
+    // Loading every category costs a file for each, and memory, for nothing.
+    setlocale(LC_CTYPE, "");
+    setlocale(LC_NUMERIC, "");
+    setlocale(LC_MESSAGES, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     escDelay_ = escDelayFromEnvironment();
 
@@ -353,7 +359,9 @@ void TerminalBackend::moveTo(int row, int column) {
         consider(filled(t.hpa, column - 1));
     }
     if (atColumn_ == column && atRow_ > 0) consider(filled(t.vpa, row - 1));
-    if (column == 1 && atRow_ > 0 && !t.vpa.empty())
+    // A carriage return puts the cursor in the first column from wherever it is,
+    // even waiting to wrap after the last column; the row is then set outright.
+    if (column == 1 && !t.vpa.empty())
         consider((t.cr.empty() ? std::string("\r") : t.cr) + filled(t.vpa, row - 1));
     out_ += best;
     atRow_ = row;
@@ -385,32 +393,44 @@ void TerminalBackend::scrollMovedRows() {
     const bool lineScroll = (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
     if (!regionScroll && !lineScroll) return;
     constexpr int N = SCREEN_ROWS;
+    // The model's rows, copied once: the costs below compare every row with every other.
+    Cell model[N][SCREEN_COLUMNS];
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
     // differ[r][s]: cells in which model row r differs from shown row s (0-based).
+    // Each stretch of changed cells costs a cursor move (some six bytes) on top.
+    auto cost = [this, &model](int r, int s) {
+        int count = 0, gap = SCREEN_COLUMNS;
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+            if (model[r][c] == shown_[s][c]) {
+                ++gap;
+                continue;
+            }
+            count += gap > 4 ? 7 : 1 + gap;
+            gap = 0;
+        }
+        return count;
+    };
     int differ[N][N];
+    int changed = 0;
+    for (int r = 0; r < N; ++r) {
+        differ[r][r] = cost(r, r);
+        changed += differ[r][r];
+    }
+    // A scroll costs SCROLL_COST at least and saves at most what drawing the rows
+    // in place costs: with fewer changes than that (a typed character, a moved
+    // highlight) no band is worth scrolling.
+    if (changed <= SCROLL_COST) return;
     int blankCost[N];  // model row r against the blank a scroll brings in
     const bool normalBlank =
         colours_ != Colours::None && t.backColourErase && columns_ == SCREEN_COLUMNS;
-    bool anyChanged = false;
     for (int r = 0; r < N; ++r) {
         blankCost[r] = 0;
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
-            blankCost[r] += !normalBlank || cellAt(r + 1, c + 1) != NORMAL_BLANK;
-        for (int s = 0; s < N; ++s) {
-            // Each stretch of changed cells costs a cursor move (some six bytes) on top.
-            int count = 0, gap = SCREEN_COLUMNS;
-            for (int c = 0; c < SCREEN_COLUMNS; ++c) {
-                if (cellAt(r + 1, c + 1) == shown_[s][c]) {
-                    ++gap;
-                    continue;
-                }
-                count += gap > 4 ? 7 : 1 + gap;
-                gap = 0;
-            }
-            differ[r][s] = count;
-        }
-        anyChanged = anyChanged || differ[r][r] != 0;
+            blankCost[r] += !normalBlank || model[r][c] != NORMAL_BLANK;
+        for (int s = 0; s < N; ++s)
+            if (s != r) differ[r][s] = cost(r, s);
     }
-    if (!anyChanged) return;
     // Prefix sums: in place, moved by k, and the blanks.
     int same[N + 1] = {}, blanks[N + 1] = {};
     for (int r = 0; r < N; ++r) {
@@ -464,8 +484,13 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
         else
             for (int i = 0; i < k; ++i) out_ += one;
     };
+    // The scroll is done the cheaper of two ways the terminal may have: within a
+    // scroll region, or by lines deleted and inserted.
+    const int fromRow = atRow_, fromColumn = atColumn_;
+    const std::size_t mark = out_.size();
+    std::string regionWay;
     if (!t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty()) {
-        // Setting the scroll region homes the cursor.
+        // Setting the scroll region may move the cursor anywhere.
         out_ += filled(t.csr, top - 1, bottom - 1);
         atRow_ = atColumn_ = 0;
         if (by > 0) {
@@ -476,9 +501,16 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
             repeat(t.ri, t.rin);
         }
         out_ += filled(t.csr, 0, rows_ - 1);
-    } else {
+        regionWay = out_.substr(mark);
+        out_.resize(mark);
+    }
+    int lineRow = 0;
+    if ((!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty())) {
         // Lines deleted at one end of the band and as many inserted at the other;
-        // the rows below the band end where they were.
+        // the rows below the band end where they were. The cursor stays at the
+        // start of the rows inserted.
+        atRow_ = fromRow;
+        atColumn_ = fromColumn;
         auto deleteLines = [&] { repeat(t.dl1.empty() ? filled(t.dl, 1) : t.dl1, t.dl); };
         auto insertLines = [&] { repeat(t.il1.empty() ? filled(t.il, 1) : t.il1, t.il); };
         if (by > 0) {
@@ -492,8 +524,15 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
             moveTo(top, 1);
             insertLines();
         }
+        lineRow = atRow_;
+        if (!regionWay.empty() && regionWay.size() <= out_.size() - mark) {
+            out_.resize(mark);
+            lineRow = 0;
+        }
     }
-    atRow_ = atColumn_ = 0;
+    if (lineRow == 0) out_ += regionWay;
+    atRow_ = lineRow;
+    atColumn_ = lineRow == 0 ? 0 : 1;
     const Cell brought = normalBlank ? NORMAL_BLANK : UNKNOWN_CELL;
     if (by > 0) {
         for (int r = top; r <= bottom - k; ++r)
@@ -597,7 +636,12 @@ void TerminalBackend::drawModel() {
         clearForRepaint();
     else
         scrollMovedRows();
-    for (int r = 1; r <= SCREEN_ROWS; ++r) drawRow(r);
+    // A scroll may leave the cursor at the start of the rows it brought in: that
+    // row is drawn first, from where the cursor is.
+    const int first = atColumn_ == 1 && atRow_ >= 1 && atRow_ <= SCREEN_ROWS ? atRow_ : 0;
+    if (first != 0) drawRow(first);
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        if (r != first) drawRow(r);
     changed = changed || !out_.empty();
     int row = cursorRow(), column = cursorColumn();
     if (!changed && row == shownRow_ && column == shownColumn_) return;
