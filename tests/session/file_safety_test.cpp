@@ -16,7 +16,7 @@
 #include "console/files.h"
 #include "console/screen.h"
 #include "session/subcommands.h"
-#include "test_commands_support.h"
+#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;

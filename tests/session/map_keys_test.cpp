@@ -13,7 +13,7 @@
 #include "session/map_run.h"
 #include "session/map_view.h"
 #include "support/unprivileged.h"
-#include "test_commands_support.h"
+#include "commands_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "test_commands_support.h"
+#include "commands_support.h"
 
 #include <cstdio>
 #include <filesystem>

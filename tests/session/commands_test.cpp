@@ -16,7 +16,7 @@
 #include "session/command_line.h"
 #include "session/subcommands.h"
 #include "support/unprivileged.h"
-#include "test_commands_support.h"
+#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;

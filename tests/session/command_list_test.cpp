@@ -10,7 +10,7 @@
 #include "scenery/object_table.h"
 #include "session/listing.h"
 #include "session/session.h"
-#include "test_commands_support.h"
+#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;

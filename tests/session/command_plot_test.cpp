@@ -7,7 +7,7 @@
 
 #include "scenery/layout.h"
 #include "scenery/object_table.h"
-#include "test_commands_support.h"
+#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;
