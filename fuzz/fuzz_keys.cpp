@@ -40,6 +40,9 @@ bool isKnownScanCode(int code) {
     // Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del.
     for (int cursor : {71, 72, 73, 75, 77, 79, 80, 81, 82, 83})
         if (code == cursor) return true;
+    // Shift with Up, Left, Right, Down: the arrow's code with the top bit set.
+    for (int shifted : {0xC8, 0xCB, 0xCD, 0xD0})
+        if (code == shifted) return true;
     return false;
 }
 

@@ -70,6 +70,15 @@ std::optional<std::string> cursorKey(char final) {
     return std::nullopt;
 }
 
+// Shift with a cursor key, by the final byte; other modifiers leave the key plain.
+std::optional<std::string> shiftedCursorKey(char final) {
+    static const KeyFor<char> KEYS[] = {
+        {'A', KEY_SHIFT_UP}, {'B', KEY_SHIFT_DOWN}, {'C', KEY_SHIFT_RIGHT}, {'D', KEY_SHIFT_LEFT}};
+    return lookUp(KEYS, final);
+}
+// The modifier value of xterm's key sequences: 2 is Shift alone.
+constexpr int SHIFT_MODIFIER = 2;
+
 // CSI n ~ : the editing and function keys of the VT220 layout. 1 and 4 are Home
 // and End under tmux, screen and the Linux console, 7 and 8 under rxvt.
 std::optional<std::string> tildeKey(int number) {
@@ -85,8 +94,8 @@ std::optional<std::string> tildeKey(int number) {
 }
 
 // The first parameter of a CSI sequence made of digits and ';' only (modifiers
-// such as the 5 of "\x1b[1;5A" follow it and are ignored). Private sequences
-// ('<', '?', ...) give nothing.
+// such as the 5 of "\x1b[1;5A" follow it; see modifierParameter). Private
+// sequences ('<', '?', ...) give nothing.
 std::optional<int> firstParameter(std::string_view parameters, int whenMissing) {
     int value = 0;
     bool digits = false;
@@ -101,6 +110,17 @@ std::optional<int> firstParameter(std::string_view parameters, int whenMissing) 
         if (parameters[i] != ';' && (parameters[i] < '0' || parameters[i] > '9'))
             return std::nullopt;
     return digits ? value : whenMissing;
+}
+
+// The second parameter (the modifier of "\x1b[1;2A"), 0 when there is none.
+// Called on parameters firstParameter has accepted.
+int modifierParameter(std::string_view parameters) {
+    const std::size_t at = parameters.find(';');
+    if (at == std::string_view::npos) return 0;
+    int value = 0;
+    for (std::size_t i = at + 1; i < parameters.size() && parameters[i] != ';'; ++i)
+        if (value < 10000) value = value * 10 + (parameters[i] - '0');
+    return value;
 }
 
 // ESC [ ... : a control sequence. Its parameters and intermediates are read up to
@@ -134,12 +154,16 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
         return dropped(length);
     }
     if (final == 'Z') return key(length, extendedKey(SCAN_BACK_TAB));
+    if (modifierParameter(parameters) == SHIFT_MODIFIER)
+        if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final)))
+            return key(length, *k);
     if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
     return dropped(length);
 }
 
 // ESC O x : single-shift three, the cursor and keypad keys in application mode.
-// Some terminals put a modifier digit before x ("\x1bO5A"); it is ignored.
+// Some terminals put a modifier digit before x ("\x1bO5A"): 2 (Shift) makes a
+// shifted arrow, any other is ignored.
 DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     std::size_t i = 2;
     while (i < input.size() && isParameterByte(static_cast<unsigned char>(input[i]))) ++i;
@@ -148,6 +172,9 @@ DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     if (!isFinalByte(final)) return dropped(i);
     std::size_t length = i + 1;
     if (length > MAX_SEQUENCE) return dropped(length);
+    if (input.substr(2, i - 2) == "2")
+        if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final)))
+            return key(length, *k);
     if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
     // The numeric keypad in application mode: Enter, digits and operators.
     if (final == 'M') return key(length, KEY_ENTER);

@@ -4,7 +4,9 @@
 #include "session/map_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +88,16 @@ struct MapRun {
     bool previewing() {
         return (session.move.northCorrection != 0 || session.move.eastCorrection != 0) &&
                taggedCount() > 0;
+    }
+
+    // Shift with an arrow: the step added to one correction (16.16 grid units), as
+    // one undo step. A sum beyond what the correction holds stops at its limit.
+    void nudge(std::int32_t& correction, int direction) {
+        const auto by = static_cast<std::int64_t>(step * 65536) * direction;
+        const std::int64_t sum =
+            std::clamp<std::int64_t>(correction + by, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max());
+        change([&] { correction = static_cast<std::int32_t>(sum); });
     }
 
     void moveCursor(double north, double east) {
@@ -265,6 +277,14 @@ void MapRun::handle(const std::string& key) {
         moveCursor(cursor.north, cursor.east + u);
     } else if (key == console::KEY_LEFT) {
         moveCursor(cursor.north, cursor.east - u);
+    } else if (key == console::KEY_SHIFT_UP) {
+        nudge(session.move.northCorrection, 1);
+    } else if (key == console::KEY_SHIFT_DOWN) {
+        nudge(session.move.northCorrection, -1);
+    } else if (key == console::KEY_SHIFT_RIGHT) {
+        nudge(session.move.eastCorrection, 1);
+    } else if (key == console::KEY_SHIFT_LEFT) {
+        nudge(session.move.eastCorrection, -1);
     } else if (key == "+") {
         zoom(0.5);
     } else if (key == "-") {

@@ -71,11 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"application down", S + "OB", {KEY_DOWN}},
         SequenceCase{"application right", S + "OC", {KEY_RIGHT}},
         SequenceCase{"application left", S + "OD", {KEY_LEFT}},
-        // Modifiers are ignored: Ctrl-Up and Shift-PgDn are Up and PgDn.
+        // Shift with an arrow is a key of its own, in both forms.
+        SequenceCase{"xterm shift-up", S + "[1;2A", {KEY_SHIFT_UP}},
+        SequenceCase{"xterm shift-down", S + "[1;2B", {KEY_SHIFT_DOWN}},
+        SequenceCase{"xterm shift-right", S + "[1;2C", {KEY_SHIFT_RIGHT}},
+        SequenceCase{"xterm shift-left", S + "[1;2D", {KEY_SHIFT_LEFT}},
+        SequenceCase{"no first parameter shift-up", S + "[;2A", {KEY_SHIFT_UP}},
+        SequenceCase{"old xterm shift-up", S + "O2A", {KEY_SHIFT_UP}},
+        SequenceCase{"old xterm shift-left", S + "O2D", {KEY_SHIFT_LEFT}},
+        // Other modifiers are ignored, and Shift with any key but an arrow:
+        // Ctrl-Up, Shift-Home and Alt-PgDn are Up, Home and PgDn.
         SequenceCase{"xterm ctrl-up", S + "[1;5A", {KEY_UP}},
-        SequenceCase{"xterm shift-left", S + "[1;2D", {KEY_LEFT}},
+        SequenceCase{"xterm ctrl-shift-up", S + "[1;6A", {KEY_UP}},
+        SequenceCase{"xterm modifier 12", S + "[1;12A", {KEY_UP}},
+        SequenceCase{"a count, not a modifier", S + "[2A", {KEY_UP}},
+        SequenceCase{"xterm shift-home", S + "[1;2H", {KEY_HOME}},
+        SequenceCase{"xterm shift-pgdn", S + "[6;2~", {KEY_PGDN}},
         SequenceCase{"xterm alt-pgdn", S + "[6;3~", {KEY_PGDN}},
         SequenceCase{"old xterm ctrl-down", S + "O5B", {KEY_DOWN}},
+        SequenceCase{"old xterm shift-home", S + "O2H", {KEY_HOME}},
         // Home and End in every form.
         SequenceCase{"xterm home", S + "[H", {KEY_HOME}},
         SequenceCase{"xterm end", S + "[F", {KEY_END}},

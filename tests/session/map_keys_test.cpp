@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,67 @@ TEST_F(MapTest, Corrections) {
     ASSERT_TRUE(runMap(session).exhausted);
     EXPECT_EQ(session.move.northCorrection, 0);
     EXPECT_EQ(session.move.eastCorrection, 0);
+}
+
+// Shift with an arrow adds the nudge step to a correction, one undo step a key;
+// the cursor stays where it is.
+TEST_F(MapTest, Nudges) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::int32_t north;  // 16.16
+        std::int32_t east;
+    };
+    const std::string up = ::console::KEY_SHIFT_UP, down = ::console::KEY_SHIFT_DOWN,
+                      right = ::console::KEY_SHIFT_RIGHT, left = ::console::KEY_SHIFT_LEFT;
+    const Case cases[] = {
+        {"north", {up}, 65536, 0},
+        {"south", {down, down}, -2 * 65536, 0},
+        {"east", {right}, 0, 65536},
+        {"west", {left, left, left}, 0, -3 * 65536},
+        {"there and back", {up, right, down, left}, 0, 0},
+        {"by a halved step", {"[", "[", up, right}, 16384, 16384},
+        {"by the largest step",
+         {"]", "]", "]", "]", "]", "]", "]", "]", "]", "]", "]", "]", up},
+         2048 * 65536,
+         0},
+        {"one undo a key", {up, up, right, "u"}, 2 * 65536, 0},
+        {"undone and redone", {up, "u", "u", "\x12"}, 65536, 0},
+        {"on the typed corrections", {"m", "12.5", "-3", up, left}, 13 * 65536 + 32768, -4 * 65536},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        for (const std::string& key : c.keys) {
+            if (key.size() > 1 && key[0] != '\0')
+                console.typeLine(key);
+            else
+                console.type(key);
+        }
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(session.move.northCorrection, c.north);
+        EXPECT_EQ(session.move.eastCorrection, c.east);
+        EXPECT_EQ(status().substr(0, 24), "N 17000.0001  E 18000.00");
+    }
+    // The correction stops at the largest it holds.
+    {
+        session::Session session;
+        type(std::vector<std::string>(12, "]"));
+        type(std::vector<std::string>(40, up));
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(session.move.northCorrection, std::numeric_limits<std::int32_t>::max());
+    }
+    // The move tried out follows: the tagged polygons two rows higher, their old
+    // place dimmed.
+    type({" ", ::console::KEY_RIGHT, up, up});
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(status(),
+              statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
+                  "  not written");
+    EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_TAGGED);
 }
 
 // --north and --east set the corrections at the start; tagged objects with a
