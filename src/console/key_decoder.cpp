@@ -123,10 +123,35 @@ int modifierParameter(std::string_view parameters) {
     return value;
 }
 
+// ESC [ < b ; x ; y M (or m): an SGR mouse report, press (or release) of button
+// b at column x, row y. One the key text cannot hold (a number past 255) is none.
+std::optional<std::string> mouseReport(std::string_view parameters, unsigned char final) {
+    if ((final != 'M' && final != 'm') || parameters.empty() || parameters[0] != '<')
+        return std::nullopt;
+    int values[3] = {};
+    int at = 0;  // the number being read
+    bool digits = false;
+    for (char c : parameters.substr(1)) {
+        if (c == ';') {
+            if (!digits || ++at == 3) return std::nullopt;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            if (values[at] <= 255) values[at] = values[at] * 10 + (c - '0');
+            digits = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits || at != 2) return std::nullopt;
+    const int button = values[0], column = values[1], row = values[2];
+    if (button > 255 || column < 1 || column > 255 || row < 1 || row > 255) return std::nullopt;
+    return mouseKey({button, row, column, final == 'M'});
+}
+
 // ESC [ ... : a control sequence. Its parameters and intermediates are read up to
 // the final byte; whatever it is, the whole sequence is taken, so the tail of a
 // sequence the program does not know never turns up as typed text.
-DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
+DecodedKey decodeControlSequence(std::string_view input, bool timePassed, bool mouse) {
     // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
     if (input.size() >= 3 && input[2] == '[') {
         if (input.size() < 4) return unfinished(input, timePassed);
@@ -147,6 +172,8 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
     if (length > MAX_SEQUENCE) return dropped(length);
     if (parametersEnd != i) return dropped(length);  // intermediates: nothing we use
     std::string_view parameters = input.substr(2, parametersEnd - 2);
+    if (mouse)
+        if (std::optional<std::string> k = mouseReport(parameters, final)) return key(length, *k);
     std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
     if (!first) return dropped(length);
     if (final == '~') {
@@ -228,11 +255,11 @@ DecodedKey decodeAlt(std::string_view input, bool timePassed) {
     return dropped(2);
 }
 
-DecodedKey decodeEscape(std::string_view input, bool timePassed) {
+DecodedKey decodeEscape(std::string_view input, bool timePassed, bool mouse) {
     // A lone Esc and the start of a sequence look alike until the next byte comes;
     // only the Esc delay passing without one makes it the Esc key.
     if (input.size() == 1) return timePassed ? key(1, KEY_ESC) : incomplete();
-    if (input[1] == '[') return decodeControlSequence(input, timePassed);
+    if (input[1] == '[') return decodeControlSequence(input, timePassed, mouse);
     if (input[1] == 'O') return decodeSingleShift(input, timePassed);
     return decodeAlt(input, timePassed);
 }
@@ -252,10 +279,10 @@ DecodedKey decodeUtf8(std::string_view input, bool timePassed) {
 
 }  // namespace
 
-DecodedKey decodeKey(std::string_view input, bool timePassed) {
+DecodedKey decodeKey(std::string_view input, bool timePassed, bool mouse) {
     if (input.empty()) return incomplete();
     auto b = static_cast<unsigned char>(input[0]);
-    if (b == ESC) return decodeEscape(input, timePassed);
+    if (b == ESC) return decodeEscape(input, timePassed, mouse);
     if (b == '\r' || b == '\n') return key(1, KEY_ENTER);
     // Terminals send DEL (0x7f) for Backspace, some ^H; the PC key is 8.
     if (b == 0x7F || b == 0x08) return key(1, KEY_BACKSPACE);
@@ -265,12 +292,12 @@ DecodedKey decodeKey(std::string_view input, bool timePassed) {
     return decodeUtf8(input, timePassed);
 }
 
-std::vector<std::string> takeKeys(std::string& pending, bool timePassed) {
+std::vector<std::string> takeKeys(std::string& pending, bool timePassed, bool mouse) {
     std::vector<std::string> keys;
     std::string_view rest = pending;
     std::size_t taken = 0;
     while (taken < rest.size()) {
-        DecodedKey decoded = decodeKey(rest.substr(taken), timePassed);
+        DecodedKey decoded = decodeKey(rest.substr(taken), timePassed, mouse);
         if (decoded.length == 0) break;
         taken += decoded.length;
         if (!decoded.key.empty()) keys.push_back(std::move(decoded.key));

@@ -198,6 +198,7 @@ void TerminalBackend::shutdown() {
     if (!started_) return;
     started_ = false;
     leaveScreen();
+    mouse_ = false;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
     terminal_signals::uninstall();
     del_curterm(cur_term);
@@ -208,6 +209,7 @@ void TerminalBackend::shutdown() {
 void TerminalBackend::enterScreen() {
     out_ += terminal_.smcup;
     out_ += terminal_.rmkx;
+    out_ += mouseModes(true);
     out_ += terminal_.sgr0;
     penKnown_ = false;
     atRow_ = atColumn_ = 0;
@@ -216,6 +218,7 @@ void TerminalBackend::enterScreen() {
 
 // Back to the shell's screen: normal colours, the cursor on the bottom row.
 void TerminalBackend::leaveScreen() {
+    out_ += mouseModes(false);
     out_ += terminal_.sgr0;
     out_ += terminal_.op;
     out_ += filled(terminal_.cup, rows_ - 1, 0);

@@ -34,6 +34,30 @@ namespace {
 const std::string KEY_BACK_TAB = console::extendedKey(15);
 const std::string KEY_REDO = "\x12";  // Ctrl-R
 
+// The mouse's buttons as the terminal reports them (console::MouseEvent): the
+// first button, the wheel turned up (away) and down, and the modifier bits.
+constexpr int MOUSE_FIRST_BUTTON = 0;
+constexpr int MOUSE_WHEEL_UP = 64;
+constexpr int MOUSE_WHEEL_DOWN = 65;
+constexpr int MOUSE_MODIFIERS = 4 | 8 | 16;
+
+// A key from the keyboard: mouse reports are passed over, for the waits that
+// want a typed answer.
+std::string keyboardKey() {
+    for (;;) {
+        std::string key = console::waitKey();
+        if (!console::mouseEvent(key)) return key;
+    }
+}
+
+// Mouse reports for as long as the map runs, on every way out of it.
+struct MouseReporting {
+    MouseReporting() { console::setMouseReporting(true); }
+    ~MouseReporting() { console::setMouseReporting(false); }
+    MouseReporting(const MouseReporting&) = delete;
+    MouseReporting& operator=(const MouseReporting&) = delete;
+};
+
 // What undo and redo bring back: the tags and the two corrections.
 struct Edit {
     std::vector<std::int16_t> tags;
@@ -50,6 +74,7 @@ struct MapRun {
     int current = 0;  // the object Tab last went to (table index), 0 for none
     double step = 1;
     std::optional<tagging::Corner> firstCorner;  // r pressed once
+    std::optional<tagging::Corner> pressed;      // the cell the first button went down on
     std::string message;                         // shown instead of the status once
     bool filesBegun = false;
     std::vector<Edit> undo;
@@ -111,6 +136,26 @@ struct MapRun {
         view.north = cursor.north;
         view.east = cursor.east;
     }
+    // The wheel: the zoom by factor, the point of the cell under the mouse staying
+    // in that cell. A cursor the zoom takes off the map comes to that point.
+    void zoomAt(const MapCell& cell, double factor) {
+        const double units = view.unitsPerCell * factor;
+        if (units < MIN_UNITS_PER_CELL || units > MAX_UNITS_PER_CELL) return;
+        const tagging::Corner point = cellCentre(view, cell);
+        view.unitsPerCell = units;
+        view.north = point.north - (view.height / 2 - cell.row) * units;
+        view.east = point.east - (cell.column - view.width / 2) * units;
+        if (!cellOf(view, cursor.north, cursor.east)) cursor = point;
+    }
+    // The map's cell at a screen cell, if the map is there.
+    std::optional<MapCell> mapCellAt(int row, int column) const {
+        const MapCell cell{row - MAP_TOP, column - 1};
+        if (cell.row < 0 || cell.row >= view.height || cell.column < 0 || cell.column >= view.width)
+            return std::nullopt;
+        return cell;
+    }
+    void mouse(const console::MouseEvent& event);
+
     // The next object with a place after the current one, forward or back, wrapping.
     void stepObject(int direction) {
         const int n = table().objectCount;
@@ -261,13 +306,43 @@ bool MapRun::confirmQuit() {
     showStatusBand({});
     console::locate(PROMPT_ROW, 1);
     console::print(QUIT_QUESTION);
-    const std::string answer = console::waitKey();
+    const std::string answer = keyboardKey();
     return answer == "Y" || answer == "y";
+}
+
+// A click (the first button pressed and released in one cell) puts the cursor
+// on the cell; a drag (released in another cell) tags the rectangle between the
+// two cells, as r on the one and r on the other would. The wheel zooms.
+void MapRun::mouse(const console::MouseEvent& event) {
+    const std::optional<MapCell> cell = mapCellAt(event.row, event.column);
+    const int button = event.button & ~MOUSE_MODIFIERS;
+    if (button == MOUSE_WHEEL_UP || button == MOUSE_WHEEL_DOWN) {
+        if (event.press && cell) zoomAt(*cell, button == MOUSE_WHEEL_UP ? 0.5 : 2);
+        return;
+    }
+    if (button != MOUSE_FIRST_BUTTON) return;  // other buttons, and moves with one held
+    if (event.press) {
+        pressed.reset();
+        if (cell) pressed = cellCentre(view, *cell);
+        return;
+    }
+    const std::optional<tagging::Corner> from = pressed;
+    pressed.reset();
+    if (!from || !cell) return;
+    const tagging::Corner to = cellCentre(view, *cell);
+    if (cellOf(view, from->north, from->east) == cell) {
+        moveCursor(to.north, to.east);
+        return;
+    }
+    const tagging::Rectangle box = tagging::orderedRectangle(*from, to);
+    change([&] { tagging::tagInRectangle(table(), box); });
 }
 
 void MapRun::handle(const std::string& key) {
     const double u = view.unitsPerCell;
-    if (key == console::KEY_ESC && firstCorner) {
+    if (const std::optional<console::MouseEvent> event = console::mouseEvent(key)) {
+        mouse(*event);
+    } else if (key == console::KEY_ESC && firstCorner) {
         firstCorner.reset();
     } else if (key == console::KEY_UP) {
         moveCursor(cursor.north + u, cursor.east);
@@ -309,7 +384,7 @@ void MapRun::handle(const std::string& key) {
         message = "Kind to tag (1 to 9)?";
         draw();
         message.clear();
-        const int kind = tagging::digitKind(console::waitKey());
+        const int kind = tagging::digitKind(keyboardKey());
         if (kind > 0)
             change([&] {
                 for (int i = table().firstIndex(kind), n = 0; n < table().kindCount[kind]; ++i, ++n)
@@ -347,6 +422,7 @@ void MapRun::handle(const std::string& key) {
 }  // namespace
 
 void mapLoop(Session& session) {
+    const MouseReporting mouseReporting;
     MapRun run(session);
     run.view = fitView(session.scenery.table, MAP_WIDTH, MAP_HEIGHT);
     run.cursor = {run.view.north, run.view.east};

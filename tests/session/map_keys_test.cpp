@@ -321,6 +321,112 @@ TEST_F(MapTest, TheMoveTriedOut) {
     EXPECT_EQ(folderState().size(), 1u);
 }
 
+std::string press(int row, int column, int button = 0) {
+    return ::console::mouseKey({button, row, column, true});
+}
+std::string release(int row, int column, int button = 0) {
+    return ::console::mouseKey({button, row, column, false});
+}
+
+// The mouse on the map: a click puts the cursor on a cell, a drag tags a
+// rectangle, the wheel zooms about the point under it. Screen cells: the polygons
+// at row 14, column 10, the building at row 4, column 70.
+TEST_F(MapTest, Mouse) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::string status;
+        std::vector<int> tagged;
+    };
+    const std::string building = statusOf("17010.0001", "18060.0001", "1.0000", 0);
+    const std::string start = statusOf("17000.0001", "18000.0001", "1.0000", 0);
+    const Case cases[] = {
+        {"a click", {press(4, 70), release(4, 70)}, building, {}},
+        {"a click on an empty cell",
+         {press(9, 40), release(9, 40)},
+         statusOf("17005.0001", "18030.0001", "1.0000", 0),
+         {}},
+        {"a click with a move in the cell",
+         {press(4, 70), press(4, 70, 32), release(4, 70)},
+         building,
+         {}},
+        {"a click with Shift", {press(4, 70, 4), release(4, 70, 4)}, building, {}},
+        {"a click below the map", {press(20, 10), release(20, 10)}, start, {}},
+        {"a click in the blank last column", {press(9, 80), release(9, 80)}, start, {}},
+        {"the second button", {press(4, 70, 2), release(4, 70, 2)}, start, {}},
+        {"a release alone", {release(4, 70)}, start, {}},
+        {"a press alone", {press(4, 70)}, start, {}},
+        {"a drag",
+         {press(14, 10), press(9, 40, 32), release(4, 70)},
+         statusOf("17000.0001", "18000.0001", "1.0000", 3),
+         {1, 2, 4}},
+        {"a drag backwards",
+         {press(4, 70), release(14, 10)},
+         statusOf("17000.0001", "18000.0001", "1.0000", 3),
+         {1, 2, 4}},
+        {"a drag over the polygons only",
+         {press(13, 9), release(15, 11)},
+         statusOf("17000.0001", "18000.0001", "1.0000", 2),
+         {1, 2}},
+        {"a drag off the map", {press(14, 10), release(20, 70)}, start, {}},
+        {"a drag undone in one step", {press(14, 10), release(4, 70), " ", "u", "u"}, start, {}},
+        {"a drag adds to the tags",
+         {press(4, 70), release(4, 69), " "},
+         statusOf("17000.0001", "18000.0001", "1.0000", 3),
+         {1, 2, 4}},
+        {"the wheel away: in",
+         {press(4, 70, 64)},
+         statusOf("17010.0001", "18060.0001", "0.5000", 0),
+         {}},
+        {"the wheel towards: out",
+         {press(14, 10, 65)},
+         statusOf("17000.0001", "18000.0001", "2.0000", 0),
+         {}},
+        {"the wheel off the map", {press(20, 10, 64)}, start, {}},
+        {"a kind asked for: the mouse passed over",
+         {"k", press(4, 70), release(4, 70), "9"},
+         statusOf("17000.0001", "18000.0001", "1.0000", 1),
+         {4}},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        type(c.keys);
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(taggedIndices(session.scenery.table), c.tagged);
+    }
+    // Zoomed in by the wheel, the building stays in its cell and the cursor, on
+    // the polygons now off the map, comes to it; zoomed out, the polygons stay.
+    type({press(4, 70, 64)});
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(::console::cellAt(4, 70).ch, 'b');
+    EXPECT_EQ(::console::cellAt(4, 70).bg, ::console::WHITE);
+    session::Session out;
+    type({press(14, 10, 65)});
+    ASSERT_TRUE(runMap(out).exhausted);
+    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(9, 40).ch, 'b');  // 10 north, 60 east: 5 rows, 30 columns
+}
+
+// The mouse reports are asked for when the map starts and stopped on its way
+// out, whether by q or by an end of the program.
+TEST_F(MapTest, MouseReportingOnlyWhileTheMapRuns) {
+    writeScenery();
+    {
+        session::Session session;
+        type({"q"});
+        EXPECT_FALSE(runMap(session).exhausted);
+        EXPECT_EQ(console.mouseSwitches, (std::vector<bool>{true, false}));
+    }
+    session::Session session;
+    console.mouseSwitches.clear();
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_EQ(console.mouseSwitches, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(console.mouseReporting);
+}
+
 TEST_F(MapTest, Quitting) {
     struct Case {
         const char* what;
