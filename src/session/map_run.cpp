@@ -80,6 +80,11 @@ struct MapRun {
     std::vector<Edit> undo;
     std::vector<Edit> redo;
     bool quit = false;
+    // The move tried out, for the tags and corrections it was tried with: the
+    // cursor and the zoom leave it as it is, so it is tried again only after a
+    // change of them (or a write, which changes the file).
+    std::optional<Edit> previewFor;
+    std::vector<TrialObject> previewObjects;
 
     scenery::ObjectTable& table() { return session.scenery.table; }
 
@@ -224,9 +229,14 @@ void MapRun::draw() {
     console::resetWindow();
     console::setColours(console::WHITE, console::BLACK);
     console::clearRows(1, console::SCREEN_ROWS);
-    const std::vector<TrialObject> preview =
-        previewing() ? trialMove(session.scenery, session.move) : std::vector<TrialObject>{};
-    const std::vector<console::Cell> cells = drawMap(table(), view, cursor, preview);
+    if (!previewing()) {
+        previewFor.reset();
+        previewObjects.clear();
+    } else if (Edit now = edit(); previewFor != now) {
+        previewObjects = trialMove(session.scenery, session.move);
+        previewFor = std::move(now);
+    }
+    const std::vector<console::Cell> cells = drawMap(table(), view, cursor, previewObjects);
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
             const console::Cell& cell = cells[static_cast<std::size_t>(r * view.width + c)];
@@ -294,6 +304,7 @@ void MapRun::write() {
                                    report::writeLines(session.reportFile, entry.reportLines);
                                });
     session.scenery.file.sync();
+    previewFor.reset();
     buildTable(session.scenery);
     for (int i = 1; i <= table().objectCount; ++i) table().objects[i].tagged = 0;
     // The written move cannot be undone; the tags before it are gone with it.

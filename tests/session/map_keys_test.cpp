@@ -427,6 +427,20 @@ TEST_F(MapTest, MouseReportingOnlyWhileTheMapRuns) {
     EXPECT_FALSE(console.mouseReporting);
 }
 
+// After a write the same tags and corrections are a new move, tried out from
+// the objects' new places.
+TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
+    writeScenery();
+    session::Arguments a = mapArguments();
+    a.north = "2";
+    type({" ", "w", ::console::KEY_UP, ::console::KEY_UP, " ", ::console::KEY_RIGHT});
+    ASSERT_TRUE(runMap(state, a).exhausted);
+    EXPECT_EQ(taggedIndices(state.scenery.table), (std::vector<int>{1, 2}));
+    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(::console::cellAt(10, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(10, 10).fg, session::MAP_TAGGED);
+}
+
 TEST_F(MapTest, Quitting) {
     struct Case {
         const char* what;
