@@ -147,9 +147,12 @@ struct MapRun {
         const double units = view.unitsPerCell * factor;
         if (units < MIN_UNITS_PER_CELL || units > MAX_UNITS_PER_CELL) return;
         const tagging::Corner point = cellCentre(view, cell);
+        // Whole cells from the cell to the map's middle one (which the view centres).
+        const int above = view.height / 2 - cell.row;
+        const int right = cell.column - view.width / 2;
         view.unitsPerCell = units;
-        view.north = point.north - (view.height / 2 - cell.row) * units;
-        view.east = point.east - (cell.column - view.width / 2) * units;
+        view.north = point.north - above * units;
+        view.east = point.east - right * units;
         if (!cellOf(view, cursor.north, cursor.east)) cursor = point;
     }
     // The map's cell at a screen cell, if the map is there.
