@@ -329,6 +329,62 @@ else
     echo "bench: tmux is not installed; the figures of the real binary are n/a" >&2
 fi
 
+# ---- the map ---------------------------------------------------------------------
+
+# CPU per key: the key_seconds counter of the Google Benchmarks in bench_map.cpp
+# (median of five), in milliseconds.
+map_key_ms() {
+    [ -s "$E2E_DIR/gbench.json" ] || return 0
+    awk -v want="\"$1_median\"," '
+        $1 == "\"name\":" { name = $2 }
+        $1 == "\"key_seconds\":" && name == want { v = $2; sub(",", "", v); printf "%.4f\n", v * 1000; exit }
+    ' "$E2E_DIR/gbench.json"
+}
+record map_key_ms "$(map_key_ms BM_MapCursorKey)"
+record map_zoom_ms "$(map_key_ms BM_MapZoom)"
+record map_key_moved_ms "$(map_key_ms BM_MapCursorKeyWithAMoveTriedOut)"
+record map_zoom_moved_ms "$(map_key_ms BM_MapZoomWithAMoveTriedOut)"
+
+# Bytes per key in tmux: a cursor key inside the map (away from the nearer side
+# edge), and a pan (a key past the edge, which moves the whole map by a column);
+# the largest of three each.
+if command -v tmux >/dev/null; then
+    (
+        trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
+        tmux_start 80 25
+        tmux_run "$SCENSHIFT" map bench
+        tmux_wait_for "/cell  tagged 0"
+        status_changed() { [ "$(tmux_row 24)" != "$1" ]; }
+        column() { tmux_cursor | awk '{ print $2 }'; }
+        key=Right edge=79
+        if [ "$(column)" -gt 40 ]; then key=Left edge=1; fi
+        largest=0
+        for _ in 1 2 3; do
+            bytes=$(bytes_for_key "$key" status_changed "$(tmux_row 24)")
+            [ "$bytes" -gt "$largest" ] && largest=$bytes
+        done
+        record map_cursor_bytes "$largest"
+        tries=0
+        until [ "$(column)" = "$edge" ]; do
+            before=$(tmux_row 24)
+            tmux_keys "$key"
+            wait_until "the cursor's move" status_changed "$before"
+            tries=$((tries + 1))
+            [ $tries -gt 100 ] && fail "the cursor does not reach the map's edge"
+        done
+        largest=0
+        for _ in 1 2 3; do
+            bytes=$(bytes_for_key "$key" status_changed "$(tmux_row 24)")
+            [ "$bytes" -gt "$largest" ] && largest=$bytes
+        done
+        [ "$(column)" = "$edge" ] || fail "the map did not pan"
+        record map_pan_bytes "$largest"
+        tmux_text "q"
+        tmux_wait_exit
+    )
+fi
+# ---- end of the map ---------------------------------------------------------------
+
 # ---- the table ---------------------------------------------------------------------
 
 # name | key | target | unit of the measured value | "max" when the target is
@@ -349,6 +405,12 @@ rows=(
     "bytes sent for one Down key in the tag browser (tmux)|down_bytes|260|bytes|max"
     "bytes sent for one field move in the move dialog|field_bytes|60|bytes|max"
     "peak memory (resident) of a session on a 1024-object file|peak_kib|4096|KiB|max"
+    "map: CPU per cursor key, 1024-object file|map_key_ms|1|ms|below"
+    "map: CPU per zoom key, 1024-object file|map_zoom_ms|1|ms|below"
+    "map: CPU per cursor key, all 1024 tagged, a move tried out|map_key_moved_ms|1|ms|below"
+    "map: CPU per zoom key, all 1024 tagged, a move tried out|map_zoom_moved_ms|1|ms|below"
+    "map: bytes sent for one cursor key (tmux)|map_cursor_bytes|200|bytes|below"
+    "map: bytes sent for one pan of the map by a column (tmux)|map_pan_bytes|2000|bytes|below"
 )
 show() {
     local value=$1 unit=$2

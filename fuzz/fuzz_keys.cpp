@@ -7,7 +7,9 @@
 //   read ended in an Esc byte, and nothing but that Esc; afterwards no byte waits;
 // - the bytes of an unfinished sequence that wait for the next read stay few;
 // - every key is one the program knows: a character, or an extended key with the
-//   scan code of a key of the PC keyboard that the terminals send.
+//   scan code of a key of the PC keyboard that the terminals send;
+// - with mouse reports on, the same holds, mouse keys being known too, and the
+//   keys other than mouse keys are those decoded with the mouse off.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,28 +42,32 @@ bool isKnownScanCode(int code) {
     // Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del.
     for (int cursor : {71, 72, 73, 75, 77, 79, 80, 81, 82, 83})
         if (code == cursor) return true;
+    // Shift with Up, Left, Right, Down: the arrow's code with the top bit set.
+    for (int shifted : {0xC8, 0xCB, 0xCD, 0xD0})
+        if (code == shifted) return true;
     return false;
 }
 
-bool isKnownKey(const std::string& key) {
+bool isKnownKey(const std::string& key, bool mouse) {
+    if (mouse && console::mouseEvent(key)) return true;
     if (key.size() == 1) return key[0] != '\0';
     return key.size() == 2 && key[0] == '\0' && isKnownScanCode(static_cast<unsigned char>(key[1]));
 }
 
-void take(std::string& pending, bool timePassed, Keys& keys) {
-    for (std::string& key : console::takeKeys(pending, timePassed)) {
-        check(isKnownKey(key));
+void take(std::string& pending, bool timePassed, Keys& keys, bool mouse = false) {
+    for (std::string& key : console::takeKeys(pending, timePassed, mouse)) {
+        check(isKnownKey(key, mouse));
         keys.push_back(std::move(key));
     }
     check(timePassed ? pending.empty() : pending.size() <= MOST_WAITING);
 }
 
 // The bytes in one read, and the Esc delay after it.
-Keys decodeWhole(std::string_view bytes) {
+Keys decodeWhole(std::string_view bytes, bool mouse = false) {
     std::string pending(bytes);
     Keys keys;
-    take(pending, false, keys);
-    take(pending, true, keys);
+    take(pending, false, keys, mouse);
+    take(pending, true, keys, mouse);
     return keys;
 }
 
@@ -74,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
     const Keys whole = decodeWhole(bytes);
+
+    // A mouse report is one sequence the decoder drops with the mouse off.
+    Keys keyboardOnly;
+    for (std::string& key : decodeWhole(bytes, true))
+        if (!console::mouseEvent(key)) keyboardOnly.push_back(std::move(key));
+    check(keyboardOnly == whole);
 
     // Reads of 1 to 16 bytes (now and then a long one), no delay between them.
     std::string pending;

@@ -7,7 +7,7 @@
 namespace console {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Brings the display up to date with the screen model.
     virtual void present() = 0;
@@ -18,6 +18,9 @@ public:
     // Waits on the clock; typed keys stay buffered.
     virtual void sleep(int milliseconds) = 0;
     virtual long long now() = 0;
+    // Asks the terminal for mouse reports (on) or stops them; where the terminal
+    // has no mouse nothing comes. Without a terminal this does nothing.
+    virtual void setMouseReporting(bool /*on*/) {}
 };
 
 // Makes b the backend of the console (not owned). Passing nullptr installs the

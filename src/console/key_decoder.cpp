@@ -70,6 +70,15 @@ std::optional<std::string> cursorKey(char final) {
     return std::nullopt;
 }
 
+// Shift with a cursor key, by the final byte; other modifiers leave the key plain.
+std::optional<std::string> shiftedCursorKey(char final) {
+    static const KeyFor<char> KEYS[] = {
+        {'A', KEY_SHIFT_UP}, {'B', KEY_SHIFT_DOWN}, {'C', KEY_SHIFT_RIGHT}, {'D', KEY_SHIFT_LEFT}};
+    return lookUp(KEYS, final);
+}
+// The modifier value of xterm's key sequences: 2 is Shift alone.
+constexpr int SHIFT_MODIFIER = 2;
+
 // CSI n ~ : the editing and function keys of the VT220 layout. 1 and 4 are Home
 // and End under tmux, screen and the Linux console, 7 and 8 under rxvt.
 std::optional<std::string> tildeKey(int number) {
@@ -85,8 +94,8 @@ std::optional<std::string> tildeKey(int number) {
 }
 
 // The first parameter of a CSI sequence made of digits and ';' only (modifiers
-// such as the 5 of "\x1b[1;5A" follow it and are ignored). Private sequences
-// ('<', '?', ...) give nothing.
+// such as the 5 of "\x1b[1;5A" follow it; see modifierParameter). Private
+// sequences ('<', '?', ...) give nothing.
 std::optional<int> firstParameter(std::string_view parameters, int whenMissing) {
     int value = 0;
     bool digits = false;
@@ -103,10 +112,46 @@ std::optional<int> firstParameter(std::string_view parameters, int whenMissing) 
     return digits ? value : whenMissing;
 }
 
+// The second parameter (the modifier of "\x1b[1;2A"), 0 when there is none.
+// Called on parameters firstParameter has accepted.
+int modifierParameter(std::string_view parameters) {
+    const std::size_t at = parameters.find(';');
+    if (at == std::string_view::npos) return 0;
+    int value = 0;
+    for (std::size_t i = at + 1; i < parameters.size() && parameters[i] != ';'; ++i)
+        if (value < 10000) value = value * 10 + (parameters[i] - '0');
+    return value;
+}
+
+// ESC [ < b ; x ; y M (or m): an SGR mouse report, press (or release) of button
+// b at column x, row y. One the key text cannot hold (a number past 255) is none.
+std::optional<std::string> mouseReport(std::string_view parameters, unsigned char final) {
+    if ((final != 'M' && final != 'm') || parameters.empty() || parameters[0] != '<')
+        return std::nullopt;
+    int values[3] = {};
+    int at = 0;  // the number being read
+    bool digits = false;
+    for (char c : parameters.substr(1)) {
+        if (c == ';') {
+            if (!digits || ++at == 3) return std::nullopt;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            if (values[at] <= 255) values[at] = values[at] * 10 + (c - '0');
+            digits = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits || at != 2) return std::nullopt;
+    const int button = values[0], column = values[1], row = values[2];
+    if (button > 255 || column < 1 || column > 255 || row < 1 || row > 255) return std::nullopt;
+    return mouseKey({button, row, column, final == 'M'});
+}
+
 // ESC [ ... : a control sequence. Its parameters and intermediates are read up to
 // the final byte; whatever it is, the whole sequence is taken, so the tail of a
 // sequence the program does not know never turns up as typed text.
-DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
+DecodedKey decodeControlSequence(std::string_view input, bool timePassed, bool mouse) {
     // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
     if (input.size() >= 3 && input[2] == '[') {
         if (input.size() < 4) return unfinished(input, timePassed);
@@ -127,6 +172,8 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
     if (length > MAX_SEQUENCE) return dropped(length);
     if (parametersEnd != i) return dropped(length);  // intermediates: nothing we use
     std::string_view parameters = input.substr(2, parametersEnd - 2);
+    if (mouse)
+        if (std::optional<std::string> k = mouseReport(parameters, final)) return key(length, *k);
     std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
     if (!first) return dropped(length);
     if (final == '~') {
@@ -134,12 +181,16 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed) {
         return dropped(length);
     }
     if (final == 'Z') return key(length, extendedKey(SCAN_BACK_TAB));
+    if (modifierParameter(parameters) == SHIFT_MODIFIER)
+        if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final)))
+            return key(length, *k);
     if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
     return dropped(length);
 }
 
 // ESC O x : single-shift three, the cursor and keypad keys in application mode.
-// Some terminals put a modifier digit before x ("\x1bO5A"); it is ignored.
+// Some terminals put a modifier digit before x ("\x1bO5A"): 2 (Shift) makes a
+// shifted arrow, any other is ignored.
 DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     std::size_t i = 2;
     while (i < input.size() && isParameterByte(static_cast<unsigned char>(input[i]))) ++i;
@@ -148,6 +199,9 @@ DecodedKey decodeSingleShift(std::string_view input, bool timePassed) {
     if (!isFinalByte(final)) return dropped(i);
     std::size_t length = i + 1;
     if (length > MAX_SEQUENCE) return dropped(length);
+    if (input.substr(2, i - 2) == "2")
+        if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final)))
+            return key(length, *k);
     if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
     // The numeric keypad in application mode: Enter, digits and operators.
     if (final == 'M') return key(length, KEY_ENTER);
@@ -201,11 +255,11 @@ DecodedKey decodeAlt(std::string_view input, bool timePassed) {
     return dropped(2);
 }
 
-DecodedKey decodeEscape(std::string_view input, bool timePassed) {
+DecodedKey decodeEscape(std::string_view input, bool timePassed, bool mouse) {
     // A lone Esc and the start of a sequence look alike until the next byte comes;
     // only the Esc delay passing without one makes it the Esc key.
     if (input.size() == 1) return timePassed ? key(1, KEY_ESC) : incomplete();
-    if (input[1] == '[') return decodeControlSequence(input, timePassed);
+    if (input[1] == '[') return decodeControlSequence(input, timePassed, mouse);
     if (input[1] == 'O') return decodeSingleShift(input, timePassed);
     return decodeAlt(input, timePassed);
 }
@@ -225,10 +279,10 @@ DecodedKey decodeUtf8(std::string_view input, bool timePassed) {
 
 }  // namespace
 
-DecodedKey decodeKey(std::string_view input, bool timePassed) {
+DecodedKey decodeKey(std::string_view input, bool timePassed, bool mouse) {
     if (input.empty()) return incomplete();
     auto b = static_cast<unsigned char>(input[0]);
-    if (b == ESC) return decodeEscape(input, timePassed);
+    if (b == ESC) return decodeEscape(input, timePassed, mouse);
     if (b == '\r' || b == '\n') return key(1, KEY_ENTER);
     // Terminals send DEL (0x7f) for Backspace, some ^H; the PC key is 8.
     if (b == 0x7F || b == 0x08) return key(1, KEY_BACKSPACE);
@@ -238,12 +292,12 @@ DecodedKey decodeKey(std::string_view input, bool timePassed) {
     return decodeUtf8(input, timePassed);
 }
 
-std::vector<std::string> takeKeys(std::string& pending, bool timePassed) {
+std::vector<std::string> takeKeys(std::string& pending, bool timePassed, bool mouse) {
     std::vector<std::string> keys;
     std::string_view rest = pending;
     std::size_t taken = 0;
     while (taken < rest.size()) {
-        DecodedKey decoded = decodeKey(rest.substr(taken), timePassed);
+        DecodedKey decoded = decodeKey(rest.substr(taken), timePassed, mouse);
         if (decoded.length == 0) break;
         taken += decoded.length;
         if (!decoded.key.empty()) keys.push_back(std::move(decoded.key));

@@ -22,10 +22,12 @@ struct DecodedKey {
 // Decodes the key at the front of input. timePassed says that no byte has come
 // for the Esc delay: a lone Esc is then the Esc key, and an unfinished sequence
 // is dropped rather than waited for.
-DecodedKey decodeKey(std::string_view input, bool timePassed);
+// With mouse on, the terminal's SGR mouse reports ("\x1b[<b;x;yM", "...m") are
+// mouse keys (keys.h); with it off they are dropped as unknown sequences.
+DecodedKey decodeKey(std::string_view input, bool timePassed, bool mouse = false);
 
 // Takes every key that can be told off the front of pending, in order. An
 // incomplete sequence at its end stays in pending for the next read.
-std::vector<std::string> takeKeys(std::string& pending, bool timePassed);
+std::vector<std::string> takeKeys(std::string& pending, bool timePassed, bool mouse = false);
 
 }  // namespace console

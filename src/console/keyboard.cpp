@@ -14,6 +14,10 @@ std::string pollKey(int waitMilliseconds) {
     return backend().readKey(waitMilliseconds < 0 ? 0 : waitMilliseconds);
 }
 
+void setMouseReporting(bool on) {
+    backend().setMouseReporting(on);
+}
+
 std::string waitKey() {
     backend().present();
     for (;;) {

@@ -13,6 +13,12 @@ std::string pollKey(int waitMilliseconds = 0);
 // Waits for one key and returns it.
 std::string waitKey();
 
+// Mouse reports as keys (mouseEvent in keys.h) from now on (on), or none any
+// more. Each screen that reads the mouse switches it on at its start and off on
+// its way out; the terminal backend also switches it off whenever it gives the
+// terminal back.
+void setMouseReporting(bool on);
+
 // Longest line that readLine accepts; further characters are refused with the bell,
 // once for a run of them that came together (a paste).
 constexpr std::size_t MAX_LINE_LENGTH = 255;

@@ -36,10 +36,16 @@ class ScriptedBackend : public Backend {
     void ringBell() override {}
     void sleep(int milliseconds) override;
     long long now() override { return clock; }
+    void setMouseReporting(bool on) override {
+        mouseReporting = on;
+        mouseSwitches.push_back(on);
+    }
 
     long long clock = 0;  // fake milliseconds
     long long presentCount = 0;
     std::vector<int> sleeps;  // every pause asked for, in milliseconds
+    bool mouseReporting = false;
+    std::vector<bool> mouseSwitches;  // every setMouseReporting, in order
     // Waiting polls in a row that found no key before the script counts as exhausted.
     int idlePollLimit = 10000;
 

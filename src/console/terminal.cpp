@@ -204,6 +204,7 @@ void TerminalBackend::shutdown() {
     if (!started_) return;
     started_ = false;
     leaveScreen();
+    mouse_ = false;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
     terminal_signals::uninstall();
     del_curterm(cur_term);
@@ -214,6 +215,7 @@ void TerminalBackend::shutdown() {
 void TerminalBackend::enterScreen() {
     out_ += terminal_.smcup;
     out_ += terminal_.rmkx;
+    out_ += mouseModes(true);
     out_ += terminal_.sgr0;
     penKnown_ = false;
     atRow_ = atColumn_ = 0;
@@ -222,6 +224,7 @@ void TerminalBackend::enterScreen() {
 
 // Back to the shell's screen: normal colours, the cursor on the bottom row.
 void TerminalBackend::leaveScreen() {
+    out_ += mouseModes(false);
     out_ += terminal_.sgr0;
     out_ += terminal_.op;
     out_ += filled(terminal_.cup, rows_ - 1, 0);

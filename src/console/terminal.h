@@ -37,6 +37,7 @@ class TerminalBackend : public Backend {
     void ringBell() override;
     void sleep(int milliseconds) override;
     long long now() override;
+    void setMouseReporting(bool on) override;
 
   private:
     enum class Woke { Timeout, Keyboard, Signal };
@@ -71,6 +72,9 @@ class TerminalBackend : public Backend {
     void repaintAll();
     void suspend();
     void resume();
+
+    // terminal_mouse.cpp: the mouse modes, on while mouse_ (and the terminal ours).
+    std::string mouseModes(bool on) const;
 
     // terminal_input.cpp: waiting, reading, signals.
     Woke waitFor(bool keyboard, int timeoutMilliseconds);
@@ -127,6 +131,7 @@ class TerminalBackend : public Backend {
     std::string pending_;
     long long pendingSince_ = 0;
     std::deque<std::string> keys_;
+    bool mouse_ = false;  // mouse reports asked for
 };
 
 // Why the terminal type named by TERM cannot show the program's screen (unknown,

@@ -112,7 +112,7 @@ void TerminalBackend::decodePending() {
     // the last byte that came.
     readWaiting();
     bool late = now() - pendingSince_ >= escDelay_;
-    for (std::string& key : takeKeys(pending_, late)) keys_.push_back(std::move(key));
+    for (std::string& key : takeKeys(pending_, late, mouse_)) keys_.push_back(std::move(key));
 }
 
 std::string TerminalBackend::readKey(int timeoutMilliseconds) {

@@ -4,7 +4,9 @@
 #include "session/map_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,30 @@ namespace {
 const std::string KEY_BACK_TAB = console::extendedKey(15);
 const std::string KEY_REDO = "\x12";  // Ctrl-R
 
+// The mouse's buttons as the terminal reports them (console::MouseEvent): the
+// first button, the wheel turned up (away) and down, and the modifier bits.
+constexpr int MOUSE_FIRST_BUTTON = 0;
+constexpr int MOUSE_WHEEL_UP = 64;
+constexpr int MOUSE_WHEEL_DOWN = 65;
+constexpr int MOUSE_MODIFIERS = 4 | 8 | 16;
+
+// A key from the keyboard: mouse reports are passed over, for the waits that
+// want a typed answer.
+std::string keyboardKey() {
+    for (;;) {
+        std::string key = console::waitKey();
+        if (!console::mouseEvent(key)) return key;
+    }
+}
+
+// Mouse reports for as long as the map runs, on every way out of it.
+struct MouseReporting {
+    MouseReporting() { console::setMouseReporting(true); }
+    ~MouseReporting() { console::setMouseReporting(false); }
+    MouseReporting(const MouseReporting&) = delete;
+    MouseReporting& operator=(const MouseReporting&) = delete;
+};
+
 // What undo and redo bring back: the tags and the two corrections.
 struct Edit {
     std::vector<std::int16_t> tags;
@@ -48,11 +74,17 @@ struct MapRun {
     int current = 0;  // the object Tab last went to (table index), 0 for none
     double step = 1;
     std::optional<tagging::Corner> firstCorner;  // r pressed once
+    std::optional<tagging::Corner> pressed;      // the cell the first button went down on
     std::string message;                         // shown instead of the status once
     bool filesBegun = false;
     std::vector<Edit> undo;
     std::vector<Edit> redo;
     bool quit = false;
+    // The move tried out, for the tags and corrections it was tried with: the
+    // cursor and the zoom leave it as it is, so it is tried again only after a
+    // change of them (or a write, which changes the file).
+    std::optional<Edit> previewFor;
+    std::vector<TrialObject> previewObjects;
 
     scenery::ObjectTable& table() { return session.scenery.table; }
 
@@ -88,6 +120,16 @@ struct MapRun {
                taggedCount() > 0;
     }
 
+    // Shift with an arrow: the step added to one correction (16.16 grid units), as
+    // one undo step. A sum beyond what the correction holds stops at its limit.
+    void nudge(std::int32_t& correction, int direction) {
+        const auto by = static_cast<std::int64_t>(step * 65536) * direction;
+        const std::int64_t sum =
+            std::clamp<std::int64_t>(correction + by, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max());
+        change([&] { correction = static_cast<std::int32_t>(sum); });
+    }
+
     void moveCursor(double north, double east) {
         cursor = {north, east};
         view = panTo(view, north, east);
@@ -99,6 +141,29 @@ struct MapRun {
         view.north = cursor.north;
         view.east = cursor.east;
     }
+    // The wheel: the zoom by factor, the point of the cell under the mouse staying
+    // in that cell. A cursor the zoom takes off the map comes to that point.
+    void zoomAt(const MapCell& cell, double factor) {
+        const double units = view.unitsPerCell * factor;
+        if (units < MIN_UNITS_PER_CELL || units > MAX_UNITS_PER_CELL) return;
+        const tagging::Corner point = cellCentre(view, cell);
+        // Whole cells from the cell to the map's middle one (which the view centres).
+        const int above = view.height / 2 - cell.row;
+        const int right = cell.column - view.width / 2;
+        view.unitsPerCell = units;
+        view.north = point.north - above * units;
+        view.east = point.east - right * units;
+        if (!cellOf(view, cursor.north, cursor.east)) cursor = point;
+    }
+    // The map's cell at a screen cell, if the map is there.
+    std::optional<MapCell> mapCellAt(int row, int column) const {
+        const MapCell cell{row - MAP_TOP, column - 1};
+        if (cell.row < 0 || cell.row >= view.height || cell.column < 0 || cell.column >= view.width)
+            return std::nullopt;
+        return cell;
+    }
+    void mouse(const console::MouseEvent& event);
+
     // The next object with a place after the current one, forward or back, wrapping.
     void stepObject(int direction) {
         const int n = table().objectCount;
@@ -167,9 +232,14 @@ void MapRun::draw() {
     console::resetWindow();
     console::setColours(console::WHITE, console::BLACK);
     console::clearRows(1, console::SCREEN_ROWS);
-    const std::vector<TrialObject> preview =
-        previewing() ? trialMove(session.scenery, session.move) : std::vector<TrialObject>{};
-    const std::vector<console::Cell> cells = drawMap(table(), view, cursor, preview);
+    if (!previewing()) {
+        previewFor.reset();
+        previewObjects.clear();
+    } else if (Edit now = edit(); previewFor != now) {
+        previewObjects = trialMove(session.scenery, session.move);
+        previewFor = std::move(now);
+    }
+    const std::vector<console::Cell> cells = drawMap(table(), view, cursor, previewObjects);
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
             const console::Cell& cell = cells[static_cast<std::size_t>(r * view.width + c)];
@@ -237,6 +307,7 @@ void MapRun::write() {
                                    report::writeLines(session.reportFile, entry.reportLines);
                                });
     session.scenery.file.sync();
+    previewFor.reset();
     buildTable(session.scenery);
     for (int i = 1; i <= table().objectCount; ++i) table().objects[i].tagged = 0;
     // The written move cannot be undone; the tags before it are gone with it.
@@ -249,13 +320,43 @@ bool MapRun::confirmQuit() {
     showStatusBand({});
     console::locate(PROMPT_ROW, 1);
     console::print(QUIT_QUESTION);
-    const std::string answer = console::waitKey();
+    const std::string answer = keyboardKey();
     return answer == "Y" || answer == "y";
+}
+
+// A click (the first button pressed and released in one cell) puts the cursor
+// on the cell; a drag (released in another cell) tags the rectangle between the
+// two cells, as r on the one and r on the other would. The wheel zooms.
+void MapRun::mouse(const console::MouseEvent& event) {
+    const std::optional<MapCell> cell = mapCellAt(event.row, event.column);
+    const int button = event.button & ~MOUSE_MODIFIERS;
+    if (button == MOUSE_WHEEL_UP || button == MOUSE_WHEEL_DOWN) {
+        if (event.press && cell) zoomAt(*cell, button == MOUSE_WHEEL_UP ? 0.5 : 2);
+        return;
+    }
+    if (button != MOUSE_FIRST_BUTTON) return;  // other buttons, and moves with one held
+    if (event.press) {
+        pressed.reset();
+        if (cell) pressed = cellCentre(view, *cell);
+        return;
+    }
+    const std::optional<tagging::Corner> from = pressed;
+    pressed.reset();
+    if (!from || !cell) return;
+    const tagging::Corner to = cellCentre(view, *cell);
+    if (cellOf(view, from->north, from->east) == cell) {
+        moveCursor(to.north, to.east);
+        return;
+    }
+    const tagging::Rectangle box = tagging::orderedRectangle(*from, to);
+    change([&] { tagging::tagInRectangle(table(), box); });
 }
 
 void MapRun::handle(const std::string& key) {
     const double u = view.unitsPerCell;
-    if (key == console::KEY_ESC && firstCorner) {
+    if (const std::optional<console::MouseEvent> event = console::mouseEvent(key)) {
+        mouse(*event);
+    } else if (key == console::KEY_ESC && firstCorner) {
         firstCorner.reset();
     } else if (key == console::KEY_UP) {
         moveCursor(cursor.north + u, cursor.east);
@@ -265,6 +366,14 @@ void MapRun::handle(const std::string& key) {
         moveCursor(cursor.north, cursor.east + u);
     } else if (key == console::KEY_LEFT) {
         moveCursor(cursor.north, cursor.east - u);
+    } else if (key == console::KEY_SHIFT_UP) {
+        nudge(session.move.northCorrection, 1);
+    } else if (key == console::KEY_SHIFT_DOWN) {
+        nudge(session.move.northCorrection, -1);
+    } else if (key == console::KEY_SHIFT_RIGHT) {
+        nudge(session.move.eastCorrection, 1);
+    } else if (key == console::KEY_SHIFT_LEFT) {
+        nudge(session.move.eastCorrection, -1);
     } else if (key == "+") {
         zoom(0.5);
     } else if (key == "-") {
@@ -289,7 +398,7 @@ void MapRun::handle(const std::string& key) {
         message = "Kind to tag (1 to 9)?";
         draw();
         message.clear();
-        const int kind = tagging::digitKind(console::waitKey());
+        const int kind = tagging::digitKind(keyboardKey());
         if (kind > 0)
             change([&] {
                 for (int i = table().firstIndex(kind), n = 0; n < table().kindCount[kind]; ++i, ++n)
@@ -327,6 +436,7 @@ void MapRun::handle(const std::string& key) {
 }  // namespace
 
 void mapLoop(Session& session) {
+    const MouseReporting mouseReporting;
     MapRun run(session);
     run.view = fitView(session.scenery.table, MAP_WIDTH, MAP_HEIGHT);
     run.cursor = {run.view.north, run.view.east};

@@ -167,7 +167,7 @@ void runMoveDialog(scenery::ObjectTable& table, MoveState& move) {
         // A key that was typed before this pass began is dropped: only a key
         // pressed while the field is shown selected counts.
         (void)console::pollKey(0);
-        const std::string key = console::waitKey();
+        const std::string key = console::plainArrow(console::waitKey());
         drawDialogField(move, selectedField, false);
         if (key == console::KEY_ENTER) {
             if (activate(table, move, selectedField)) return;
@@ -222,7 +222,7 @@ Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
         console::locate(row, 1);
         console::print(report::formatNumbers(CORNER_FORMAT, {object.north, object.east}));
 
-        const std::string key = console::waitKey();
+        const std::string key = console::plainArrow(console::waitKey());
         // Esc accepts the corner just as Enter does.
         if (key == console::KEY_ESC || key == console::KEY_ENTER)
             return {object.north, object.east};
@@ -243,7 +243,8 @@ Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
 }
 
 void removeAllTags(scenery::ObjectTable& table) {
-    for (int i = 1; i <= table.objectCount; ++i) table.objects[static_cast<std::size_t>(i)].tagged = 0;
+    for (int i = 1; i <= table.objectCount; ++i)
+        table.objects[static_cast<std::size_t>(i)].tagged = 0;
     console::locate(HELP_ROW, 1);
     console::print("D O N E !");
     blankToColumn79();

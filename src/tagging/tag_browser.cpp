@@ -58,7 +58,7 @@ std::string browseTags(scenery::ObjectTable& table, int& current) {
     while (key != console::KEY_ESC) {
         drawSeparatorLine(table, current);
         report::drawListWindow(table, current, SEPARATOR_ROW, WINDOW_ROWS);
-        key = console::waitKey();
+        key = console::plainArrow(console::waitKey());
         if (key == console::KEY_PGUP) {
             current -= WINDOW_ROWS;
         } else if (key == console::KEY_PGDN) {

@@ -17,10 +17,13 @@ using Keys = std::vector<std::string>;
 // are, others as hex, extended keys as 00:scan.
 std::string show(const Keys& keys) {
     std::string out;
-    char buffer[16];
+    char buffer[32];
     for (const std::string& k : keys) {
         if (!out.empty()) out += ' ';
-        if (k.size() == 2 && k[0] == '\0') {
+        if (std::optional<MouseEvent> e = mouseEvent(k)) {
+            std::snprintf(buffer, sizeof buffer, "mouse%c%d@%d,%d", e->press ? 'M' : 'm', e->button,
+                          e->row, e->column);
+        } else if (k.size() == 2 && k[0] == '\0') {
             std::snprintf(buffer, sizeof buffer, "00:%d", static_cast<unsigned char>(k[1]));
         } else if (k.size() == 1 && k[0] > 32 && k[0] < 127) {
             std::snprintf(buffer, sizeof buffer, "'%c'", k[0]);
@@ -71,11 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"application down", S + "OB", {KEY_DOWN}},
         SequenceCase{"application right", S + "OC", {KEY_RIGHT}},
         SequenceCase{"application left", S + "OD", {KEY_LEFT}},
-        // Modifiers are ignored: Ctrl-Up and Shift-PgDn are Up and PgDn.
+        // Shift with an arrow is a key of its own, in both forms.
+        SequenceCase{"xterm shift-up", S + "[1;2A", {KEY_SHIFT_UP}},
+        SequenceCase{"xterm shift-down", S + "[1;2B", {KEY_SHIFT_DOWN}},
+        SequenceCase{"xterm shift-right", S + "[1;2C", {KEY_SHIFT_RIGHT}},
+        SequenceCase{"xterm shift-left", S + "[1;2D", {KEY_SHIFT_LEFT}},
+        SequenceCase{"no first parameter shift-up", S + "[;2A", {KEY_SHIFT_UP}},
+        SequenceCase{"old xterm shift-up", S + "O2A", {KEY_SHIFT_UP}},
+        SequenceCase{"old xterm shift-left", S + "O2D", {KEY_SHIFT_LEFT}},
+        // Other modifiers are ignored, and Shift with any key but an arrow:
+        // Ctrl-Up, Shift-Home and Alt-PgDn are Up, Home and PgDn.
         SequenceCase{"xterm ctrl-up", S + "[1;5A", {KEY_UP}},
-        SequenceCase{"xterm shift-left", S + "[1;2D", {KEY_LEFT}},
+        SequenceCase{"xterm ctrl-shift-up", S + "[1;6A", {KEY_UP}},
+        SequenceCase{"xterm modifier 12", S + "[1;12A", {KEY_UP}},
+        SequenceCase{"a count, not a modifier", S + "[2A", {KEY_UP}},
+        SequenceCase{"xterm shift-home", S + "[1;2H", {KEY_HOME}},
+        SequenceCase{"xterm shift-pgdn", S + "[6;2~", {KEY_PGDN}},
         SequenceCase{"xterm alt-pgdn", S + "[6;3~", {KEY_PGDN}},
         SequenceCase{"old xterm ctrl-down", S + "O5B", {KEY_DOWN}},
+        SequenceCase{"old xterm shift-home", S + "O2H", {KEY_HOME}},
         // Home and End in every form.
         SequenceCase{"xterm home", S + "[H", {KEY_HOME}},
         SequenceCase{"xterm end", S + "[F", {KEY_END}},
@@ -362,6 +379,74 @@ TEST(Decoder, AFloodOfArrowsDecodesInOrder) {
         expected.push_back(i % 3 == 0 ? KEY_DOWN : (i % 3 == 1 ? KEY_UP : " "));
     }
     EXPECT_EQ(decodeAll(bytes, false), expected);
+}
+
+struct MouseCase {
+    const char* what;
+    std::string bytes;
+    Keys keys;  // with mouse reports on
+};
+
+class MouseReports : public testing::TestWithParam<MouseCase> {};
+
+// SGR mouse reports: with the mouse on, mouse keys for the reports that fit the
+// key text; with it off (every screen but the map) dropped whole, as before.
+TEST_P(MouseReports, AreMouseKeysOnlyWithTheMouseOn) {
+    const MouseCase& c = GetParam();
+    for (bool timePassed : {false, true}) {
+        std::string pending = c.bytes;
+        EXPECT_EQ(show(takeKeys(pending, timePassed, true)), show(c.keys)) << c.what;
+        EXPECT_EQ(pending, "") << c.what;
+        pending = c.bytes;
+        Keys withoutMouse;
+        for (const std::string& k : c.keys)
+            if (!mouseEvent(k)) withoutMouse.push_back(k);
+        EXPECT_EQ(show(takeKeys(pending, timePassed, false)), show(withoutMouse)) << c.what;
+        EXPECT_EQ(pending, "") << c.what;
+    }
+}
+
+MouseEvent press(int button, int row, int column) {
+    return {button, row, column, true};
+}
+MouseEvent release(int button, int row, int column) {
+    return {button, row, column, false};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decoder, MouseReports,
+    testing::Values(
+        MouseCase{"press", S + "[<0;10;5M", {mouseKey(press(0, 5, 10))}},
+        MouseCase{"release", S + "[<0;10;5m", {mouseKey(release(0, 5, 10))}},
+        MouseCase{"third button", S + "[<2;1;1M", {mouseKey(press(2, 1, 1))}},
+        MouseCase{"drag with Ctrl", S + "[<48;80;25M", {mouseKey(press(48, 25, 80))}},
+        MouseCase{"wheel up", S + "[<64;40;9M", {mouseKey(press(64, 9, 40))}},
+        MouseCase{"wheel down", S + "[<65;40;9M", {mouseKey(press(65, 9, 40))}},
+        MouseCase{"the largest", S + "[<255;255;255M", {mouseKey(press(255, 255, 255))}},
+        MouseCase{"between keys",
+                  "a" + S + "[<0;3;4M" + S + "[A" + S + "[<0;3;4m" + "b",
+                  {"a", mouseKey(press(0, 4, 3)), KEY_UP, mouseKey(release(0, 4, 3)), "b"}},
+        // Reports the key text cannot hold, or that are not mouse reports, are none.
+        MouseCase{"column past 255", S + "[<0;256;5M", {}},
+        MouseCase{"row past 255", S + "[<0;5;1000000M", {}},
+        MouseCase{"button past 255", S + "[<256;5;5M", {}},
+        MouseCase{"column 0", S + "[<0;0;5M", {}}, MouseCase{"two numbers", S + "[<0;5M", {}},
+        MouseCase{"four numbers", S + "[<0;5;5;5M", {}},
+        MouseCase{"a number missing", S + "[<0;;5M", {}}, MouseCase{"no numbers", S + "[<M", {}},
+        MouseCase{"another final byte", S + "[<0;5;5A", {}},
+        MouseCase{"a second private mark", S + "[<0;5<;5M", {}},
+        MouseCase{"not private", S + "[0;5;5M", {}},
+        MouseCase{"other private sequences", S + "[?0;5;5M" + "x", {"x"}}));
+
+TEST(MouseReports, SplitOverReadsComeOutWhole) {
+    const std::string report = S + "[<0;12;7M";
+    for (std::size_t cut = 1; cut < report.size(); ++cut) {
+        std::string pending = report.substr(0, cut);
+        Keys keys = takeKeys(pending, false, true);
+        pending += report.substr(cut);
+        for (std::string& k : takeKeys(pending, false, true)) keys.push_back(k);
+        EXPECT_EQ(show(keys), show({mouseKey(press(0, 7, 12))})) << cut;
+    }
 }
 
 }  // namespace

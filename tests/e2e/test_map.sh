@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scenshift map in a real terminal (tmux at 80 x 25) on a generated sample: two
 # objects tagged with Tab and Space, the corrections typed after m, the move
-# written with w, quit. The scenery file, the report file and the backup must be
+# written with w, quit. Shift with an arrow nudges a correction; the mouse
+# reports are on only while the map runs (not while Ctrl-Z has stopped it), and
+# the wheel zooms. The scenery file, the report file and the backup must be
 # byte for byte what scenshift move writes for the same objects and corrections.
 # Without a terminal the map refuses to start.
 #   bash test_map.sh SCENSHIFT_BINARY SCENEGEN_BINARY
@@ -30,6 +32,23 @@ tmux_wait_for "N 17803.0000  E 18548.0000"
     fail "the panel does not show the cursor's object"
 pass "the map starts on the first object, its line in the panel"
 
+mouse_modes() { tmux_format '#{mouse_any_flag} #{mouse_sgr_flag}'; }
+[ "$(mouse_modes)" = "1 1" ] || fail "mouse reports not asked for: $(mouse_modes)"
+tmux_keys S-Up
+tmux_wait_for "north 1.0000"
+tmux_keys S-Left
+tmux_wait_for "east -1.0000"
+tmux_text "u"
+tmux_text "u"
+tmux_wait_for "north 0.0000  east 0.0000"
+# The wheel turned away from the user over the map's middle cell.
+tmux_text $'\e[<64;40;9M'
+tmux_wait_for "N 17803.0000  E 18548.0000  4.0000/cell"
+tmux_text "-"
+tmux_wait_for "  8.0000/cell"
+pass "Shift with the arrows nudges, the wheel zooms"
+
+
 # Zoomed in until each cell holds one object, then nav aids 1 and 2 tagged.
 for _ in 1 2 3 4 5 6 7 8; do tmux_text "+"; done
 tmux_wait_for "0.0625/cell"
@@ -56,7 +75,8 @@ tmux_wait_for "tagged 0"
 tmux_text "q"
 tmux_wait_exit
 [ "$E2E_STATUS" = 0 ] || fail "map ended with status $E2E_STATUS"
-pass "w wrote the move, q quit"
+[ "$(mouse_modes)" = "0 0" ] || fail "mouse reports left on after the map: $(mouse_modes)"
+pass "w wrote the move, q quit, the mouse reports off"
 
 (cd "$E2E_DIR/move" && "$SCENSHIFT" move sample --north 12.5 --east -3 --object 1:1 --object 1:2 >/dev/null) ||
     fail "scenshift move failed"
@@ -65,3 +85,39 @@ for f in SAMPLE.SC1 SAMPLE.REP SAMPLE.BAK; do
 done
 cmp -s "$E2E_DIR/SAMPLE.SC1" "$E2E_DIR/SAMPLE.BAK" && fail "the scenery file was not changed"
 pass "the scenery file, report file and backup are those of scenshift move"
+
+# Ctrl-Z and fg, with the shell running the program itself.
+tmux_exec "$SCENSHIFT" map sample
+tmux_wait_for "  8.0000/cell"
+[ "$(mouse_modes)" = "1 1" ] || fail "mouse reports not asked for: $(mouse_modes)"
+tmux_keys C-z
+tmux_wait_for "Stopped"
+[ "$(mouse_modes)" = "0 0" ] || fail "mouse reports left on at Ctrl-Z: $(mouse_modes)"
+tmux_text "fg"
+tmux_keys Enter
+tmux_wait_for "  8.0000/cell"
+[ "$(mouse_modes)" = "1 1" ] || fail "mouse reports not on again after fg: $(mouse_modes)"
+pass "the mouse reports are off while the map is stopped, on again after fg"
+pid=$(tmux_pid)
+tmux_text "q"
+wait_until "the map's end" test ! -e "/proc/$pid"
+[ "$(mouse_modes)" = "0 0" ] || fail "mouse reports left on after q: $(mouse_modes)"
+pass "q after fg leaves the mouse reports off"
+
+# Ended by signals, one after the other (the second may find the first not yet
+# handled, and the emergency reset is written): the mouse reports are off.
+tmux_run "$SCENSHIFT" map sample
+tmux_wait_for "  8.0000/cell"
+pid=$(tmux_pid)
+kill -TERM "$pid"
+kill -TERM "$pid" 2>/dev/null || true
+wait_until "the map's end by SIGTERM" test ! -e "/proc/$pid"
+[ "$(mouse_modes)" = "0 0" ] || fail "mouse reports left on after SIGTERM: $(mouse_modes)"
+pass "the map ended by signals leaves the mouse reports off"
+
+# The interactive program never asks for them.
+tmux_run "$SCENSHIFT"
+tmux_wait_for "What SC1 file do you want to process"
+[ "$(mouse_modes)" = "0 0" ] || fail "mouse reports asked for at the prompt: $(mouse_modes)"
+tmux_keys C-c
+pass "the interactive program leaves the mouse alone"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,12 @@ std::vector<int> taggedIndices(const scenery::ObjectTable& table) {
 
 class MapTest : public session_testing::SessionTest {
   protected:
+    // A run stopped where its script ran out ends there, as its process would: its
+    // files are closed, so the next run can take the scenery file.
     Outcome runMap(session::Session& session, const session::Arguments& arguments) {
-        return runUntilStopped([&] { session::runMap(session, arguments); });
+        Outcome outcome = runUntilStopped([&] { session::runMap(session, arguments); });
+        session::closeFiles(session);
+        return outcome;
     }
     Outcome runMap(session::Session& session) { return runMap(session, mapArguments()); }
     static session::Arguments mapArguments() {
@@ -240,6 +245,67 @@ TEST_F(MapTest, Corrections) {
     EXPECT_EQ(session.move.eastCorrection, 0);
 }
 
+// Shift with an arrow adds the nudge step to a correction, one undo step a key;
+// the cursor stays where it is.
+TEST_F(MapTest, Nudges) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::int32_t north;  // 16.16
+        std::int32_t east;
+    };
+    const std::string up = ::console::KEY_SHIFT_UP, down = ::console::KEY_SHIFT_DOWN,
+                      right = ::console::KEY_SHIFT_RIGHT, left = ::console::KEY_SHIFT_LEFT;
+    const Case cases[] = {
+        {"north", {up}, 65536, 0},
+        {"south", {down, down}, -2 * 65536, 0},
+        {"east", {right}, 0, 65536},
+        {"west", {left, left, left}, 0, -3 * 65536},
+        {"there and back", {up, right, down, left}, 0, 0},
+        {"by a halved step", {"[", "[", up, right}, 16384, 16384},
+        {"by the largest step",
+         {"]", "]", "]", "]", "]", "]", "]", "]", "]", "]", "]", "]", up},
+         2048 * 65536,
+         0},
+        {"one undo a key", {up, up, right, "u"}, 2 * 65536, 0},
+        {"undone and redone", {up, "u", "u", "\x12"}, 65536, 0},
+        {"on the typed corrections", {"m", "12.5", "-3", up, left}, 13 * 65536 + 32768, -4 * 65536},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        for (const std::string& key : c.keys) {
+            if (key.size() > 1 && key[0] != '\0')
+                console.typeLine(key);
+            else
+                console.type(key);
+        }
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(session.move.northCorrection, c.north);
+        EXPECT_EQ(session.move.eastCorrection, c.east);
+        EXPECT_EQ(status().substr(0, 24), "N 17000.0001  E 18000.00");
+    }
+    // The correction stops at the largest it holds.
+    {
+        session::Session session;
+        type(std::vector<std::string>(12, "]"));
+        type(std::vector<std::string>(40, up));
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(session.move.northCorrection, std::numeric_limits<std::int32_t>::max());
+    }
+    // The move tried out follows: the tagged polygons two rows higher, their old
+    // place dimmed.
+    type({" ", ::console::KEY_RIGHT, up, up});
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(status(),
+              statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
+                  "  not written");
+    EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_TAGGED);
+}
+
 // --north and --east set the corrections at the start; tagged objects with a
 // correction are a move tried out: drawn at their new place, and not written.
 TEST_F(MapTest, TheMoveTriedOut) {
@@ -257,6 +323,126 @@ TEST_F(MapTest, TheMoveTriedOut) {
     EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
     EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_TAGGED);
     EXPECT_EQ(folderState().size(), 1u);
+}
+
+std::string press(int row, int column, int button = 0) {
+    return ::console::mouseKey({button, row, column, true});
+}
+std::string release(int row, int column, int button = 0) {
+    return ::console::mouseKey({button, row, column, false});
+}
+
+// The mouse on the map: a click puts the cursor on a cell, a drag tags a
+// rectangle, the wheel zooms about the point under it. Screen cells: the polygons
+// at row 14, column 10, the building at row 4, column 70.
+TEST_F(MapTest, Mouse) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::string status;
+        std::vector<int> tagged;
+    };
+    const std::string building = statusOf("17010.0001", "18060.0001", "1.0000", 0);
+    const std::string start = statusOf("17000.0001", "18000.0001", "1.0000", 0);
+    const Case cases[] = {
+        {"a click", {press(4, 70), release(4, 70)}, building, {}},
+        {"a click on an empty cell",
+         {press(9, 40), release(9, 40)},
+         statusOf("17005.0001", "18030.0001", "1.0000", 0),
+         {}},
+        {"a click with a move in the cell",
+         {press(4, 70), press(4, 70, 32), release(4, 70)},
+         building,
+         {}},
+        {"a click with Shift", {press(4, 70, 4), release(4, 70, 4)}, building, {}},
+        {"a click below the map", {press(20, 10), release(20, 10)}, start, {}},
+        {"a click in the blank last column", {press(9, 80), release(9, 80)}, start, {}},
+        {"the second button", {press(4, 70, 2), release(4, 70, 2)}, start, {}},
+        {"a release alone", {release(4, 70)}, start, {}},
+        {"a press alone", {press(4, 70)}, start, {}},
+        {"a drag",
+         {press(14, 10), press(9, 40, 32), release(4, 70)},
+         statusOf("17000.0001", "18000.0001", "1.0000", 3),
+         {1, 2, 4}},
+        {"a drag backwards",
+         {press(4, 70), release(14, 10)},
+         statusOf("17000.0001", "18000.0001", "1.0000", 3),
+         {1, 2, 4}},
+        {"a drag over the polygons only",
+         {press(13, 9), release(15, 11)},
+         statusOf("17000.0001", "18000.0001", "1.0000", 2),
+         {1, 2}},
+        {"a drag off the map", {press(14, 10), release(20, 70)}, start, {}},
+        {"a drag undone in one step", {press(14, 10), release(4, 70), " ", "u", "u"}, start, {}},
+        {"a drag adds to the tags",
+         {press(4, 70), release(4, 69), " "},
+         statusOf("17000.0001", "18000.0001", "1.0000", 3),
+         {1, 2, 4}},
+        {"the wheel away: in",
+         {press(4, 70, 64)},
+         statusOf("17010.0001", "18060.0001", "0.5000", 0),
+         {}},
+        {"the wheel towards: out",
+         {press(14, 10, 65)},
+         statusOf("17000.0001", "18000.0001", "2.0000", 0),
+         {}},
+        {"the wheel off the map", {press(20, 10, 64)}, start, {}},
+        {"a kind asked for: the mouse passed over",
+         {"k", press(4, 70), release(4, 70), "9"},
+         statusOf("17000.0001", "18000.0001", "1.0000", 1),
+         {4}},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        type(c.keys);
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(taggedIndices(session.scenery.table), c.tagged);
+    }
+    // Zoomed in by the wheel, the building stays in its cell and the cursor, on
+    // the polygons now off the map, comes to it; zoomed out, the polygons stay.
+    type({press(4, 70, 64)});
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(::console::cellAt(4, 70).ch, 'b');
+    EXPECT_EQ(::console::cellAt(4, 70).bg, ::console::WHITE);
+    session::Session out;
+    type({press(14, 10, 65)});
+    ASSERT_TRUE(runMap(out).exhausted);
+    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(9, 40).ch, 'b');  // 10 north, 60 east: 5 rows, 30 columns
+}
+
+// The mouse reports are asked for when the map starts and stopped on its way
+// out, whether by q or by an end of the program.
+TEST_F(MapTest, MouseReportingOnlyWhileTheMapRuns) {
+    writeScenery();
+    {
+        session::Session session;
+        type({"q"});
+        EXPECT_FALSE(runMap(session).exhausted);
+        EXPECT_EQ(console.mouseSwitches, (std::vector<bool>{true, false}));
+    }
+    session::Session session;
+    console.mouseSwitches.clear();
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_EQ(console.mouseSwitches, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(console.mouseReporting);
+}
+
+// After a write the same tags and corrections are a new move, tried out from
+// the objects' new places.
+TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
+    writeScenery();
+    session::Arguments a = mapArguments();
+    a.north = "2";
+    type({" ", "w", ::console::KEY_UP, ::console::KEY_UP, " ", ::console::KEY_RIGHT});
+    ASSERT_TRUE(runMap(state, a).exhausted);
+    EXPECT_EQ(taggedIndices(state.scenery.table), (std::vector<int>{1, 2}));
+    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(::console::cellAt(10, 10).ch, '*');
+    EXPECT_EQ(::console::cellAt(10, 10).fg, session::MAP_TAGGED);
 }
 
 TEST_F(MapTest, Quitting) {
@@ -306,8 +492,6 @@ TEST_F(MapTest, WriteIsTheMove) {
         console.type("m").typeLine("12.5").typeLine("-3");
         ASSERT_TRUE(runMap(state).exhausted);
         EXPECT_EQ(folderState().size(), 1u) << "written before w";
-        // That run ends here; a run holds the scenery file until its end.
-        session::closeFiles(state);
         console.type("w");
         session::Session session;
         console.type(" ").type(::console::KEY_TAB).type(::console::KEY_TAB).type(" ");

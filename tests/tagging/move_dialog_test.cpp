@@ -104,6 +104,11 @@ const FieldMove FIELD_MOVES[] = {
     {6, "Up", KEY_UP, 5},
     {6, "Right", KEY_RIGHT, 1},
     {6, "Left", KEY_LEFT, 4},
+    // Shift with an arrow moves as the arrow does.
+    {3, "ShiftDown", console::KEY_SHIFT_DOWN, 4},
+    {3, "ShiftUp", console::KEY_SHIFT_UP, 2},
+    {3, "ShiftRight", console::KEY_SHIFT_RIGHT, 5},
+    {3, "ShiftLeft", console::KEY_SHIFT_LEFT, 1},
     // Keys that move nothing.
     {1, "Esc", KEY_ESC, 1},
     {4, "Esc", KEY_ESC, 4},

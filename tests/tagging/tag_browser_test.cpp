@@ -82,6 +82,11 @@ const BrowseMove BROWSE_MOVES[] = {
     {"DownAndRight", 10, {KEY_DOWN, KEY_RIGHT}, 12},
     {"DownAtTheLast", 30, {KEY_DOWN}, 30},
     {"RightAtTheLast", 30, {KEY_RIGHT}, 30},
+    // Shift with an arrow is the arrow here: only the map tells them apart.
+    {"ShiftDown", 1, {console::KEY_SHIFT_DOWN}, 2},
+    {"ShiftUp", 10, {console::KEY_SHIFT_UP}, 9},
+    {"ShiftRight", 10, {console::KEY_SHIFT_RIGHT}, 11},
+    {"ShiftLeft", 10, {console::KEY_SHIFT_LEFT}, 9},
     {"PgUpWithinTheFirstEleven", 11, {KEY_PGUP}, 1},
     {"PgUp", 15, {KEY_PGUP}, 4},
     {"PgDnWithinTheLastEleven", 20, {KEY_PGDN}, 30},

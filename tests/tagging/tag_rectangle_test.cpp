@@ -180,6 +180,8 @@ void setKinds(scenery::ObjectTable& table) {
 const PickMove PICK_MOVES[] = {
     {"UpAtTheFirst", {console::KEY_UP}, 1},
     {"Down", {KEY_DOWN, KEY_DOWN}, 3},
+    // Shift with an arrow moves as the arrow does.
+    {"ShiftDownAndUp", {console::KEY_SHIFT_DOWN, console::KEY_SHIFT_DOWN, console::KEY_SHIFT_UP}, 2},
     {"LeftAndRightDoNothing", {console::KEY_RIGHT, console::KEY_RIGHT, console::KEY_LEFT}, 1},
     {"NDoesNothing", {"N", "n"}, 1},
     {"PgDnClampsToTheLast", {console::KEY_PGDN}, 7},
