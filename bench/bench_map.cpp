@@ -39,7 +39,7 @@ void runMapKeys(benchmark::State& state, const std::string& key, const std::stri
     }
     if (tagged) {
         for (int i = 1; i <= session->scenery.table.objectCount; ++i)
-            session->scenery.table.objects[i].tagged = 1;
+            session->scenery.table.entry(i).tagged = 1;
         session->move.northCorrection = 12 * 65536;
         session->move.eastCorrection = -3 * 65536;
     }

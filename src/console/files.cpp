@@ -485,7 +485,7 @@ bool BinaryFile::lockForWriting(int waitMilliseconds) {
     sigprocmask(SIG_UNBLOCK, &alarmOnly, &before);
     itimerval deadline{};
     deadline.it_value.tv_sec = waitMilliseconds / 1000;
-    deadline.it_value.tv_usec = (waitMilliseconds % 1000) * 1000;
+    deadline.it_value.tv_usec = static_cast<suseconds_t>(waitMilliseconds % 1000) * 1000;
     itimerval none{};
     setitimer(ITIMER_REAL, &deadline, nullptr);
     int result = flock(fd_, LOCK_EX);

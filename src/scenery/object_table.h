@@ -29,6 +29,11 @@ struct ObjectTable {
     int objectCount = 0;
     std::array<int, 10> kindCount{};  // entries 1..9
 
+    // Entry i of the table (1..objectCount) and the count of kind k (1..9).
+    ObjectEntry& entry(int index) { return objects[static_cast<std::size_t>(index)]; }
+    const ObjectEntry& entry(int index) const { return objects[static_cast<std::size_t>(index)]; }
+    int countOf(int kind) const { return kindCount[static_cast<std::size_t>(kind)]; }
+
     // Table index of the first object of kind k: 1 + kindCount[1] + ... + kindCount[k-1].
     int firstIndex(int kind) const;
     // The object's number within its kind (1 for the first object of every kind).

@@ -90,14 +90,14 @@ struct MapRun {
 
     Edit edit() {
         Edit e;
-        for (int i = 1; i <= table().objectCount; ++i) e.tags.push_back(table().objects[i].tagged);
+        for (int i = 1; i <= table().objectCount; ++i) e.tags.push_back(table().entry(i).tagged);
         e.north = session.move.northCorrection;
         e.east = session.move.eastCorrection;
         return e;
     }
     void restore(const Edit& e) {
         for (int i = 1; i <= table().objectCount && i <= static_cast<int>(e.tags.size()); ++i)
-            table().objects[i].tagged = e.tags[static_cast<std::size_t>(i - 1)];
+            table().entry(i).tagged = e.tags[static_cast<std::size_t>(i - 1)];
         session.move.northCorrection = e.north;
         session.move.eastCorrection = e.east;
     }
@@ -112,7 +112,7 @@ struct MapRun {
 
     int taggedCount() {
         int n = 0;
-        for (int i = 1; i <= table().objectCount; ++i) n += table().objects[i].tagged ? 1 : 0;
+        for (int i = 1; i <= table().objectCount; ++i) n += table().entry(i).tagged ? 1 : 0;
         return n;
     }
     bool previewing() {
@@ -169,9 +169,9 @@ struct MapRun {
         const int n = table().objectCount;
         for (int k = 1; k <= n; ++k) {
             const int i = ((current - 1 + direction * k) % n + n) % n + 1;
-            if (!hasPlace(table().objects[i].kind)) continue;
+            if (!hasPlace(table().entry(i).kind)) continue;
             current = i;
-            moveCursor(table().objects[i].north, table().objects[i].east);
+            moveCursor(table().entry(i).north, table().entry(i).east);
             return;
         }
     }
@@ -182,9 +182,9 @@ struct MapRun {
     void tagCursorCell() {
         const std::vector<int> here = cursorObjects();
         const bool all = std::all_of(here.begin(), here.end(),
-                                     [&](int i) { return table().objects[i].tagged != 0; });
+                                     [&](int i) { return table().entry(i).tagged != 0; });
         change([&] {
-            for (int i : here) table().objects[i].tagged = all ? 0 : 1;
+            for (int i : here) table().entry(i).tagged = all ? 0 : 1;
         });
     }
 
@@ -242,7 +242,7 @@ void MapRun::draw() {
     const std::vector<console::Cell> cells = drawMap(table(), view, cursor, previewObjects);
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
-            const console::Cell& cell = cells[static_cast<std::size_t>(r * view.width + c)];
+            const console::Cell& cell = cells[cellIndex(view, r, c)];
             if (cell == console::Cell{}) continue;
             console::locate(MAP_TOP + r, 1 + c);
             console::setColours(cell.fg, cell.bg);
@@ -309,7 +309,7 @@ void MapRun::write() {
     session.scenery.file.sync();
     previewFor.reset();
     buildTable(session.scenery);
-    for (int i = 1; i <= table().objectCount; ++i) table().objects[i].tagged = 0;
+    for (int i = 1; i <= table().objectCount; ++i) table().entry(i).tagged = 0;
     // The written move cannot be undone; the tags before it are gone with it.
     undo.clear();
     redo.clear();
@@ -401,12 +401,12 @@ void MapRun::handle(const std::string& key) {
         const int kind = tagging::digitKind(keyboardKey());
         if (kind > 0)
             change([&] {
-                for (int i = table().firstIndex(kind), n = 0; n < table().kindCount[kind]; ++i, ++n)
-                    table().objects[i].tagged = 1;
+                for (int i = table().firstIndex(kind), n = 0; n < table().countOf(kind); ++i, ++n)
+                    table().entry(i).tagged = 1;
             });
     } else if (key == "c") {
         change([&] {
-            for (int i = 1; i <= table().objectCount; ++i) table().objects[i].tagged = 0;
+            for (int i = 1; i <= table().objectCount; ++i) table().entry(i).tagged = 0;
         });
     } else if (key == "m") {
         readCorrections();

@@ -51,8 +51,10 @@ std::optional<MapCell> cellOf(const MapView& view, double north, double east) {
 }
 
 tagging::Corner cellCentre(const MapView& view, const MapCell& cell) {
-    return {view.north + (view.height / 2 - cell.row) * view.unitsPerCell,
-            view.east + (cell.column - view.width / 2) * view.unitsPerCell};
+    // The centre cell is the middle one, rounded down, of each side.
+    const int rowsAbove = view.height / 2 - cell.row;
+    const int columnsRight = cell.column - view.width / 2;
+    return {view.north + rowsAbove * view.unitsPerCell, view.east + columnsRight * view.unitsPerCell};
 }
 
 MapView fitView(const scenery::ObjectTable& table, int width, int height) {
@@ -62,7 +64,7 @@ MapView fitView(const scenery::ObjectTable& table, int width, int height) {
     bool any = false;
     double northLow = 0, northHigh = 0, eastLow = 0, eastHigh = 0;
     for (int i = 1; i <= table.objectCount; ++i) {
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.entry(i);
         if (!hasPlace(o.kind)) continue;
         if (!any) {
             northLow = northHigh = o.north;
@@ -108,7 +110,7 @@ std::vector<int> objectsInCell(const scenery::ObjectTable& table, const MapView&
                                const MapCell& cell) {
     std::vector<int> found;
     for (int i = 1; i <= table.objectCount; ++i) {
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.entry(i);
         if (!hasPlace(o.kind)) continue;
         if (cellOf(view, o.north, o.east) == cell) found.push_back(i);
     }
@@ -122,14 +124,14 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
     auto at = [&](double north, double east) -> CellMarks* {
         const std::optional<MapCell> cell = cellOf(view, north, east);
         if (!cell) return nullptr;
-        return &marks[static_cast<std::size_t>(cell->row * view.width + cell->column)];
+        return &marks[cellIndex(view, cell->row, cell->column)];
     };
     std::vector<const TrialObject*> moved(static_cast<std::size_t>(table.objectCount + 1), nullptr);
     for (const TrialObject& t : preview)
         if (t.movable && t.found && t.index >= 1 && t.index <= table.objectCount)
             moved[static_cast<std::size_t>(t.index)] = &t;
     for (int i = 1; i <= table.objectCount; ++i) {
-        const scenery::ObjectEntry& o = table.objects[i];
+        const scenery::ObjectEntry& o = table.entry(i);
         if (!hasPlace(o.kind)) continue;
         const char glyph = kindGlyph(o.kind);
         const TrialObject* trial = moved[static_cast<std::size_t>(i)];
@@ -149,7 +151,7 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
     std::vector<console::Cell> cells(marks.size());
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r * view.width + c);
+            const std::size_t k = cellIndex(view, r, c);
             const CellMarks& m = marks[k];
             console::Cell& cell = cells[k];
             if (m.shown > 0) {
@@ -186,8 +188,8 @@ std::vector<std::string> mapLegend(const scenery::ObjectTable& table) {
     for (int k = 1; k <= scenery::KIND_COUNT; ++k) {
         std::string& line = lines[k <= 5 ? 0 : 1];
         if (!line.empty()) line += "  ";
-        line += std::string(1, kindGlyph(k)) + " " + std::string(scenery::kindName[k]) + " " +
-                std::to_string(table.kindCount[k]);
+        line += std::string(1, kindGlyph(k)) + " " + std::string(scenery::kindName[static_cast<std::size_t>(k)]) + " " +
+                std::to_string(table.countOf(k));
     }
     lines[1] += "  * several";
     return lines;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The map of the scenery: which cell of the map each object falls in, the view
 // that fits every object, and the cells drawn from the object table, the tags
 // and a move tried out. Pure: nothing here touches the screen or the file.
@@ -23,6 +24,13 @@ struct MapView {
     int width = 79;   // cells
     int height = 17;  // cells
 };
+
+// Where the cell of a row and column (both from 0, inside the view) is kept in a
+// grid of the view's cells, row by row.
+inline std::size_t cellIndex(const MapView& view, int row, int column) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(view.width) +
+           static_cast<std::size_t>(column);
+}
 
 // Zoom bounds, in grid units per cell: powers of two only, so that every cell
 // edge and every cursor step is exact in the status line's four decimals.

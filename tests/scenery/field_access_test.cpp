@@ -78,8 +78,10 @@ TEST(NextRecordTest, FollowsTheSignedRecordLength) {
     };
     for (const Case& c : cases) {
         TempDir dir;
+        // 100 zero bytes, then the record (built by appending: g++ 12 sees a false
+        // out-of-bounds copy in a vector insert here).
         std::vector<std::uint8_t> file(100, 0);
-        file.insert(file.end(), c.record.begin(), c.record.end());
+        for (std::uint8_t byte : c.record) file.push_back(byte);
         openScenery(sc, "T.SC1", file);
         EXPECT_EQ(scenery::nextRecord(sc, 100), c.expected) << int(c.record[0]);
     }
