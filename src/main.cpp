@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
 #include "console/files.h"
+#include "console/program_end.h"
 #include "console/terminal.h"
 #include "session/command_line.h"
 #include "session/map_run.h"

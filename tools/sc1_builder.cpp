@@ -57,15 +57,22 @@ Record& Record::at(double north, double east) {
 
 int defaultRecordLength(int kind) {
     switch (kind) {
-        case 1: return 20;
-        case 6: return 54;
-        case 7: return 12;
-        case 9: return 31;
-        default: return 24;
+        case 1:
+            return 20;
+        case 6:
+            return 54;
+        case 7:
+            return 12;
+        case 9:
+            return 31;
+        default:
+            return 24;
     }
 }
 
-Record& Builder::add(int kind) { return add(kind, defaultRecordLength(kind)); }
+Record& Builder::add(int kind) {
+    return add(kind, defaultRecordLength(kind));
+}
 
 Record& Builder::add(int kind, int length) {
     Record r;
@@ -124,7 +131,8 @@ std::vector<std::uint8_t> Builder::build() const {
 
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -138,7 +146,9 @@ Builder generate(const int counts[10], unsigned seed) {
     auto uniform = [&](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     // Objects cluster around an airport somewhere on the grid, as real sceneries do.
     double baseNorth = uniform(16000, 24000), baseEast = uniform(16000, 24000);
     auto north = [&] { return std::round((baseNorth + uniform(-40, 40)) * 10000) / 10000; };
@@ -157,9 +167,15 @@ Builder generate(const int counts[10], unsigned seed) {
                                   type == 37 ? std::floor(east()) : east());
                     break;
                 }
-                case 6: r = &b.runway(north(), east(), pick(0, 65535)); break;
-                case 9: r = &b.building(pick(0, 51), north(), east()); break;
-                default: r = &b.add(k).at(north(), east()); break;
+                case 6:
+                    r = &b.runway(north(), east(), pick(0, 65535));
+                    break;
+                case 9:
+                    r = &b.building(pick(0, 51), north(), east());
+                    break;
+                default:
+                    r = &b.add(k).at(north(), east());
+                    break;
             }
             r->range(pick(0, 9999));
         }

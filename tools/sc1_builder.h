@@ -28,7 +28,7 @@ std::int16_t wholeUnits(double grid);
 std::int32_t fixedPoint(double grid);
 
 class Builder {
-public:
+  public:
     // Appends a record of the kind's usual size to the kind's section.
     Record& add(int kind);
     Record& add(int kind, int length);

@@ -13,7 +13,7 @@ namespace {
 // The console of a run without a terminal: nothing is shown, no key ever comes,
 // the clock is the real one.
 class HeadlessBackend : public Backend {
-public:
+  public:
     void present() override {}
     std::string readKey(int timeoutMilliseconds) override {
         if (timeoutMilliseconds < 0) fatalError("No keyboard: the program needs a terminal here");
@@ -37,8 +37,12 @@ Backend* current = &headless;
 
 }  // namespace
 
-void setBackend(Backend* b) { current = b ? b : &headless; }
+void setBackend(Backend* b) {
+    current = b ? b : &headless;
+}
 
-Backend& backend() { return *current; }
+Backend& backend() {
+    return *current;
+}
 
 }  // namespace console

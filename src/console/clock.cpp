@@ -4,7 +4,9 @@
 
 namespace console {
 
-long long clockMilliseconds() { return backend().now(); }
+long long clockMilliseconds() {
+    return backend().now();
+}
 
 void pause(int milliseconds) {
     backend().present();

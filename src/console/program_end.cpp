@@ -2,8 +2,12 @@
 
 namespace console {
 
-void endProgram(int status) { throw ProgramEnd{status, {}, 0}; }
+void endProgram(int status) {
+    throw ProgramEnd{status, {}, 0};
+}
 
-void fatalError(const std::string& message) { throw ProgramEnd{1, message, 0}; }
+void fatalError(const std::string& message) {
+    throw ProgramEnd{1, message, 0};
+}
 
 }  // namespace console

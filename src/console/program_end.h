@@ -7,9 +7,9 @@
 namespace console {
 
 struct ProgramEnd {
-    int status = 0;          // exit status
-    std::string message;     // shown on stderr after the terminal is restored
-    int signal = 0;          // a signal that ended the program, re-raised by main()
+    int status = 0;       // exit status
+    std::string message;  // shown on stderr after the terminal is restored
+    int signal = 0;       // a signal that ended the program, re-raised by main()
 };
 
 // Normal end (menu choice 5, or the capacity message already on the screen).

@@ -24,7 +24,9 @@ struct ScreenState {
 
 ScreenState screen;
 
-Cell blank() { return Cell{' ', static_cast<std::uint8_t>(screen.fg), static_cast<std::uint8_t>(screen.bg)}; }
+Cell blank() {
+    return Cell{' ', static_cast<std::uint8_t>(screen.fg), static_cast<std::uint8_t>(screen.bg)};
+}
 
 void fillRows(int first, int last, Cell cell) {
     for (int r = std::max(first, 1); r <= std::min(last, SCREEN_ROWS); ++r)
@@ -69,16 +71,24 @@ void locate(int row, int column) {
     screen.column = std::clamp(column, 1, SCREEN_COLUMNS);
 }
 
-int cursorRow() { return screen.row; }
-int cursorColumn() { return screen.column; }
+int cursorRow() {
+    return screen.row;
+}
+int cursorColumn() {
+    return screen.column;
+}
 
 void setColours(int foreground, int background) {
     screen.fg = foreground & 15;
     screen.bg = background & 7;
 }
 
-int foregroundColour() { return screen.fg; }
-int backgroundColour() { return screen.bg; }
+int foregroundColour() {
+    return screen.fg;
+}
+int backgroundColour() {
+    return screen.bg;
+}
 
 void print(std::string_view text) {
     for (char ch : text) {
@@ -103,12 +113,20 @@ void setWindow(int top, int bottom) {
     screen.column = 1;
 }
 
-void resetWindow() { setWindow(1, SCREEN_ROWS - 1); }
+void resetWindow() {
+    setWindow(1, SCREEN_ROWS - 1);
+}
 
-int windowTop() { return screen.top; }
-int windowBottom() { return screen.bottom; }
+int windowTop() {
+    return screen.top;
+}
+int windowBottom() {
+    return screen.bottom;
+}
 
-void clearRows(int first, int last) { fillRows(first, last, blank()); }
+void clearRows(int first, int last) {
+    fillRows(first, last, blank());
+}
 
 void bell() {
     ++screen.bells;
@@ -144,9 +162,15 @@ std::string screenDump() {
     return dump;
 }
 
-int bellCount() { return screen.bells; }
-std::uint64_t scrollCount() { return screen.scrolls; }
-std::uint64_t screenGeneration() { return screen.generation; }
+int bellCount() {
+    return screen.bells;
+}
+std::uint64_t scrollCount() {
+    return screen.scrolls;
+}
+std::uint64_t screenGeneration() {
+    return screen.generation;
+}
 
 void tabTo(int column) {
     int current = cursorColumn();

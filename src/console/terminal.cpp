@@ -73,7 +73,8 @@ std::string withoutPadding(const char* text) {
 std::string capability(const char* name) {
     char* text = tigetstr(name);
     // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
-    if (!text || text == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (!text || text == reinterpret_cast<char*>(-1)) return {};
     return withoutPadding(text);
 }
 

@@ -20,8 +20,8 @@ std::string terminalTypeProblem(const char* type) {
         return std::string("its type \"") + type + "\" is unknown";
     char* placeCursor = tigetstr("cup");
     // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
-    bool addressable =
-        placeCursor && placeCursor != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    bool addressable = placeCursor && placeCursor != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
     if (!addressable) return std::string("its type \"") + type + "\" cannot place the cursor";
     return {};

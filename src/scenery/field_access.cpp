@@ -218,16 +218,13 @@ std::int32_t parseCoordinate(std::string_view text) {
     return roundToInt32(static_cast<double>(single));
 }
 
-void addToLongField(Scenery& scenery, std::int32_t position, int offset,
-                    std::int32_t correction) {
+void addToLongField(Scenery& scenery, std::int32_t position, int offset, std::int32_t correction) {
     const std::int64_t at = std::int64_t{position} + offset;
-    const std::uint32_t sum =
-        readUnsigned(scenery, at, 4) + static_cast<std::uint32_t>(correction);
+    const std::uint32_t sum = readUnsigned(scenery, at, 4) + static_cast<std::uint32_t>(correction);
     writeUnsigned(scenery, at, sum, 4);
 }
 
-void addToWordField(Scenery& scenery, std::int32_t position, int offset,
-                    std::int32_t correction) {
+void addToWordField(Scenery& scenery, std::int32_t position, int offset, std::int32_t correction) {
     const std::int64_t at = std::int64_t{position} + offset;
     // Whole units only: the division truncates toward zero.
     const std::int32_t units = correction / FIXED_ONE;

@@ -8,8 +8,8 @@
 namespace scenery {
 
 // Object kinds, numbered in the order of the file's sections.
-constexpr int NAV_AID = 1, POLYGON = 2, RIVER = 3, ROAD = 4, LINE = 5, RUNWAY = 6,
-              MOUNTAIN = 7, GATE = 8, BUILDING = 9;
+constexpr int NAV_AID = 1, POLYGON = 2, RIVER = 3, ROAD = 4, LINE = 5, RUNWAY = 6, MOUNTAIN = 7,
+              GATE = 8, BUILDING = 9;
 constexpr int KIND_COUNT = 9;
 
 inline constexpr std::array<std::string_view, 10> kindName = {
@@ -18,23 +18,25 @@ inline constexpr std::array<std::string_view, 10> kindName = {
 // Header: the file length word at 0 and the section start of kind k at 6 + 2k.
 constexpr int FILE_LENGTH_OFFSET = 0;
 constexpr int HEADER_SIZE = 26;
-constexpr int sectionStartOffset(int kind) { return 6 + 2 * kind; }
+constexpr int sectionStartOffset(int kind) {
+    return 6 + 2 * kind;
+}
 
 // Every record opens with this byte.
 constexpr char OBJECT_MARK = '>';
 
 // Common part of every record.
-constexpr int RECORD_LENGTH_OFFSET = 1;   // signed 16-bit, marker to next marker
-constexpr int WHOLE_NORTH_OFFSET = 3;     // signed 16-bit whole grid units
+constexpr int RECORD_LENGTH_OFFSET = 1;  // signed 16-bit, marker to next marker
+constexpr int WHOLE_NORTH_OFFSET = 3;    // signed 16-bit whole grid units
 constexpr int WHOLE_EAST_OFFSET = 5;
-constexpr int RANGE_OFFSET = 7;           // unsigned 16-bit
-constexpr int TYPE_BYTE_OFFSET = 9;       // nav aid type
-constexpr int SUBTYPE_BYTE_OFFSET = 10;   // marker beacon type
+constexpr int RANGE_OFFSET = 7;          // unsigned 16-bit
+constexpr int TYPE_BYTE_OFFSET = 9;      // nav aid type
+constexpr int SUBTYPE_BYTE_OFFSET = 10;  // marker beacon type
 
 // Kind-specific fields.
 constexpr int RUNWAY_SECOND_NORTH_OFFSET = 12;  // runway's second whole-unit pair
 constexpr int RUNWAY_SECOND_EAST_OFFSET = 14;
-constexpr int RUNWAY_ANGLE_OFFSET = 52;         // unsigned 16-bit, 65536 = full turn
+constexpr int RUNWAY_ANGLE_OFFSET = 52;  // unsigned 16-bit, 65536 = full turn
 constexpr int BUILDING_TYPE_OFFSET = 15;
 
 // Nav aid type bytes.

@@ -1,7 +1,6 @@
 #include "session/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -9,8 +8,8 @@
 #include <ostream>
 
 #include "console/charset.h"
-#include "scenshift/version.h"
 #include "scenery/layout.h"
+#include "scenshift/version.h"
 #include "session/usage_error.h"
 #include "tagging/rectangle.h"
 
@@ -28,8 +27,7 @@ struct CommandInfo {
 // The subcommands, for their help and the list in the program's --help.
 constexpr CommandInfo COMMANDS[] = {
     {"report", "scenshift report NAME",
-     "the backup NAME.BAK and the report of all objects in NAME.REP",
-     "scenshift report abc"},
+     "the backup NAME.BAK and the report of all objects in NAME.REP", "scenshift report abc"},
     {"list", "scenshift list NAME [--kind K] [--format text|csv|json]",
      "the object table on standard output; reads the file only",
      "scenshift list abc --format csv --kind 9"},
@@ -175,9 +173,10 @@ void addName(CLI::App& command, Bindings& b) {
 }
 
 void addMoveOptions(CLI::App& command, Arguments& a, Bindings& b) {
-    command.add_option("--north", a.north,
-                       "the north correction in grid units, read as the move dialog reads it "
-                       "(12.5, -3)")
+    command
+        .add_option("--north", a.north,
+                    "the north correction in grid units, read as the move dialog reads it "
+                    "(12.5, -3)")
         ->check(CORRECTION_VALIDATOR);
     command.add_option("--east", a.east, "the east correction in grid units")
         ->check(CORRECTION_VALIDATOR);
@@ -214,7 +213,8 @@ void checkCombinations(const Arguments& a) {
 
 std::string usageText(const std::string& command) {
     const CommandInfo* info = commandInfo(command);
-    if (!info) return std::string("Usage: ") + PROGRAM_USAGE + "\nRun 'scenshift --help' for more.\n";
+    if (!info)
+        return std::string("Usage: ") + PROGRAM_USAGE + "\nRun 'scenshift --help' for more.\n";
     return std::string("Usage: ") + info->synopsis + "\nRun 'scenshift " + command +
            " --help' for the options.\n";
 }
@@ -223,11 +223,11 @@ std::optional<std::string> correctionProblem(const std::string& text) {
     // Blanks around the number are left out; inside it they would change what the
     // dialog reads (the first four decimals are counted blanks included).
     const std::size_t first = text.find_first_not_of(" \t\r\n");
-    const std::string s =
-        first == std::string::npos
-            ? std::string()
-            : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    const std::string what = "'" + text + "' is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
+    const std::string s = first == std::string::npos
+                              ? std::string()
+                              : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const std::string what =
+        "'" + text + "' is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
     if (s.empty()) return what;
     std::size_t i = 0;
     if (s[0] == '&') {
@@ -250,7 +250,8 @@ std::optional<std::string> correctionProblem(const std::string& text) {
             if (d < 0 || d >= base) return what;
             value = value * base + d;
         }
-        if (value >= 32768) return "'" + text + "' is beyond what a correction holds (-32768 to 32767.9999)";
+        if (value >= 32768)
+            return "'" + text + "' is beyond what a correction holds (-32768 to 32767.9999)";
         return std::nullopt;
     }
     if (s[i] == '+' || s[i] == '-') ++i;
@@ -266,7 +267,8 @@ std::optional<std::string> correctionProblem(const std::string& text) {
     if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
         // The dialog reads the digits after a decimal point on their own, so an
         // exponent there would not scale the whole number.
-        if (point) return "'" + text + "': an exponent goes with a whole number only (125E-1, not 12.5E0)";
+        if (point)
+            return "'" + text + "': an exponent goes with a whole number only (125E-1, not 12.5E0)";
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t exponentDigits = 0;
@@ -312,13 +314,15 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
     list.add_option("--format", a.format, "text (the screen listing), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
     addMoveOptions(*commands[2], a, b);
-    commands[2]->add_flag("--dry-run", a.dryRun,
-                          "show each selected object's old and new north and east; write "
-                          "nothing")
+    commands[2]
+        ->add_flag("--dry-run", a.dryRun,
+                   "show each selected object's old and new north and east; write "
+                   "nothing")
         ->disable_flag_override();
     addMoveOptions(*commands[3], a, b);
-    commands[3]->add_option("--out", a.out, "the picture's file (default NAME.SVG; - for "
-                                            "standard output)");
+    commands[3]->add_option("--out", a.out,
+                            "the picture's file (default NAME.SVG; - for "
+                            "standard output)");
     // map: the corrections it starts with; the tags are set on the map.
     CLI::App& map = *commands[4];
     map.add_option("--north", a.north, "the north correction the map starts with, in grid units")
@@ -342,7 +346,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
             }
         a.name = *console::utf8ToPc(b.name);
         a.listKind = b.listKind;
-        for (const std::string& text : b.objects) a.selection.objects.push_back(*objectChoice(text));
+        for (const std::string& text : b.objects)
+            a.selection.objects.push_back(*objectChoice(text));
         a.selection.kinds = b.kinds;
         for (const std::string& text : b.rectangles)
             a.selection.rectangles.push_back(*rectangle(text));

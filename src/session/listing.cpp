@@ -1,7 +1,7 @@
-#include "console/keyboard.h"
-#include "console/screen.h"
 #include "session/listing.h"
 
+#include "console/keyboard.h"
+#include "console/screen.h"
 #include "report/object_line.h"
 #include "scenery/layout.h"
 

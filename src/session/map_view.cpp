@@ -54,7 +54,8 @@ tagging::Corner cellCentre(const MapView& view, const MapCell& cell) {
     // The centre cell is the middle one, rounded down, of each side.
     const int rowsAbove = view.height / 2 - cell.row;
     const int columnsRight = cell.column - view.width / 2;
-    return {view.north + rowsAbove * view.unitsPerCell, view.east + columnsRight * view.unitsPerCell};
+    return {view.north + rowsAbove * view.unitsPerCell,
+            view.east + columnsRight * view.unitsPerCell};
 }
 
 MapView fitView(const scenery::ObjectTable& table, int width, int height) {
@@ -188,7 +189,8 @@ std::vector<std::string> mapLegend(const scenery::ObjectTable& table) {
     for (int k = 1; k <= scenery::KIND_COUNT; ++k) {
         std::string& line = lines[k <= 5 ? 0 : 1];
         if (!line.empty()) line += "  ";
-        line += std::string(1, kindGlyph(k)) + " " + std::string(scenery::kindName[static_cast<std::size_t>(k)]) + " " +
+        line += std::string(1, kindGlyph(k)) + " " +
+                std::string(scenery::kindName[static_cast<std::size_t>(k)]) + " " +
                 std::to_string(table.countOf(k));
     }
     lines[1] += "  * several";

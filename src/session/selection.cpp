@@ -16,7 +16,8 @@ std::string objectCountText(int count) {
 }  // namespace
 
 void tagSelection(scenery::ObjectTable& table, const Selection& selection) {
-    for (int i = 1; i <= table.objectCount; ++i) table.objects[static_cast<std::size_t>(i)].tagged = 0;
+    for (int i = 1; i <= table.objectCount; ++i)
+        table.objects[static_cast<std::size_t>(i)].tagged = 0;
     for (const ObjectChoice& choice : selection.objects) {
         const int count = table.kindCount[static_cast<std::size_t>(choice.kind)];
         if (choice.number > count)
@@ -29,7 +30,8 @@ void tagSelection(scenery::ObjectTable& table, const Selection& selection) {
     }
     for (int kind : selection.kinds) {
         const auto first = static_cast<std::size_t>(table.firstIndex(kind));
-        const auto count = static_cast<std::size_t>(table.kindCount[static_cast<std::size_t>(kind)]);
+        const auto count =
+            static_cast<std::size_t>(table.kindCount[static_cast<std::size_t>(kind)]);
         for (std::size_t n = 0; n < count; ++n) table.objects[first + n].tagged = 1;
     }
     for (const tagging::Rectangle& rectangle : selection.rectangles)

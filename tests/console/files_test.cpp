@@ -1,5 +1,7 @@
 // Files: bytes at positions straight to the file, the read-only fallback, the
 // case-insensitive lookup of names, the backup copy and refused writes.
+#include "console/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <functional>
 
-#include "console/files.h"
 #include "console/program_end.h"
 #include "console/terminal.h"
 #include "support/fixtures.h"

@@ -1,10 +1,11 @@
 // Terminal input bytes -> the program's key texts.
+#include "console/key_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "console/keys.h"
 
 using namespace console;

@@ -1,10 +1,11 @@
 // Keys, line input and number input through the scripted console.
+#include "console/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/clock.h"
-#include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/scripted.h"

@@ -1,20 +1,23 @@
 // The screen model: cursor, printing with wrap, the scrolling output window,
 // bands, colours and the bell.
+#include "console/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/scripted.h"
-#include "console/screen.h"
 
 using namespace console;
 
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(const std::string& text) {
+    return text + std::string(80 - text.size(), ' ');
+}
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     ScriptedBackend script;
 };
 

@@ -1,9 +1,10 @@
 // Descriptions of objects in words.
+#include "scenery/describe.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "scenery/describe.h"
 #include "scenery/field_access.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // Bytes, words and coordinate fields read at file positions, the record chain,
 // and the read-add-write of one field.
+#include "scenery/field_access.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "scenery/field_access.h"
 #include "support/fixtures.h"
 
 namespace {

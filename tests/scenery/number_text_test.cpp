@@ -1,10 +1,10 @@
 // Plain numbers, hexadecimal bytes and positions, zero-padded numbers.
+#include "scenery/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
-
-#include "scenery/number_text.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The object table built from the section chains of a scenery file.
+#include "scenery/object_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 
 #include "console/scripted.h"
 #include "scenery/field_access.h"
-#include "scenery/object_table.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The command line: corrections that scripts may give, and what the words read into.
+#include "session/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "scenery/field_access.h"
-#include "session/command_line.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ struct Accepted {
 // Complete numbers in the dialog's syntax: accepted, and read as the dialog reads them.
 TEST(CommandLineTest, CorrectionsThatAreCompleteNumbers) {
     const Accepted cases[] = {
-        {"12.5", 819200},    {"-3", -196608},   {"+0.5", 32768},   {"1E2", 6553600},
-        {"-1D1", -655360},   {"&H10", 1048576}, {"&O17", 983040},  {"&17", 983040},
-        {"-32768", INT32_MIN}, {"0", 0},       {".25", 16384},
-        {"7.", 458752},
+        {"12.5", 819200},      {"-3", -196608},   {"+0.5", 32768},  {"1E2", 6553600},
+        {"-1D1", -655360},     {"&H10", 1048576}, {"&O17", 983040}, {"&17", 983040},
+        {"-32768", INT32_MIN}, {"0", 0},          {".25", 16384},   {"7.", 458752},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "commands_support.h"
 #include "console/screen.h"
 #include "report/object_line.h"
 #include "scenery/describe.h"
@@ -10,7 +11,6 @@
 #include "scenery/object_table.h"
 #include "session/listing.h"
 #include "session/session.h"
-#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;
@@ -56,7 +56,8 @@ TEST_F(ListTest, TextIsTheScreenListing) {
         const CommandRun one = runCommand({"list", "abc", "--kind", std::to_string(kind)});
         ASSERT_EQ(one.status, 0) << one.err;
         joined += one.out;
-        session::listKind(state.scenery.table, kind);  // on the scripted screen, from the table just built
+        session::listKind(state.scenery.table,
+                          kind);  // on the scripted screen, from the table just built
         const std::vector<std::string> listed = lines(one.out);
         ASSERT_EQ(listed.size(),
                   2u + static_cast<std::size_t>(
@@ -102,7 +103,8 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
         const Json& r = list[static_cast<std::size_t>(i - 1)];
         const int n = table.numberInKind(i);
         EXPECT_EQ(r["kind"].get<double>(), o.kind);
-        EXPECT_EQ(r["kind_name"].get<std::string>(), scenery::kindName[static_cast<std::size_t>(o.kind)]);
+        EXPECT_EQ(r["kind_name"].get<std::string>(),
+                  scenery::kindName[static_cast<std::size_t>(o.kind)]);
         EXPECT_EQ(r["number"].get<double>(), n);
         EXPECT_EQ(r["north"].get<double>(), o.north);
         EXPECT_EQ(r["east"].get<double>(), o.east);
@@ -132,7 +134,7 @@ TEST_F(ListTest, JsonAndCsvHoldEveryObject) {
                 EXPECT_EQ(row[f], value.get<std::string>()) << CSV_HEADER[f];
             else
                 EXPECT_EQ(std::strtod(row[f].c_str(), nullptr), value.get<double>())
-                << CSV_HEADER[f];
+                    << CSV_HEADER[f];
         }
     }
     // The range too wide for its field shows as the object line shows it.

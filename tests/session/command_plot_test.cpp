@@ -5,9 +5,9 @@
 #include <array>
 #include <filesystem>
 
+#include "commands_support.h"
 #include "scenery/layout.h"
 #include "scenery/object_table.h"
-#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;

@@ -7,10 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "console/keys.h"
 #include "session_harness.h"
@@ -65,7 +64,9 @@ class MoveDialogKeys {
 
 // The listing's JSON, read by nlohmann-json.
 using Json = nlohmann::json;
-inline Json parseJson(const std::string& text) { return Json::parse(text); }
+inline Json parseJson(const std::string& text) {
+    return Json::parse(text);
+}
 // A number of the listing as text that reads back to exactly its value.
 std::string numberText(const Json& value);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "commands_support.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "report/formatted_number.h"
@@ -16,7 +17,6 @@
 #include "session/command_line.h"
 #include "session/subcommands.h"
 #include "support/unprivileged.h"
-#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;
@@ -34,7 +34,8 @@ std::string withoutCarriageReturns(std::string text) {
 // The object n of kind k in a listing in JSON.
 const Json& listed(const Json& list, int kind, int number) {
     for (const Json& record : list)
-        if (record["kind"].get<double>() == kind && record["number"].get<double>() == number) return record;
+        if (record["kind"].get<double>() == kind && record["number"].get<double>() == number)
+            return record;
     throw std::runtime_error("no object " + std::to_string(kind) + ":" + std::to_string(number));
 }
 
@@ -411,9 +412,12 @@ TEST_F(CommandsTest, UsageErrors) {
         {{"move", "abc", "--north", "1", "--east", "1E", "--all"}, "'1E' is not one number"},
         {{"move", "abc", "--north", "1", "--east", "1e2", "--all"}, "'1e2' is not one number"},
         {{"move", "abc", "--north", "12 .5", "--east", "1", "--all"}, "'12 .5' is not one number"},
-        {{"move", "abc", "--north", "1.5E2", "--east", "1", "--all"}, "an exponent goes with a whole"},
-        {{"move", "abc", "--north", "1E400", "--east", "1", "--all"}, "beyond what a correction holds"},
-        {{"move", "abc", "--north", "32768", "--east", "1", "--all"}, "beyond what a correction holds"},
+        {{"move", "abc", "--north", "1.5E2", "--east", "1", "--all"},
+         "an exponent goes with a whole"},
+        {{"move", "abc", "--north", "1E400", "--east", "1", "--all"},
+         "beyond what a correction holds"},
+        {{"move", "abc", "--north", "32768", "--east", "1", "--all"},
+         "beyond what a correction holds"},
         {{"move", "abc", "--north", "&H8000", "--east", "1", "--all"}, "beyond what a correction"},
         {{"plot", "abc", "--north", "nan", "--east", "1", "--all"}, "'nan' is not one number"},
         {{"list", "ab\xff"}, "holds a character the PC character set lacks"},
@@ -481,8 +485,8 @@ TEST_F(CommandsTest, DryRunOfAMoveThatBreaksTheRecordChain) {
         bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
         bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
     };
-    for (std::size_t k = 1; k <= 9; ++k) word(6 + 2 * k, 59);      // empty sections: byte 59 is 0
-    word(10, 26);                                                  // polygons start at 26
+    for (std::size_t k = 1; k <= 9; ++k) word(6 + 2 * k, 59);  // empty sections: byte 59 is 0
+    word(10, 26);                                              // polygons start at 26
     bytes[26] = '>';
     word(27, 4);       // the next record starts 4 bytes on, at 30
     word(29, 0x3E10);  // whole north: its high byte, at 30, is the next record's marker

@@ -13,10 +13,10 @@
 #include <functional>
 #include <sstream>
 
+#include "commands_support.h"
 #include "console/files.h"
 #include "console/screen.h"
 #include "session/subcommands.h"
-#include "commands_support.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;

@@ -64,12 +64,14 @@ TEST_F(ListingTest, PagesOfOneKind) {
         if (c.pauses == 0) {
             EXPECT_EQ(row(1), padded(" 2  polygon   total:" + scenery::plainNumber(c.count)));
             EXPECT_EQ(row(2), padded(std::string(report::LIST_HEADER)));
-            for (int n = 1; n <= c.count; ++n) EXPECT_EQ(row(2 + n), objectRow(state.scenery.table, 2, n)) << n;
+            for (int n = 1; n <= c.count; ++n)
+                EXPECT_EQ(row(2 + n), objectRow(state.scenery.table, 2, n)) << n;
         } else {
             EXPECT_EQ(row(1), padded(std::string(report::LIST_HEADER)));
             const int onLastPage = c.lastObjectRow - 1;
             for (int r = 2; r <= c.lastObjectRow; ++r)
-                EXPECT_EQ(row(r), objectRow(state.scenery.table, 2, c.count - onLastPage + r - 1)) << r;
+                EXPECT_EQ(row(r), objectRow(state.scenery.table, 2, c.count - onLastPage + r - 1))
+                    << r;
         }
         for (int r = promptRow + 1; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;
     }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "commands_support.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "report/object_line.h"
 #include "session/map_run.h"
 #include "session/map_view.h"
 #include "support/unprivileged.h"
-#include "commands_support.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ std::vector<std::string> screenRows(const std::vector<std::string>& lines) {
 // copy command and the injected touch, in both cases) first on PATH; each notes in
 // SHELL-RAN that it ran. The program must run none of them.
 class ShellTrap {
-public:
+  public:
     explicit ShellTrap(const std::string& folder)
         : bin_(folder + "/trap-bin"), log_(folder + "/SHELL-RAN") {
         fs::create_directory(bin_);
@@ -79,7 +79,7 @@ public:
     bool ran() const { return fs::exists(log_); }
     std::string log() const { return ran() ? readText(log_) : std::string(); }
 
-private:
+  private:
     std::string bin_, log_, saved_;
 };
 

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 
-
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -48,7 +47,9 @@ void openScenery(scenery::Scenery& scenery, const std::string& name) {
     scenery.fileLength = word(0);
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& name) { return sc1::readFile(name); }
+std::vector<std::uint8_t> readBytes(const std::string& name) {
+    return sc1::readFile(name);
+}
 
 std::string readText(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

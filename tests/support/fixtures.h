@@ -13,13 +13,13 @@ namespace testing_support {
 // A fresh empty folder that is removed again at the end of the test; while it
 // lives it is the current directory (the program works on files there).
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };

@@ -6,7 +6,7 @@
 namespace testing_support {
 
 class Unprivileged {
-public:
+  public:
     Unprivileged() {
         if (geteuid() == 0) switched_ = setegid(65534) == 0 && seteuid(65534) == 0;
     }
@@ -19,7 +19,7 @@ public:
     Unprivileged(const Unprivileged&) = delete;
     Unprivileged& operator=(const Unprivileged&) = delete;
 
-private:
+  private:
     bool switched_ = false;
 };
 

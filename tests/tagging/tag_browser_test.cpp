@@ -113,7 +113,8 @@ TEST_P(BrowseMoveTest, EndsOnTheObject) {
     EXPECT_TRUE(taggedIndices().empty());
     // The window stands on the object where the browsing ended.
     EXPECT_TRUE(highlighted(19, 1, 79));
-    EXPECT_EQ(row(19).substr(1, 36), report::objectFields(scenery.table, m.end, scenery.table.numberInKind(m.end)));
+    EXPECT_EQ(row(19).substr(1, 36),
+              report::objectFields(scenery.table, m.end, scenery.table.numberInKind(m.end)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BrowseMoveTest, ::testing::ValuesIn(BROWSE_MOVES),

@@ -23,19 +23,19 @@ const std::string SEPARATOR_POLYGON =
 // and 8) is north 100..250, east 100..250.
 void setGrid(scenery::ObjectTable& table) {
     setTable(table, {
-        {2, 100, 100},          // 1  corner
-        {2, 200, 200},          // 2
-        {2, 150, 300},          // 3  east outside
-        {2, 300, 150},          // 4  north outside
-        {2, 200, 100},          // 5  on the low east bound
-        {2, 250, 250},          // 6  corner
-        {2, 250, 100},          // 7  corner
-        {2, 100, 250},          // 8  corner
-        {2, 200, 200},          // 9  the same place as 2
-        {2, 200, 200.0001},     // 10
-        {2, 250.0000001, 200},  // 11 just above the high north bound
-        {2, 99.9999999, 150},   // 12 just below the low north bound
-    });
+                        {2, 100, 100},          // 1  corner
+                        {2, 200, 200},          // 2
+                        {2, 150, 300},          // 3  east outside
+                        {2, 300, 150},          // 4  north outside
+                        {2, 200, 100},          // 5  on the low east bound
+                        {2, 250, 250},          // 6  corner
+                        {2, 250, 100},          // 7  corner
+                        {2, 100, 250},          // 8  corner
+                        {2, 200, 200},          // 9  the same place as 2
+                        {2, 200, 200.0001},     // 10
+                        {2, 250.0000001, 200},  // 11 just above the high north bound
+                        {2, 99.9999999, 150},   // 12 just below the low north bound
+                    });
 }
 
 class TagRectangleTest : public TaggingTest {
@@ -83,7 +83,8 @@ TEST_P(RectangleTest, TagsTheObjectsInsideBothBounds) {
     setGrid(table());
     move.currentObject = c.start;
     pickCorners(c.first, c.second);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); })) << console::screenDump();
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }))
+        << console::screenDump();
     EXPECT_EQ(taggedIndices(), c.tagged);
     EXPECT_EQ(move.currentObject, c.second);
 }
@@ -169,19 +170,21 @@ void PrintTo(const PickMove& c, std::ostream* os) {
 // gates or buildings.
 void setKinds(scenery::ObjectTable& table) {
     setTable(table, {{1, 10, 10, 5},
-              {1, 20, 20, 5},
-              {2, 30, 30},
-              {2, 40, 40},
-              {2, 50, 50},
-              {6, 60, 60},
-              {6, 70, 70}});
+                     {1, 20, 20, 5},
+                     {2, 30, 30},
+                     {2, 40, 40},
+                     {2, 50, 50},
+                     {6, 60, 60},
+                     {6, 70, 70}});
 }
 
 const PickMove PICK_MOVES[] = {
     {"UpAtTheFirst", {console::KEY_UP}, 1},
     {"Down", {KEY_DOWN, KEY_DOWN}, 3},
     // Shift with an arrow moves as the arrow does.
-    {"ShiftDownAndUp", {console::KEY_SHIFT_DOWN, console::KEY_SHIFT_DOWN, console::KEY_SHIFT_UP}, 2},
+    {"ShiftDownAndUp",
+     {console::KEY_SHIFT_DOWN, console::KEY_SHIFT_DOWN, console::KEY_SHIFT_UP},
+     2},
     {"LeftAndRightDoNothing", {console::KEY_RIGHT, console::KEY_RIGHT, console::KEY_LEFT}, 1},
     {"NDoesNothing", {"N", "n"}, 1},
     {"PgDnClampsToTheLast", {console::KEY_PGDN}, 7},

@@ -2,7 +2,6 @@
 
 #include "console/screen.h"
 
-
 namespace tagging_testing {
 
 void setTable(scenery::ObjectTable& t, const std::vector<Object>& objects) {
@@ -42,7 +41,8 @@ std::vector<int> taggedIndices(const scenery::ObjectTable& table) {
 }
 
 void tagOnly(scenery::ObjectTable& table, const std::vector<int>& indices) {
-    for (int i = 1; i <= table.objectCount; ++i) table.objects[static_cast<std::size_t>(i)].tagged = 0;
+    for (int i = 1; i <= table.objectCount; ++i)
+        table.objects[static_cast<std::size_t>(i)].tagged = 0;
     for (int i : indices) table.objects[static_cast<std::size_t>(i)].tagged = 1;
 }
 

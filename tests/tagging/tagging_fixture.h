@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/keys.h"
 #include "console/scripted.h"
-#include "console/files.h"
 #include "scenery/scenery.h"
 #include "support/fixtures.h"
 #include "tagging/move_state.h"
@@ -69,7 +69,9 @@ class TaggingTest : public ::testing::Test {
   protected:
     TaggingTest();
 
-    void setTable(const std::vector<Object>& objects) { tagging_testing::setTable(table(), objects); }
+    void setTable(const std::vector<Object>& objects) {
+        tagging_testing::setTable(table(), objects);
+    }
     void setPolygons(int n) { tagging_testing::setPolygons(table(), n); }
     bool tagged(int index) const { return tagging_testing::tagged(scenery.table, index); }
     std::vector<int> taggedIndices() const { return tagging_testing::taggedIndices(scenery.table); }
