@@ -163,9 +163,9 @@ Utf8Char frontUtf8Char(std::string_view text) {
         if (i == text.size()) return {0, 0, false};
         if (!validContinuation(lead, i, static_cast<unsigned char>(text[i]))) return {1, 0, true};
     }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t c = length == 1 ? char32_t{lead} : char32_t{lead} & (0x7Fu >> length);
     for (std::size_t i = 1; i < length; ++i)
-        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        c = (c << 6) | (char32_t{static_cast<unsigned char>(text[i])} & 0x3Fu);
     return {length, c, false};
 }
 

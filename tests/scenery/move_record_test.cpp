@@ -22,8 +22,8 @@ using testing_support::TempDir;
 constexpr std::int32_t UNIT = 65536;
 
 std::int32_t getLong(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+    const auto byte = [&b, at](std::size_t i) { return std::uint32_t{b[at + i]}; };
+    return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
 }
 void putLong(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
     for (std::size_t i = 0; i < 4; ++i)
