@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "support/fixtures.h"
 
 using namespace console;
 
@@ -15,6 +18,10 @@ struct GlyphCase {
     const char* utf8;
     char ascii;
 };
+// Shown by the test output for a case.
+void PrintTo(const GlyphCase& c, std::ostream* os) {
+    *os << "PC " << c.pc << " -> U+" << std::hex << static_cast<unsigned>(c.unicode) << std::dec;
+}
 
 class PcGlyphs : public testing::TestWithParam<GlyphCase> {};
 
@@ -81,6 +88,10 @@ struct ReverseCase {
     char32_t unicode;
     int pc;
 };
+// Shown by the test output for a case.
+void PrintTo(const ReverseCase& c, std::ostream* os) {
+    *os << "U+" << std::hex << static_cast<unsigned>(c.unicode) << std::dec << " -> PC " << c.pc;
+}
 
 class UnicodeToPc : public testing::TestWithParam<ReverseCase> {};
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
+#include "support/fixtures.h"
 
 using namespace console;
 
@@ -47,6 +49,10 @@ struct SequenceCase {
     std::string bytes;
     Keys keys;
 };
+// Shown by the test output for a case.
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.terminal << ": \"" << testing_support::escaped(c.bytes) << "\"";
+}
 
 class KeySequences : public testing::TestWithParam<SequenceCase> {};
 
@@ -195,6 +201,10 @@ struct AltCase {
     std::string bytes;
     Keys keys;
 };
+// Shown by the test output for a case.
+void PrintTo(const AltCase& c, std::ostream* os) {
+    *os << "\"" << testing_support::escaped(c.bytes) << "\"";
+}
 
 class AltKeys : public testing::TestWithParam<AltCase> {};
 
@@ -268,6 +278,10 @@ struct SplitCase {
     std::vector<std::string> reads;  // what each read of the terminal brought
     Keys keys;
 };
+// Shown by the test output for a case.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SplitReads : public testing::TestWithParam<SplitCase> {};
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/clock.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/scripted.h"
+#include "support/fixtures.h"
 
 using namespace console;
 
@@ -130,6 +132,10 @@ struct PasteCase {
     int bells;
     std::string line;
 };
+// Shown by the test output for a case.
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << c.what << " (" << c.bells << " bells)";
+}
 
 class PastedLines : public testing::TestWithParam<PasteCase> {};
 
@@ -182,6 +188,11 @@ struct NumberCase {
     bool accepted;
     int value;
 };
+// Shown by the test output for a case.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << "\"" << testing_support::escaped(c.text) << "\" -> "
+        << (c.accepted ? std::to_string(c.value) : "refused");
+}
 
 class WholeNumbers : public ::testing::TestWithParam<NumberCase> {};
 

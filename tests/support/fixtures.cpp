@@ -51,6 +51,22 @@ std::vector<std::uint8_t> readBytes(const std::string& name) {
     return sc1::readFile(name);
 }
 
+std::string escaped(std::string_view bytes) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            text += c;
+        } else {
+            text += "\\x";
+            text += HEX[b >> 4];
+            text += HEX[b & 0xF];
+        }
+    }
+    return text;
+}
+
 std::string readText(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -3,6 +3,7 @@
 // in code and opened as the session's scenery file.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sc1_builder.h"
@@ -32,6 +33,10 @@ void openScenery(scenery::Scenery& scenery, const std::string& name,
 void openScenery(scenery::Scenery& scenery, const std::string& name);
 
 std::vector<std::uint8_t> readBytes(const std::string& name);
+
+// Bytes as readable text for test output: printable ASCII as it is, every other
+// byte as \xNN.
+std::string escaped(std::string_view bytes);
 std::string readText(const std::string& name);
 
 }  // namespace testing_support
