@@ -26,9 +26,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libstdc++6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The terminal is driven through terminfo: ncurses' terminfo library, or the whole
+# ncursesw where the system has no separate one.
+grep -qE "\b(libtinfo6|libncursesw6)\b" <<<"$depends" || fail "Depends lacks the terminfo library: $depends"
 
 expected="./usr/bin/scenshift
 ./usr/share/bash-completion/completions/scenshift
