@@ -26,4 +26,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash "$root/tools/fuzz.sh" 60
 bash "$root/bench/run.sh" || true
 cd "$build"
-ctest --output-on-failure -j"$jobs"
+# One progress line while the tests run; the output of a failing one, and the summary.
+ctest --output-on-failure --progress -j"$jobs"
