@@ -91,6 +91,18 @@ const std::unordered_map<char32_t, std::uint8_t>& unicodeToPcTable() {
     return table;
 }
 
+}  // namespace
+
+char32_t pcToUnicode(std::uint8_t pc) {
+    return PC_TO_UNICODE[pc];
+}
+
+int unicodeToPc(char32_t c) {
+    const auto& table = unicodeToPcTable();
+    auto found = table.find(c);
+    return found == table.end() ? -1 : found->second;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -107,18 +119,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-}  // namespace
-
-char32_t pcToUnicode(std::uint8_t pc) {
-    return PC_TO_UNICODE[pc];
-}
-
-int unicodeToPc(char32_t c) {
-    const auto& table = unicodeToPcTable();
-    auto found = table.find(c);
-    return found == table.end() ? -1 : found->second;
 }
 
 std::string pcToUtf8(std::string_view pc) {

@@ -12,6 +12,8 @@ namespace console {
 char32_t pcToUnicode(std::uint8_t pc);
 // The PC byte for a Unicode character, or -1 when the set has none.
 int unicodeToPc(char32_t c);
+// Appends the UTF-8 bytes of c.
+void appendUtf8(std::string& out, char32_t c);
 // PC text as UTF-8.
 std::string pcToUtf8(std::string_view pc);
 // UTF-8 text as PC text; nothing when it is not valid UTF-8 (overlong forms and

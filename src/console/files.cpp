@@ -291,30 +291,24 @@ BinaryFile::~BinaryFile() {
 
 bool BinaryFile::openWith(const std::string& name, int flags, std::string& error) {
     close();
-    fd_ = openRegular(name, O_RDWR | flags);
-    if (fd_ == -1) {
-        int writeError = errno;
-        if (writeError == EACCES || writeError == EROFS || writeError == EPERM ||
-            writeError == ETXTBSY) {
-            fd_ = openRegular(name, O_RDONLY);
-            readOnly_ = fd_ >= 0;
-        }
-        if (fd_ == NOT_REGULAR) {
-            fd_ = -1;
-            readOnly_ = false;
-            error = notRegularMessage(name);
-            return false;
-        }
-        if (fd_ < 0) {
-            error = "Cannot open " + name + ": " + reason(writeError);
-            return false;
-        }
+    int fd = openRegular(name, O_RDWR | flags);
+    const int writeError = errno;
+    bool readOnly = false;
+    if (fd == -1 && (writeError == EACCES || writeError == EROFS || writeError == EPERM ||
+                     writeError == ETXTBSY)) {
+        fd = openRegular(name, O_RDONLY);
+        readOnly = fd >= 0;
     }
-    if (fd_ == NOT_REGULAR) {
-        fd_ = -1;
+    if (fd == NOT_REGULAR) {
         error = notRegularMessage(name);
         return false;
     }
+    if (fd < 0) {
+        error = "Cannot open " + name + ": " + reason(writeError);
+        return false;
+    }
+    fd_ = fd;
+    readOnly_ = readOnly;
     name_ = name;
     openBinaryFileList().push_back(this);
     return true;

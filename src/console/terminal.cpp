@@ -92,25 +92,6 @@ bool isPlainRendition(const std::string& text) {
            text.find('\x1b', 1) == std::string::npos;
 }
 
-void appendUtf8(std::string& out, wchar_t glyph) {
-    auto code = static_cast<std::uint32_t>(static_cast<char32_t>(glyph));
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-}
-
 }  // namespace
 
 void TerminalBackend::start() {
@@ -377,7 +358,7 @@ void TerminalBackend::putCell(const Cell& cell) {
     Look look = lookOf(cell);
     wchar_t glyph = look.visible ? glyph_[cell.ch] : L' ';
     if (utf8_)
-        appendUtf8(out_, glyph);
+        appendUtf8(out_, static_cast<char32_t>(glyph));
     else
         out_ += static_cast<char>(glyph);
     // In the last column the cursor waits for the next character to wrap, or has
