@@ -5,7 +5,6 @@
 
 #include "console/charset.h"
 #include "console/program_end.h"
-#include "report/report_file.h"
 #include "session/object_records.h"
 #include "session/subcommand_runs.h"
 #include "session/subcommands.h"
@@ -49,9 +48,10 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     tagging::MoveSummary summary;
     tagging::moveTaggedObjects(
         session.scenery, session.move,
-        [&](const tagging::MoveLogEntry& entry) {
-            report::writeLines(session.reportFile, entry.reportLines);
-            for (const std::string& line : entry.reportLines) log.push_back(line);
+        [&log,
+         toReport = tagging::reportLog(session.reportFile)](const tagging::MoveLogEntry& entry) {
+            toReport(entry);
+            log.insert(log.end(), entry.reportLines.begin(), entry.reportLines.end());
         },
         &summary);
     session.scenery.file.sync();

@@ -42,12 +42,7 @@ void moveTagged(Session& session) {
         console::printLine(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
         console::print("Press any key to continue");
         console::waitKey();
-        // The name may lead to another file by now: that one is opened and read.
-        const std::string name = session.scenery.file.name();
-        std::string error;
-        if (!session.scenery.file.open(name, error)) console::fatalError(error);
-        lockSceneryFile(session);
-        scenery::readHeader(session.scenery);
+        reopenScenery(session);
     }
     console::resetWindow();
     buildTable(session.scenery);

@@ -15,7 +15,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "report/object_line.h"
-#include "report/report_file.h"
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
 #include "session/map_view.h"
@@ -302,11 +301,16 @@ void MapRun::write() {
         beginSessionFiles(session);
         filesBegun = true;
     }
+    tagging::MoveSummary summary;
     tagging::moveTaggedObjects(session.scenery, session.move,
-                               [&](const tagging::MoveLogEntry& entry) {
-                                   report::writeLines(session.reportFile, entry.reportLines);
-                               });
+                               tagging::reportLog(session.reportFile), &summary);
     session.scenery.file.sync();
+    if (summary.fileChanged) {
+        // The table no longer describes the file: it is read again, and the status
+        // line says why the move stopped.
+        message = tagging::fileChangedMessage(session.baseName + ".SC1", summary);
+        reopenScenery(session);
+    }
     previewFor.reset();
     buildTable(session.scenery);
     for (int i = 1; i <= table().objectCount; ++i) table().entry(i).tagged = 0;

@@ -47,6 +47,10 @@ void reportToFile(Session& session);
 // briefly, then the program ends with a message. A file opened for reading only
 // is not locked.
 void lockSceneryFile(Session& session);
+// After a move found the scenery file changed under it: the file opened again by
+// its name (which may lead to another file by now), held and its header read; the
+// caller builds the table.
+void reopenScenery(Session& session);
 // The backup copy of the open scenery file as NAME.BAK; false with the message in
 // error when it could not be made (a backup name that leads to the scenery file
 // itself is not written).

@@ -44,6 +44,14 @@ void lockSceneryFile(Session& session) {
     console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
 }
 
+void reopenScenery(Session& session) {
+    const std::string name = session.scenery.file.name();
+    std::string error;
+    if (!session.scenery.file.open(name, error)) console::fatalError(error);
+    lockSceneryFile(session);
+    scenery::readHeader(session.scenery);
+}
+
 bool makeBackup(Session& session, std::string& error) {
     const std::string name = sessionFileName(session.baseName, ".BAK");
     std::string why;

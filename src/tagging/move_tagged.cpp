@@ -36,10 +36,16 @@ void logOrStop(scenery::Scenery& scenery, const MoveLog& log, const MoveLogEntry
 
 }  // namespace
 
-MoveLog screenAndReportLog(console::TextFile& reportFile) {
+MoveLog reportLog(console::TextFile& reportFile) {
     return [&reportFile](const MoveLogEntry& entry) {
-        console::printLine(entry.line);
         report::writeLines(reportFile, entry.reportLines);
+    };
+}
+
+MoveLog screenAndReportLog(console::TextFile& reportFile) {
+    return [toReport = reportLog(reportFile)](const MoveLogEntry& entry) {
+        console::printLine(entry.line);
+        toReport(entry);
     };
 }
 

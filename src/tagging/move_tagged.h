@@ -20,8 +20,10 @@ struct MoveLogEntry {
 // Takes each entry once the object's record has been written.
 using MoveLog = std::function<void(const MoveLogEntry&)>;
 
-// The log of menu choice 3: each object's line on the screen and its lines in the
-// report file.
+// The log in the report file: each object's lines.
+MoveLog reportLog(console::TextFile& reportFile);
+// The log of menu choice 3: each object's line on the screen, then its lines in
+// the report file.
 MoveLog screenAndReportLog(console::TextFile& reportFile);
 
 // How a move went: the objects moved of those tagged, and whether it stopped

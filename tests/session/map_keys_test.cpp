@@ -3,6 +3,7 @@
 // which must leave the files exactly as scenshift move leaves them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -480,6 +481,30 @@ TEST_F(MapTest, Quitting) {
     }
     EXPECT_EQ(folderState().size(), 1u);
     EXPECT_EQ(readBytes("ABC.SC1"), bytes);
+}
+
+// A scenery file rewritten by another program before w: nothing is written, the
+// status line says why, and the table is read again from the file as it now is.
+TEST_F(MapTest, WriteOnAFileRewrittenMeanwhileWritesNothing) {
+    const std::vector<std::uint8_t> bytes = writeScenery();
+    std::vector<std::uint8_t> rewritten = bytes;
+    rewritten.back() ^= 0x5A;
+    console.onKey = [&](const std::string& key) {
+        if (key != "w") return;
+        ASSERT_TRUE(sc1::writeFile("NEW.SC1", rewritten));
+        ASSERT_EQ(std::rename("NEW.SC1", "ABC.SC1"), 0);
+    };
+    console.type(" ").type("m").typeLine("12.5").typeLine("-3").type("w");
+    const Outcome outcome = runUntilStopped([&] { session::runMap(state, mapArguments()); });
+    const bool rebuilt = state.scenery.builtFrom == state.scenery.file.identityOfName();
+    session::closeFiles(state);
+    ASSERT_TRUE(outcome.exhausted);
+    EXPECT_EQ(readBytes("ABC.SC1"), rewritten);
+    EXPECT_NE(::console::screenDump().find(
+                  "ABC.SC1 has changed since its objects were read; nothing was moved"),
+              std::string::npos)
+        << ::console::screenDump();
+    EXPECT_TRUE(rebuilt) << "the table is read again from the file as it now is";
 }
 
 // w writes what scenshift move writes for the same objects and corrections: the
