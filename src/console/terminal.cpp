@@ -372,11 +372,22 @@ void TerminalBackend::putCell(const Cell& cell) {
 // The model's rows that the terminal shows already, but some rows higher or lower
 // within a band (the list window after a Down, an Up or a page): the band is
 // scrolled on the terminal, where that costs less than drawing its rows again.
-void TerminalBackend::scrollMovedRows() {
+bool TerminalBackend::scrollsInRegion() const {
     const ControlStrings& t = terminal_;
-    const bool regionScroll = !t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty();
-    const bool lineScroll = (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
-    if (!regionScroll && !lineScroll) return;
+    return !t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty();
+}
+
+bool TerminalBackend::scrollsByLines() const {
+    const ControlStrings& t = terminal_;
+    return (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
+}
+
+bool TerminalBackend::erasesToNormalBlank() const {
+    return colours_ != Colours::None && terminal_.backColourErase && columns_ == SCREEN_COLUMNS;
+}
+
+void TerminalBackend::scrollMovedRows() {
+    if (!scrollsInRegion() && !scrollsByLines()) return;
     constexpr int N = SCREEN_ROWS;
     // The model's rows, copied once: the costs below compare every row with every other.
     Cell model[N][SCREEN_COLUMNS];
@@ -407,8 +418,7 @@ void TerminalBackend::scrollMovedRows() {
     // highlight) no band is worth scrolling.
     if (changed <= SCROLL_COST) return;
     int blankCost[N];  // model row r against the blank a scroll brings in
-    const bool normalBlank =
-        colours_ != Colours::None && t.backColourErase && columns_ == SCREEN_COLUMNS;
+    const bool normalBlank = erasesToNormalBlank();
     for (int r = 0; r < N; ++r) {
         blankCost[r] = 0;
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
@@ -458,8 +468,7 @@ void TerminalBackend::scrollMovedRows() {
 void TerminalBackend::scrollBand(int top, int bottom, int by) {
     const ControlStrings& t = terminal_;
     const int k = std::abs(by);
-    const bool normalBlank =
-        colours_ != Colours::None && t.backColourErase && columns_ == SCREEN_COLUMNS;
+    const bool normalBlank = erasesToNormalBlank();
     // The rows brought in are erased in the pen's background where the terminal
     // erases so; elsewhere they come in the terminal's own blank and are drawn.
     if (normalBlank) setPen(lookOf(NORMAL_BLANK));
@@ -474,7 +483,7 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
     const int fromRow = atRow_, fromColumn = atColumn_;
     const std::size_t mark = out_.size();
     std::string regionWay;
-    if (!t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty()) {
+    if (scrollsInRegion()) {
         // Setting the scroll region may move the cursor anywhere.
         out_ += filled(t.csr, top - 1, bottom - 1);
         atRow_ = atColumn_ = 0;
@@ -490,7 +499,7 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
         out_.resize(mark);
     }
     int lineRow = 0;
-    if ((!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty())) {
+    if (scrollsByLines()) {
         // Lines deleted at one end of the band and as many inserted at the other;
         // the rows below the band end where they were. The cursor stays at the
         // start of the rows inserted.

@@ -61,6 +61,13 @@ class TerminalBackend : public Backend {
     void putCell(const Cell& cell);
     void scrollMovedRows();
     void scrollBand(int top, int bottom, int by);
+    // The ways the terminal can scroll a band: within a scroll region, or by lines
+    // deleted and inserted.
+    bool scrollsInRegion() const;
+    bool scrollsByLines() const;
+    // Whether the blank row a scroll brings in is already a normal blank (white on
+    // black): the terminal erases in the pen's background.
+    bool erasesToNormalBlank() const;
     void drawRow(int row);
     void clearForRepaint();
     void enterScreen();
