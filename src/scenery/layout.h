@@ -48,6 +48,11 @@ constexpr int OUTER_MARKER = 250, MIDDLE_MARKER = 248, INNER_MARKER = 246;
 inline constexpr std::array<int, 10> northOffset = {0, 16, 19, 19, 19, 19, 32, 0, 19, 27};
 inline constexpr std::array<int, 10> eastOffset = {0, 12, 11, 11, 11, 11, 24, 0, 11, 19};
 
+// Whether objects of the kind have a position (a mountain has none).
+constexpr bool hasPosition(int kind) {
+    return kind >= 1 && kind <= KIND_COUNT && northOffset[static_cast<std::size_t>(kind)] != 0;
+}
+
 // Whether a move changes records of the kind: mountains and gates are never moved.
 constexpr bool isMovable(int kind) {
     return kind >= NAV_AID && kind <= BUILDING && kind != MOUNTAIN && kind != GATE;

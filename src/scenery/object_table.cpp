@@ -68,7 +68,7 @@ bool registerObject(Scenery& scenery, int kind, std::int32_t position) {
     entry.position = position;
     entry.range = readWord(scenery, position + RANGE_OFFSET);
     const auto k = static_cast<std::size_t>(kind);
-    if (northOffset[k] == 0) {  // a mountain has no position
+    if (!hasPosition(kind)) {
         entry.north = 0;
         entry.east = 0;
         return true;

@@ -27,7 +27,7 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         picture.kindCount[static_cast<std::size_t>(kind)] =
             table.kindCount[static_cast<std::size_t>(kind)];
-        if (scenery::northOffset[static_cast<std::size_t>(kind)] == 0) continue;  // no position
+        if (!scenery::hasPosition(kind)) continue;
         const int first = table.firstIndex(kind);
         for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
             const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(first + n - 1)];

@@ -168,7 +168,7 @@ struct MapRun {
         const int n = table().objectCount;
         for (int k = 1; k <= n; ++k) {
             const int i = ((current - 1 + direction * k) % n + n) % n + 1;
-            if (!hasPlace(table().entry(i).kind)) continue;
+            if (!scenery::hasPosition(table().entry(i).kind)) continue;
             current = i;
             moveCursor(table().entry(i).north, table().entry(i).east);
             return;

@@ -39,10 +39,6 @@ char kindGlyph(int kind) {
     return kind >= 1 && kind <= scenery::KIND_COUNT ? GLYPHS[kind] : '?';
 }
 
-bool hasPlace(int kind) {
-    return kind != scenery::MOUNTAIN;
-}
-
 std::optional<MapCell> cellOf(const MapView& view, double north, double east) {
     const int row = view.height / 2 - cellsFrom(view.north, north, view.unitsPerCell);
     const int column = view.width / 2 + cellsFrom(view.east, east, view.unitsPerCell);
@@ -66,7 +62,7 @@ MapView fitView(const scenery::ObjectTable& table, int width, int height) {
     double northLow = 0, northHigh = 0, eastLow = 0, eastHigh = 0;
     for (int i = 1; i <= table.objectCount; ++i) {
         const scenery::ObjectEntry& o = table.entry(i);
-        if (!hasPlace(o.kind)) continue;
+        if (!scenery::hasPosition(o.kind)) continue;
         if (!any) {
             northLow = northHigh = o.north;
             eastLow = eastHigh = o.east;
@@ -112,7 +108,7 @@ std::vector<int> objectsInCell(const scenery::ObjectTable& table, const MapView&
     std::vector<int> found;
     for (int i = 1; i <= table.objectCount; ++i) {
         const scenery::ObjectEntry& o = table.entry(i);
-        if (!hasPlace(o.kind)) continue;
+        if (!scenery::hasPosition(o.kind)) continue;
         if (cellOf(view, o.north, o.east) == cell) found.push_back(i);
     }
     return found;
@@ -133,7 +129,7 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
             moved[static_cast<std::size_t>(t.index)] = &t;
     for (int i = 1; i <= table.objectCount; ++i) {
         const scenery::ObjectEntry& o = table.entry(i);
-        if (!hasPlace(o.kind)) continue;
+        if (!scenery::hasPosition(o.kind)) continue;
         const char glyph = kindGlyph(o.kind);
         const TrialObject* trial = moved[static_cast<std::size_t>(i)];
         if (trial) {

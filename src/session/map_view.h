@@ -52,8 +52,6 @@ struct MapCell {
 
 // The letter the map draws for an object of the kind.
 char kindGlyph(int kind);
-// Whether objects of the kind have a place (mountains have none).
-bool hasPlace(int kind);
 
 // The cell a point falls in, if it lies on the map.
 std::optional<MapCell> cellOf(const MapView& view, double north, double east);
