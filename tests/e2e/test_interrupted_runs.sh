@@ -5,16 +5,12 @@
 #   bash test_interrupted_runs.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
-SCENSHIFT=$(realpath "$1")
-SCENEGEN=$(realpath "$2")
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/scenshift-interrupted.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pass() { echo "ok: $*"; }
+# shellcheck source=lib_tmux.sh
+source "$(dirname "$0")/lib_tmux.sh"
+# No pane is needed: the library gives the argument checks, the scratch folder
+# and fail/pass.
+e2e_programs "$@"
+cd "$E2E_DIR"
 
 # A scenery file long enough that its copy takes a while: the objects, then a
 # long stretch of zeros after the last record.

@@ -6,16 +6,12 @@
 #   bash test_output_faults.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
-SCENSHIFT=$(realpath "$1")
-SCENEGEN=$(realpath "$2")
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/scenshift-output.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pass() { echo "ok: $*"; }
+# shellcheck source=lib_tmux.sh
+source "$(dirname "$0")/lib_tmux.sh"
+# No pane is needed: the library gives the argument checks, the scratch folder
+# and fail/pass.
+e2e_programs "$@"
+cd "$E2E_DIR"
 command -v python3 >/dev/null || fail "python3 is not installed"
 
 "$SCENEGEN" pristine.sc1 3 5,5,1,1,1,1,1,1,5 || fail "scenegen failed"

@@ -5,16 +5,9 @@
 #   bash test_terminal.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SCENSHIFT_BINARY SCENEGEN_BINARY" >&2; exit 2; }
-SCENSHIFT=$(realpath "$1")
-SCENEGEN=$(realpath "$2")
-KEYSHOW=$(dirname "$SCENSHIFT")/keyshow
-export CI=${CI:-true}
-
 source "$(dirname "$0")/lib_tmux.sh"
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$SCENSHIFT" ] || fail "no program at $SCENSHIFT"
+e2e_programs "$@"
+KEYSHOW=$(dirname "$SCENSHIFT")/keyshow
 [ -x "$KEYSHOW" ] || fail "no key display program at $KEYSHOW (build the keyshow target)"
 
 BANNER="FS4 .SC1 Scenshift v 1.0 by Tolmark    [Feb.'91]"

@@ -20,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using namespace commands_testing;
+using session_testing::makeReadOnly;
 using session_testing::Outcome;
 using testing_support::readBytes;
 using testing_support::readText;
@@ -283,9 +284,7 @@ TEST_F(CommandsTest, MissingSceneryFileIsAnErrorAndCreatesNothing) {
 // report file, the file unchanged); the report and the listing work as in the menu.
 TEST_F(CommandsTest, ReadOnlySceneryFile) {
     const std::vector<std::uint8_t> bytes = writeEveryKind();
-    fs::permissions(dir.path(), fs::perms::all);
-    fs::permissions("ABC.SC1",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    makeReadOnly(dir.path(), "ABC.SC1");
     testing_support::Unprivileged user;
     const auto before = folderState();
 

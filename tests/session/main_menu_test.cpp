@@ -311,9 +311,7 @@ TEST_F(MainMenuTest, MissingSceneryFileIsCreatedAndTheSessionGoesOn) {
 // privileges that would let it write anyway.
 TEST_F(MainMenuTest, ReadOnlySceneryFile) {
     writeScenery();
-    fs::permissions(dir.path(), fs::perms::all);
-    fs::permissions("ABC.SC1",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    makeReadOnly(dir.path(), "ABC.SC1");
     EXPECT_EXIT(
         {
             if (geteuid() == 0) {

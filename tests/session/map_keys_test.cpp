@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,10 +18,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using commands_testing::folderState;
 using commands_testing::inFolder;
 using commands_testing::runCommand;
+using session_testing::makeReadOnly;
 using session_testing::Outcome;
 using session_testing::row;
 using session_testing::runUntilStopped;
@@ -563,9 +562,7 @@ TEST_F(MapTest, SecondWrite) {
 
 TEST_F(MapTest, ReadOnlyFileRefusesTheWrite) {
     const std::vector<std::uint8_t> bytes = writeScenery();
-    fs::permissions(dir.path(), fs::perms::all);
-    fs::permissions("ABC.SC1",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    makeReadOnly(dir.path(), "ABC.SC1");
     testing_support::Unprivileged user;
     const auto before = folderState();
     console.type(" ").type("m").typeLine("1").typeLine("1").type("w");

@@ -56,6 +56,19 @@ std::string row(int r) {
     return console::rowText(r);
 }
 
+std::set<std::string> filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+void makeReadOnly(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 std::string startLines(const std::string& base, long long length) {
     return "Input file: " + base + ".SC1 length: " + scenery::plainNumber(length) + "\r\n\r\n";
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ sc1::Builder sceneryWith(const std::map<int, int>& counts);
 // The 80 characters a screen row holds when it shows text from column 1.
 std::string padded(const std::string& text);
 std::string row(int r);
+
+// The names of the entries in folder.
+std::set<std::string> filesIn(const std::string& folder);
+// Makes the file readable by everyone and writable by no one, in a folder anyone
+// may write to: a user without privileges can open it for reading only and can
+// still make the backup and the report file beside it.
+void makeReadOnly(const std::string& folder, const std::string& name);
 
 // The two lines that every session start writes into the report file.
 std::string startLines(const std::string& base, long long length);

@@ -24,12 +24,6 @@ using testing_support::readText;
 
 namespace {
 
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
-
 class SessionStartTest : public SessionTest {};
 
 TEST_F(SessionStartTest, StartUpScreenFilesAndHeader) {

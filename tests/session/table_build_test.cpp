@@ -15,30 +15,14 @@
 #include "scenery/object_table.h"
 #include "scenery/scenery.h"
 #include "support/fixtures.h"
+#include "support/hand_laid.h"
 
 namespace {
 
+using testing_support::HandLaid;
 using testing_support::openScenery;
 using testing_support::readBytes;
 using testing_support::TempDir;
-
-// A file laid out by hand: records at chosen positions, section starts chosen
-// freely (a start of 0 points at the file length word, which is left 0).
-struct HandLaid {
-    explicit HandLaid(std::size_t size) : bytes(size, 0) {}
-    void start(int kind, int position) {
-        bytes[static_cast<std::size_t>(6 + 2 * kind)] = static_cast<std::uint8_t>(position);
-        bytes[static_cast<std::size_t>(7 + 2 * kind)] = static_cast<std::uint8_t>(position >> 8);
-    }
-    // A record marker with its signed length at position.
-    void record(std::size_t position, int length) {
-        if (bytes.size() < position + 3) bytes.resize(position + 3, 0);
-        bytes[position] = '>';
-        bytes[position + 1] = static_cast<std::uint8_t>(length);
-        bytes[position + 2] = static_cast<std::uint8_t>(length >> 8);
-    }
-    std::vector<std::uint8_t> bytes;
-};
 
 std::string progressLine(int kind, int position) {
     std::string line = std::string(" ").append(std::to_string(kind)).append(" ");

@@ -30,12 +30,6 @@ namespace {
 const std::string NAME_PROMPT = "What SC1 file do you want to process ";
 const std::string REPORT_QUESTION = "A report on ALL objects to disk as well (Y/N) ";
 
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
-
 std::string openRow(const std::string& base) {
     return "open " + base + ".SC1 for binary input; open " + base + ".REP for report output";
 }
