@@ -26,9 +26,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
-for library in libc6 libstdc++6; do
-    grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
-done
+grep -q "\blibc6\b" <<<"$depends" || fail "Depends lacks libc6: $depends"
+# The C++ runtime is linked into the program (SCENSHIFT_STATIC_CXX_RUNTIME).
+! grep -q "\blibstdc++6\b" <<<"$depends" || fail "Depends names libstdc++6: $depends"
 # The terminal is driven through terminfo: ncurses' terminfo library, or the whole
 # ncursesw where the system has no separate one.
 grep -qE "\b(libtinfo6|libncursesw6)\b" <<<"$depends" || fail "Depends lacks the terminfo library: $depends"
