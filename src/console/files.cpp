@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "console/charset.h"
@@ -144,7 +145,8 @@ void removeAndDie(int signal) {
 // and renames it into place: the target is either left as it was or replaced by a
 // complete file. fill writes the content to the descriptor and returns 0, or the
 // system's error number. Returns 0 or the error number of the step that failed.
-int replaceFile(const std::string& target, mode_t mode, const std::function<int(int)>& fill) {
+int replaceFile(const std::string& target, mode_t mode, const std::function<int(int)>& fill,
+                int* keptOpen = nullptr) {
     std::size_t slash = target.rfind('/');
     std::string temp =
         (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".scenshift-XXXXXX";
@@ -156,6 +158,18 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
     // mkstemp makes the file private; it gets the mode asked for.
     fchmod(out, mode);
     int failure = fill(out);
+    if (keptOpen) {
+        // Forced to the disk later by the caller, through the descriptor.
+        if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
+        if (failure != 0) {
+            ::close(out);
+            ::unlink(pattern.data());
+        } else {
+            *keptOpen = out;
+        }
+        forgetTemporaryFile(pattern.data());
+        return failure;
+    }
     if (failure == 0 && fsync(out) != 0 && errno != EINVAL) failure = errno;
     if (::close(out) != 0 && failure == 0) failure = errno;
     if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
@@ -260,7 +274,49 @@ std::string systemName(std::string_view pcText) {
     return name;
 }
 
-bool copyFile(const std::string& from, const std::string& to, std::string* error) {
+namespace {
+
+// Copies through a buffer, for file systems that cannot copy between two files
+// themselves. On its own, so that only such a copy puts the buffer on the stack.
+[[gnu::noinline]] int copyThroughBuffer(int in, int out) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!writeAll(out, buffer, static_cast<std::size_t>(n))) return errno;
+    }
+}
+
+// Copies what is left of in to out, both at their current positions; returns 0
+// or the system's error. The system copies between the two files itself, without
+// the bytes passing through the program, where the file system can.
+int copyBytes(int in, int out) {
+    bool copiedAny = false;
+    for (;;) {
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (n > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (n == 0) {
+            // Some files read as empty this way and have bytes all the same.
+            if (!copiedAny) break;
+            return 0;
+        }
+        if (errno == EINTR) continue;
+        if (copiedAny || (errno != EXDEV && errno != ENOSYS && errno != EINVAL &&
+                          errno != EOPNOTSUPP && errno != EBADF && errno != EPERM))
+            return errno;
+        break;
+    }
+    return copyThroughBuffer(in, out);
+}
+
+}  // namespace
+
+bool copyFile(const std::string& from, const std::string& to, std::string* error, int* keptOpen) {
     int in = openRegular(from, O_RDONLY);
     if (in < 0) {
         if (error) *error = in == NOT_REGULAR ? from + " is not a regular file" : reason(errno);
@@ -268,16 +324,8 @@ bool copyFile(const std::string& from, const std::string& to, std::string* error
     }
     struct stat st;
     const mode_t mode = fstat(in, &st) == 0 ? (st.st_mode & 0777) : newFileMode();
-    const int failure = replaceFile(to, mode, [in](int out) {
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(in, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return errno;
-            if (n == 0) return 0;
-            if (!writeAll(out, buffer, static_cast<std::size_t>(n))) return errno;
-        }
-    });
+    const int failure = replaceFile(
+        to, mode, [in](int out) { return copyBytes(in, out); }, keptOpen);
     ::close(in);
     if (failure != 0 && error) *error = reason(failure);
     return failure == 0;
@@ -287,6 +335,13 @@ bool copyFile(const std::string& from, const std::string& to, std::string* error
 
 BinaryFile::~BinaryFile() {
     close();
+    if (syncFirst_ >= 0) ::close(syncFirst_);
+}
+
+void BinaryFile::syncBeforeWriting(int fd, std::string name) {
+    if (syncFirst_ >= 0) ::close(syncFirst_);
+    syncFirst_ = fd;
+    syncFirstName_ = std::move(name);
 }
 
 bool BinaryFile::openWith(const std::string& name, int flags, std::string& error) {
@@ -438,6 +493,16 @@ void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int coun
             std::memcpy(memory_.data() + first, data + (first - position),
                         static_cast<std::size_t>(last - first));
         return;
+    }
+    if (syncFirst_ >= 0) {
+        const int backup = syncFirst_;
+        syncFirst_ = -1;
+        const bool synced = fsync(backup) == 0 || errno == EINVAL || errno == EROFS;
+        const int why = errno;
+        ::close(backup);
+        if (!synced)
+            fatalError("Cannot make the backup " + syncFirstName_ + ": " + reason(why) +
+                       "; nothing was written");
     }
     while (first < last) {
         ssize_t n =

@@ -27,7 +27,12 @@ std::string systemName(std::string_view pcText);
 // file is not copied. Returns false when it failed
 // (the target is then left as it was), with the system's reason in error when
 // one is given.
-bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+// The copy is forced to the disk before it is renamed into place; with keptOpen
+// it is renamed into place at once and stays open, *keptOpen its descriptor, for
+// the caller to force it to the disk when something comes to rely on it
+// (BinaryFile::syncBeforeWriting).
+bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr,
+              int* keptOpen = nullptr);
 
 // The temporary files a whole-file write or a copy has made and not yet renamed
 // into place or removed, kept where a signal handler can reach them: every way
@@ -83,6 +88,12 @@ class BinaryFile {
     void write(std::int64_t position, const std::uint8_t* data, int count);
     // Forces written bytes to the disk; a failure ends the program like a refused write.
     void sync();
+    // Hands over the open copy of this file made as its backup (fd, and its name for
+    // messages): the copy is forced to the disk, and closed, just before this object
+    // first writes to a file on disk, so no byte of the scenery changes before its
+    // backup is safe, and a run that changes nothing never waits for the disk. A
+    // failure to force it ends the program before anything is written.
+    void syncBeforeWriting(int fd, std::string name);
     std::int64_t size() const;
     // Takes the advisory write lock of the open file (flock, exclusive), held until
     // the file is closed; another run that holds it is waited for at most
@@ -122,6 +133,8 @@ class BinaryFile {
     std::vector<std::uint8_t> memory_;
     std::string name_;
     std::uint64_t readCalls_ = 0;
+    int syncFirst_ = -1;
+    std::string syncFirstName_;
 };
 
 // Writes bytes as the whole content of the file name: under a temporary name in

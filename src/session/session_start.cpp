@@ -57,8 +57,10 @@ bool makeBackup(Session& session, std::string& error) {
     std::string why;
     if (session.scenery.file.sameFileAs(name))
         why = "it is the scenery file " + session.scenery.file.name();
-    else if (console::copyFile(session.scenery.file.name(), name, &why))
+    else if (int copy = -1; console::copyFile(session.scenery.file.name(), name, &why, &copy)) {
+        session.scenery.file.syncBeforeWriting(copy, name);
         return true;
+    }
     error = "Cannot make the backup " + name + ": " + why;
     return false;
 }

@@ -2,6 +2,7 @@
 // case-insensitive lookup of names, the backup copy and refused writes.
 #include "console/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -250,6 +251,43 @@ TEST(Copy, ANameNearTheLengthLimitStillGetsItsCopy) {
     writeBytes(base + ".SC1", {4, 5, 6});
     EXPECT_TRUE(copyFile(base + ".SC1", base + ".BAK"));
     EXPECT_EQ(readBytes(base + ".BAK"), (std::vector<std::uint8_t>{4, 5, 6}));
+}
+
+TEST(Copy, AFileThatReadsAsEmptyToTheSystemsOwnCopyIsCopiedThroughTheProgram) {
+    // A file of /proc has a size of 0 and bytes all the same.
+    TempDir dir;
+    std::ifstream in("/proc/version");
+    const std::string expected((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(copyFile("/proc/version", "VERSION"));
+    EXPECT_EQ(readText("VERSION"), expected);
+}
+
+TEST(Copy, KeptOpenTheCopyIsInPlaceAndForcedToTheDiskAtTheFirstWriteOfTheOriginal) {
+    TempDir dir;
+    writeBytes("ABC.SC1", {1, 2, 3, 4});
+    int copy = -1;
+    std::string error;
+    ASSERT_TRUE(copyFile("ABC.SC1", "ABC.BAK", &error, &copy)) << error;
+    ASSERT_GE(copy, 0);
+    EXPECT_EQ(readBytes("ABC.BAK"), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    struct stat byName {
+    }, byDescriptor{};
+    ASSERT_EQ(stat("ABC.BAK", &byName), 0);
+    ASSERT_EQ(fstat(copy, &byDescriptor), 0);
+    EXPECT_EQ(byName.st_ino, byDescriptor.st_ino);
+
+    BinaryFile file;
+    ASSERT_TRUE(file.open("ABC.SC1", error)) << error;
+    file.syncBeforeWriting(copy, "ABC.BAK");
+    std::uint8_t read[4];
+    file.read(0, read, 4);
+    EXPECT_NE(fcntl(copy, F_GETFD), -1) << "reading leaves the copy as it is";
+    const std::uint8_t changed[] = {9};
+    file.write(1, changed, 1);
+    EXPECT_EQ(fcntl(copy, F_GETFD), -1) << "the copy was handed over and closed at the write";
+    EXPECT_EQ(readBytes("ABC.SC1"), (std::vector<std::uint8_t>{1, 9, 3, 4}));
+    EXPECT_EQ(readBytes("ABC.BAK"), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
 
 TEST(Copy, AFailedCopyLeavesTheOldBackup) {
