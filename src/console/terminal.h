@@ -11,8 +11,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
+#include "console/band_choice.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 
@@ -56,10 +58,22 @@ class TerminalBackend : public Backend {
     // terminal.cpp: terminal modes, drawing and the size of the window.
     void setUpColours();
     Look lookOf(const Cell& cell) const;
+    // What changes the pen to look, and setting it so.
+    std::string penChange(const Look& from, bool known, const Look& look) const;
     void setPen(const Look& look);
+    // The cheapest control string (or cells rewritten) that puts the cursor at
+    // (row, column) from (fromRow, fromColumn), and going there from where it is.
+    std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
+    bool verticalMove(int from, int to, bool atFirstColumn, std::string& way) const;
+    bool horizontalMove(int from, int to, std::string& way) const;
     void moveTo(int row, int column);
+    void appendGlyph(std::string& text, const Cell& cell) const;
+    // The bytes text takes on the line.
+    int sent(const std::string& text) const;
     void putCell(const Cell& cell);
-    void scrollMovedRows();
+    void measureControlLengths();
+    int scrollCost(int top, int bottom, int by, int resetLength) const;
+    std::vector<Band> bandsToScroll() const;
     void scrollBand(int top, int bottom, int by);
     // The ways the terminal can scroll a band: within a scroll region, or by lines
     // deleted and inserted.
@@ -69,6 +83,7 @@ class TerminalBackend : public Backend {
     // black): the terminal erases in the pen's background.
     bool erasesToNormalBlank() const;
     void drawRow(int row);
+    void bringUpToDate(const std::vector<Band>& bands);
     void clearForRepaint();
     void enterScreen();
     void leaveScreen();
@@ -96,6 +111,7 @@ class TerminalBackend : public Backend {
     termios programModes_{};
     std::string resetSequence_;  // what puts the terminal back, written in an emergency
     bool utf8_ = false;
+    bool lineFeedDoubles_ = false;  // the terminal driver sends "\n" as "\r\n"
     int escDelay_ = 25;
     wchar_t glyph_[256] = {};
 
@@ -104,18 +120,36 @@ class TerminalBackend : public Backend {
 
     // The terminal's control strings (padding removed); empty where it has none.
     struct ControlStrings {
-        std::string cup, hpa, vpa, cr, csr, ind, indn, ri, rin, il1, il, dl1, dl, el, ech, ich1,
-            ich, clear, sgr0, setaf, setab, setf, setb, bold, rev, smcup, rmcup, rmkx, bel, op;
+        std::string cup, hpa, vpa, cr, cuu1, cuu, cud1, cud, cuf1, cuf, cub1, cub, csr, ind, indn,
+            ri, rin, il1, il, dl1, dl, el, ech, ich1, ich, clear, sgr0, setaf, setab, setf, setb,
+            bold, rev, smcup, rmcup, rmkx, bel, op;
         bool backColourErase = false;  // erased cells take the current background
         bool autoMargin = false;       // writing the last column wraps at once (without xenl)
         int height = 0;                // the terminal type's own size, when the window does not say
         int width = 0;
     } terminal_;
 
+    // The lengths of the control strings a scroll of a band is made of, measured
+    // once, for weighing the bands to scroll: index by a 1-based row, or by the
+    // number of rows for the repeated ones.
+    struct ControlLengths {
+        int cr = 1;
+        int vpa[SCREEN_ROWS + 1] = {};
+        int cup[SCREEN_ROWS + 1] = {};  // to the first column of the row
+        int deleteLines[SCREEN_ROWS + 1] = {};
+        int insertLines[SCREEN_ROWS + 1] = {};
+        int forward[SCREEN_ROWS + 1] = {};  // the region scrolled up
+        int reverse[SCREEN_ROWS + 1] = {};  // and down
+        int region[SCREEN_ROWS + 1][SCREEN_ROWS + 1] = {};
+        int lineFeed = 0;        // a line feed, where it takes the cursor down a row
+        int cheapestScroll = 0;  // no band scrolls for less
+    } lengths_;
+
     // Bytes for the terminal, written at the end of a present.
     std::string out_;
     // What the terminal is set to: the pen (valid when penKnown_) and the
-    // cursor (row and column 0 when not known, e.g. after a wrap or a scroll).
+    // cursor (row and column 0 when not known, e.g. after a scroll; the column
+    // alone 0 after the last column, where the cursor waits to wrap).
     Look pen_;
     bool penKnown_ = false;
     int atRow_ = 0;

@@ -1,0 +1,114 @@
+// The cheapest order of the steps that bring the terminal up to date. The costs
+// between steps are asked once each and kept in tables; up to EVERY_ORDER_STEPS
+// steps, every order allowed is weighed (cut short where it is already dearer
+// than the best so far), beyond that the order is built one cheapest step at a
+// time.
+#include "console/draw_order.h"
+
+#include <cstddef>
+
+namespace console {
+
+namespace {
+
+constexpr int EVERY_ORDER_STEPS = 8;
+
+struct Tables {
+    int n = 0;
+    std::vector<int> move;  // (from + 1) * (n + 1) + to
+    std::vector<int> pen;   // (from + 1) * n + to
+    const OrderCosts* costs = nullptr;
+
+    int moveCost(int from, int to) const {
+        return move[static_cast<std::size_t>((from + 1) * (n + 1) + to)];
+    }
+    int penCost(int from, int to) const {
+        return pen[static_cast<std::size_t>((from + 1) * n + to)];
+    }
+    bool setsPen(int step) const { return costs->setsPen[static_cast<std::size_t>(step)]; }
+    int waitsFor(int step) const { return costs->waitsFor[static_cast<std::size_t>(step)]; }
+    // What taking step `to` next costs, after step `from` with the pen from step `penFrom`.
+    int stepCost(int from, int penFrom, int to) const {
+        return moveCost(from, to) + (setsPen(to) ? penCost(penFrom, to) : 0);
+    }
+};
+
+struct Search {
+    const Tables& tables;
+    std::vector<int> order, bestOrder;
+    std::vector<bool> done;
+    int best = -1;
+
+    void extend(int from, int penFrom, int sofar) {
+        const int n = tables.n;
+        if (best >= 0 && sofar >= best) return;
+        if (static_cast<int>(order.size()) == n) {
+            const int total = sofar + tables.moveCost(from, n);
+            if (best < 0 || total < best) best = total, bestOrder = order;
+            return;
+        }
+        for (int step = 0; step < n; ++step) {
+            const int before = tables.waitsFor(step);
+            if (done[static_cast<std::size_t>(step)] ||
+                (before >= 0 && !done[static_cast<std::size_t>(before)]))
+                continue;
+            done[static_cast<std::size_t>(step)] = true;
+            order.push_back(step);
+            extend(step, tables.setsPen(step) ? step : penFrom,
+                   sofar + tables.stepCost(from, penFrom, step));
+            order.pop_back();
+            done[static_cast<std::size_t>(step)] = false;
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<int> cheapestOrder(const OrderCosts& costs) {
+    const int n = costs.steps;
+    if (n <= 0) return {};
+    Tables tables;
+    tables.n = n;
+    tables.costs = &costs;
+    tables.move.assign(static_cast<std::size_t>((n + 1) * (n + 1)), 0);
+    tables.pen.assign(static_cast<std::size_t>((n + 1) * n), 0);
+    for (int from = -1; from < n; ++from) {
+        for (int to = 0; to <= n; ++to)
+            if (to != from)
+                tables.move[static_cast<std::size_t>((from + 1) * (n + 1) + to)] =
+                    costs.move(from, to);
+        if (from >= 0 && !costs.setsPen[static_cast<std::size_t>(from)]) continue;
+        for (int to = 0; to < n; ++to)
+            if (to != from && costs.setsPen[static_cast<std::size_t>(to)])
+                tables.pen[static_cast<std::size_t>((from + 1) * n + to)] = costs.pen(from, to);
+    }
+    if (n <= EVERY_ORDER_STEPS) {
+        Search search{tables, {}, {}, std::vector<bool>(static_cast<std::size_t>(n), false)};
+        search.extend(-1, -1, 0);
+        return search.bestOrder;
+    }
+    std::vector<int> order;
+    std::vector<bool> done(static_cast<std::size_t>(n), false);
+    int from = -1, penFrom = -1;
+    while (static_cast<int>(order.size()) < n) {
+        int next = -1, nextCost = 0;
+        for (int step = 0; step < n; ++step) {
+            const int before = tables.waitsFor(step);
+            if (done[static_cast<std::size_t>(step)] ||
+                (before >= 0 && !done[static_cast<std::size_t>(before)]))
+                continue;
+            const int cost = tables.stepCost(from, penFrom, step);
+            if (next < 0 || cost < nextCost) next = step, nextCost = cost;
+        }
+        // Steps that wait for one another in a ring: taken as they come.
+        for (int step = 0; next < 0; ++step)
+            if (!done[static_cast<std::size_t>(step)]) next = step;
+        done[static_cast<std::size_t>(next)] = true;
+        order.push_back(next);
+        from = next;
+        if (tables.setsPen(next)) penFrom = next;
+    }
+    return order;
+}
+
+}  // namespace console
