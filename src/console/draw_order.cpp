@@ -1,8 +1,8 @@
 // The cheapest order of the steps that bring the terminal up to date. The costs
-// between steps are asked once each and kept in tables; up to EVERY_ORDER_STEPS
-// steps, every order allowed is weighed (cut short where it is already dearer
-// than the best so far), beyond that the order is built one cheapest step at a
-// time.
+// between steps are asked once each and kept in tables. The order is first built
+// one cheapest step at a time; up to EVERY_ORDER_STEPS steps, every other order
+// allowed is then weighed against it, each cut short once it is no cheaper than
+// the best so far.
 #include "console/draw_order.h"
 
 #include <cstddef>
@@ -11,7 +11,7 @@ namespace console {
 
 namespace {
 
-constexpr int EVERY_ORDER_STEPS = 8;
+constexpr int EVERY_ORDER_STEPS = 7;
 
 struct Tables {
     int n = 0;
@@ -37,14 +37,14 @@ struct Search {
     const Tables& tables;
     std::vector<int> order, bestOrder;
     std::vector<bool> done;
-    int best = -1;
+    int best = 0;  // the cost of bestOrder
 
     void extend(int from, int penFrom, int sofar) {
         const int n = tables.n;
-        if (best >= 0 && sofar >= best) return;
+        if (sofar >= best) return;
         if (static_cast<int>(order.size()) == n) {
             const int total = sofar + tables.moveCost(from, n);
-            if (best < 0 || total < best) best = total, bestOrder = order;
+            if (total < best) best = total, bestOrder = order;
             return;
         }
         for (int step = 0; step < n; ++step) {
@@ -82,14 +82,11 @@ std::vector<int> cheapestOrder(const OrderCosts& costs) {
             if (to != from && costs.setsPen[static_cast<std::size_t>(to)])
                 tables.pen[static_cast<std::size_t>((from + 1) * n + to)] = costs.pen(from, to);
     }
-    if (n <= EVERY_ORDER_STEPS) {
-        Search search{tables, {}, {}, std::vector<bool>(static_cast<std::size_t>(n), false)};
-        search.extend(-1, -1, 0);
-        return search.bestOrder;
-    }
+    // One cheapest step at a time: the order beyond EVERY_ORDER_STEPS steps, and
+    // below, the cost every other order must beat.
     std::vector<int> order;
     std::vector<bool> done(static_cast<std::size_t>(n), false);
-    int from = -1, penFrom = -1;
+    int from = -1, penFrom = -1, total = 0;
     while (static_cast<int>(order.size()) < n) {
         int next = -1, nextCost = 0;
         for (int step = 0; step < n; ++step) {
@@ -105,10 +102,18 @@ std::vector<int> cheapestOrder(const OrderCosts& costs) {
             if (!done[static_cast<std::size_t>(step)]) next = step;
         done[static_cast<std::size_t>(next)] = true;
         order.push_back(next);
+        total += nextCost;
         from = next;
         if (tables.setsPen(next)) penFrom = next;
     }
-    return order;
+    if (n > EVERY_ORDER_STEPS) return order;
+    Search search{tables,
+                  {},
+                  order,
+                  std::vector<bool>(static_cast<std::size_t>(n), false),
+                  total + tables.moveCost(from, n)};
+    search.extend(-1, -1, 0);
+    return search.bestOrder;
 }
 
 }  // namespace console

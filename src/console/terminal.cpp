@@ -496,7 +496,6 @@ void TerminalBackend::measureControlLengths() {
     };
     const std::string deleteLine = t.dl1.empty() ? filled(t.dl, 1) : t.dl1;
     const std::string insertLine = t.il1.empty() ? filled(t.il, 1) : t.il1;
-    int cheapestRegion = 0;
     for (int r = 1; r <= SCREEN_ROWS; ++r) {
         l.vpa[r] = sent(filled(t.vpa, r - 1));
         l.cup[r] = sent(filled(t.cup, r - 1, 0));
@@ -506,17 +505,20 @@ void TerminalBackend::measureControlLengths() {
         l.reverse[r] = times(t.ri, t.rin, r);
         for (int b = r; b <= SCREEN_ROWS; ++b) {
             l.region[r][b] = sent(filled(t.csr, r - 1, b - 1));
-            if (cheapestRegion == 0 || l.region[r][b] < cheapestRegion)
-                cheapestRegion = l.region[r][b];
         }
     }
-    int cheapest = 0;
-    if (scrollsByLines()) cheapest = l.deleteLines[1] + l.insertLines[1];
-    if (scrollsInRegion()) {
-        const int region = 2 * cheapestRegion + std::min(l.forward[1], l.reverse[1]);
-        cheapest = cheapest == 0 ? region : std::min(cheapest, region);
+    // The cheapest scroll of any band, the scroll region set back to the program's
+    // rows (a taller window takes more).
+    const int resetLength = sent(filled(t.csr, 0, SCREEN_ROWS - 1));
+    l.cheapestScroll = 0;
+    for (int top = 1; top < SCREEN_ROWS; ++top) {
+        for (int bottom = top + 1; bottom <= SCREEN_ROWS; ++bottom) {
+            for (int by : {1, -1}) {
+                const int cost = scrollCost(top, bottom, by, resetLength);
+                if (l.cheapestScroll == 0 || cost < l.cheapestScroll) l.cheapestScroll = cost;
+            }
+        }
     }
-    l.cheapestScroll = cheapest;
 }
 
 // What scrollBand sends for rows top..bottom (1-based) by `by`, the cheaper of the

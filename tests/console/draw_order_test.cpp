@@ -49,13 +49,18 @@ TEST(DrawOrder, TakesTheStepsAlongTheWay) {
 }
 
 TEST(DrawOrder, ChangesThePenAsFewTimesAsItCan) {
-    // In order along the line the pen would change three times; the steps in pen
-    // a first, then those in b, change it once.
+    // In order along the line the pen would change three times; the steps in the
+    // pen the cursor has first, then the others, change it once.
     Line line{{1, 2, 3, 4}, {1, 2, 3, 4}, "abab", {}, 0, 4};
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 2, 1, 3}));
-    // Starting in pen b, the steps in b come first.
+    auto pensInOrder = [&line] {
+        std::string pens;
+        for (int step : cheapestOrder(line.costs()))
+            pens += line.pens[static_cast<std::size_t>(step)];
+        return pens;
+    };
+    EXPECT_EQ(pensInOrder(), "aabb");
     line.pen = 'b';
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(pensInOrder(), "bbaa");
 }
 
 TEST(DrawOrder, AStepWithoutAPenOfItsOwnLeavesThePenAsItWas) {
