@@ -2,7 +2,7 @@
 // between steps are asked once each and kept in tables. The order is first built
 // one cheapest step at a time; up to EVERY_ORDER_STEPS steps, every other order
 // allowed is then weighed against it, each cut short once it is no cheaper than
-// the best so far.
+// the best so far. Beyond CHOSEN_ORDER_STEPS the steps come in the order given.
 #include "console/draw_order.h"
 
 #include <cstddef>
@@ -11,7 +11,31 @@ namespace console {
 
 namespace {
 
-constexpr int EVERY_ORDER_STEPS = 7;
+constexpr int EVERY_ORDER_STEPS = 6;
+// Beyond this many steps (most of the screen changed) the steps are taken in the
+// order given: weighing the moves between every two would cost more time than
+// the bytes it saves are worth.
+constexpr int CHOSEN_ORDER_STEPS = 12;
+
+// The steps in the order given, each put off until the step it waits for is done.
+std::vector<int> givenOrder(const OrderCosts& costs) {
+    const auto n = static_cast<std::size_t>(costs.steps);
+    std::vector<int> order;
+    std::vector<bool> done(n, false);
+    while (order.size() < n) {
+        const std::size_t before = order.size();
+        for (std::size_t step = 0; step < n; ++step) {
+            const int waits = costs.waitsFor[step];
+            if (done[step] || (waits >= 0 && !done[static_cast<std::size_t>(waits)])) continue;
+            done[step] = true;
+            order.push_back(static_cast<int>(step));
+        }
+        // Steps that wait for one another in a ring: taken as they come.
+        for (std::size_t step = 0; step < n && order.size() == before; ++step)
+            if (!done[step]) done[step] = true, order.push_back(static_cast<int>(step));
+    }
+    return order;
+}
 
 struct Tables {
     int n = 0;
@@ -67,6 +91,7 @@ struct Search {
 std::vector<int> cheapestOrder(const OrderCosts& costs) {
     const int n = costs.steps;
     if (n <= 0) return {};
+    if (n > CHOSEN_ORDER_STEPS) return givenOrder(costs);
     Tables tables;
     tables.n = n;
     tables.costs = &costs;

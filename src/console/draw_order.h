@@ -24,7 +24,9 @@ struct OrderCosts {
 };
 
 // The steps (0..steps-1) in the cheapest order found: every order is weighed
-// when there are few steps, else the cheapest next step is taken each time.
+// when there are few steps, else the cheapest next step is taken each time; with
+// many steps (a dozen and more) they come in the order given. Always each step
+// after the one it waits for.
 std::vector<int> cheapestOrder(const OrderCosts& costs);
 
 }  // namespace console

@@ -169,6 +169,8 @@ void TerminalBackend::start() {
     t.op = capability("op");
     t.backColourErase = tigetflag("bce") > 0;
     t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    for (auto& kept : moveStrings_) std::fill(std::begin(kept), std::end(kept), std::string());
+    for (auto& kept : addresses_) std::fill(std::begin(kept), std::end(kept), std::string());
     t.height = std::max(0, tigetnum("lines"));
     t.width = std::max(0, tigetnum("cols"));
 
@@ -346,6 +348,27 @@ void TerminalBackend::setPen(const Look& look) {
     penKnown_ = true;
 }
 
+const std::string& TerminalBackend::moveString(Move move, int parameter) const {
+    static const std::string none;
+    const auto which = static_cast<std::size_t>(move);
+    if (parameter < 0 || parameter >= MOVE_PARAMETERS) return none;
+    std::string& kept = moveStrings_[which][parameter];
+    if (kept.empty()) {
+        const ControlStrings& t = terminal_;
+        const std::string* control[] = {&t.vpa, &t.hpa, &t.cuu, &t.cud, &t.cub, &t.cuf};
+        kept = filled(*control[which], parameter);
+    }
+    return kept;
+}
+
+std::string TerminalBackend::cursorAddress(int row, int column) const {
+    if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS)
+        return filled(terminal_.cup, row - 1, column - 1);
+    std::string& kept = addresses_[row - 1][column - 1];
+    if (kept.empty()) kept = filled(terminal_.cup, row - 1, column - 1);
+    return kept;
+}
+
 // A move up or down from row `from` to row `to` that keeps the column: the row set
 // outright, or moved by a number of rows, or a one-row step repeated. A line feed
 // goes down a row only from the first column: the terminal may return the
@@ -359,13 +382,13 @@ bool TerminalBackend::verticalMove(int from, int to, bool atFirstColumn, std::st
         if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
     };
     const int steps = std::abs(to - from);
-    consider(filled(t.vpa, to - 1));
+    consider(moveString(Move::Row, to - 1));
     if (to > from) {
-        consider(filled(t.cud, steps));
+        consider(moveString(Move::Down, steps));
         if (steps <= MOST_REPEATED_STEPS && (t.cud1 != "\n" || atFirstColumn))
             consider(repeated(t.cud1, steps));
     } else {
-        consider(filled(t.cuu, steps));
+        consider(moveString(Move::Up, steps));
         if (steps <= MOST_REPEATED_STEPS) {
             consider(repeated(t.cuu1, steps));
             consider(repeated(t.ri, steps));
@@ -386,9 +409,9 @@ bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
     };
     const int steps = std::abs(to - from);
     if (to == 1) consider(t.cr);
-    consider(filled(t.hpa, to - 1));
+    consider(moveString(Move::Column, to - 1));
     const std::string& one = to > from ? t.cuf1 : t.cub1;
-    consider(filled(to > from ? t.cuf : t.cub, steps));
+    consider(moveString(to > from ? Move::Right : Move::Left, steps));
     if (steps <= MOST_REPEATED_STEPS) consider(repeated(one, steps));
     return !way.empty();
 }
@@ -401,7 +424,7 @@ bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
 std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, int column) const {
     const ControlStrings& t = terminal_;
     if (fromRow == row && fromColumn == column) return {};
-    std::string best = filled(t.cup, row - 1, column - 1);
+    std::string best = cursorAddress(row, column);
     auto consider = [this, &best](const std::string& way) {
         if (!way.empty() && (best.empty() || sent(way) < sent(best))) best = way;
     };
@@ -415,9 +438,9 @@ std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, in
         horizontalMove(1, column, horizontal))
         consider(t.cr + vertical + horizontal);
     // Waiting to wrap after the last column: the column set outright.
-    if (fromRow == row && fromColumn == 0) consider(filled(t.hpa, column - 1));
+    if (fromRow == row && fromColumn == 0) consider(moveString(Move::Column, column - 1));
     // From anywhere: the row set outright after the carriage return.
-    if (column == 1 && !t.vpa.empty()) consider(t.cr + filled(t.vpa, row - 1));
+    if (column == 1 && !t.vpa.empty()) consider(t.cr + moveString(Move::Row, row - 1));
     // The cells up to the column, written again, where they are what the terminal
     // shows already and in the pen's look (from where the cursor is now).
     if (fromRow == atRow_ && fromColumn == atColumn_ && fromRow == row && fromColumn > 0 &&
@@ -487,53 +510,77 @@ int TerminalBackend::sent(const std::string& text) const {
 void TerminalBackend::measureControlLengths() {
     const ControlStrings& t = terminal_;
     ControlLengths& l = lengths_;
-    l = ControlLengths{};
     l.cr = sent(t.cr);
     l.lineFeed = t.cud1 == "\n" ? sent(t.cud1) : 0;
-    auto times = [this](const std::string& one, const std::string& many, int k) {
-        if (k > 1 && !many.empty()) return sent(filled(many, k));
-        return k * sent(one);
-    };
-    const std::string deleteLine = t.dl1.empty() ? filled(t.dl, 1) : t.dl1;
-    const std::string insertLine = t.il1.empty() ? filled(t.il, 1) : t.il1;
-    for (int r = 1; r <= SCREEN_ROWS; ++r) {
-        l.vpa[r] = sent(filled(t.vpa, r - 1));
-        l.cup[r] = sent(filled(t.cup, r - 1, 0));
-        l.deleteLines[r] = times(deleteLine, t.dl, r);
-        l.insertLines[r] = times(insertLine, t.il, r);
-        l.forward[r] = times(t.ind, t.indn, r);
-        l.reverse[r] = times(t.ri, t.rin, r);
-        for (int b = r; b <= SCREEN_ROWS; ++b) {
-            l.region[r][b] = sent(filled(t.csr, r - 1, b - 1));
-        }
+    for (int k = 0; k <= SCREEN_ROWS; ++k) {
+        l.deleteLines[k] = l.insertLines[k] = l.forward[k] = l.reverse[k] = -1;
+        std::fill(std::begin(l.region[k]), std::end(l.region[k]), -1);
     }
-    // The cheapest scroll of any band, the scroll region set back to the program's
-    // rows (a taller window takes more).
-    const int resetLength = sent(filled(t.csr, 0, SCREEN_ROWS - 1));
-    l.cheapestScroll = 0;
-    for (int top = 1; top < SCREEN_ROWS; ++top) {
-        for (int bottom = top + 1; bottom <= SCREEN_ROWS; ++bottom) {
-            for (int by : {1, -1}) {
-                const int cost = scrollCost(top, bottom, by, resetLength);
-                if (l.cheapestScroll == 0 || cost < l.cheapestScroll) l.cheapestScroll = cost;
-            }
-        }
+    // No band scrolls for less than the shortest of each part: a carriage return
+    // and a row set, the lines deleted, a line feed or a row set, the lines inserted;
+    // or the scroll region set twice (its rows take a digit each at least), the
+    // cursor placed and a line fed.
+    const int row = sent(moveString(Move::Row, 0));
+    int cheapest = 0;
+    if (scrollsByLines())
+        cheapest = l.cr + row + linesLength(true, 1) +
+                   (l.lineFeed > 0 ? std::min(row, l.lineFeed) : row) + linesLength(false, 1);
+    if (scrollsInRegion()) {
+        const int region = 2 * regionLength(1, 2) + sent(cursorAddress(1, 1)) +
+                           std::min(indexLength(true, 1), indexLength(false, 1));
+        cheapest = cheapest == 0 ? region : std::min(cheapest, region);
     }
+    l.cheapestScroll = cheapest;
+}
+
+// The lines deleted (or inserted) k at a time, as scrollBand sends them.
+int TerminalBackend::linesLength(bool deleted, int k) const {
+    int& kept = deleted ? lengths_.deleteLines[k] : lengths_.insertLines[k];
+    if (kept < 0) {
+        const ControlStrings& t = terminal_;
+        const std::string& many = deleted ? t.dl : t.il;
+        const std::string& oneOnly = deleted ? t.dl1 : t.il1;
+        const std::string one = oneOnly.empty() ? filled(many, 1) : oneOnly;
+        kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
+    }
+    return kept;
+}
+
+// The scroll region scrolled up (forward) or down k rows, as scrollBand sends it.
+int TerminalBackend::indexLength(bool forward, int k) const {
+    int& kept = forward ? lengths_.forward[k] : lengths_.reverse[k];
+    if (kept < 0) {
+        const ControlStrings& t = terminal_;
+        const std::string& one = forward ? t.ind : t.ri;
+        const std::string& many = forward ? t.indn : t.rin;
+        kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
+    }
+    return kept;
+}
+
+int TerminalBackend::regionLength(int top, int bottom) const {
+    int& kept = lengths_.region[top][bottom];
+    if (kept < 0) kept = sent(filled(terminal_.csr, top - 1, bottom - 1));
+    return kept;
 }
 
 // What scrollBand sends for rows top..bottom (1-based) by `by`, the cheaper of the
-// ways the terminal has, reckoned from the lengths measured at the start: the
-// cursor comes from elsewhere, so the first move is a carriage return and a row.
-// resetLength: the scroll region set back to the whole window.
+// ways the terminal has: the cursor comes from elsewhere, so the first move is a
+// carriage return and a row. resetLength: the scroll region set back to the
+// whole window.
 int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) const {
     const ControlLengths& l = lengths_;
     const int k = std::abs(by);
-    auto rowFromElsewhere = [&l](int row) {
-        return l.vpa[row] > 0 ? std::min(l.cr + l.vpa[row], l.cup[row]) : l.cup[row];
+    auto rowSet = [this](int row) {
+        const int set = sent(moveString(Move::Row, row - 1));
+        return set > 0 ? set : sent(cursorAddress(row, 1));
     };
-    auto rowFrom = [&l](int from, int to) {
-        const int set = l.vpa[to] > 0 ? l.vpa[to] : l.cup[to];
-        return to > from && l.lineFeed > 0 ? std::min(set, (to - from) * l.lineFeed) : set;
+    auto rowFromElsewhere = [this, &l, &rowSet](int row) {
+        return std::min(l.cr + rowSet(row), sent(cursorAddress(row, 1)));
+    };
+    auto rowFrom = [&l, &rowSet](int from, int to) {
+        return to > from && l.lineFeed > 0 ? std::min(rowSet(to), (to - from) * l.lineFeed)
+                                           : rowSet(to);
     };
     int cost = 0;
     if (scrollsByLines()) {
@@ -541,11 +588,13 @@ int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) co
         // new ones come in.
         const int out = by > 0 ? top : bottom - k + 1;
         const int in = by > 0 ? bottom - k + 1 : top;
-        cost = rowFromElsewhere(out) + l.deleteLines[k] + rowFrom(out, in) + l.insertLines[k];
+        cost =
+            rowFromElsewhere(out) + linesLength(true, k) + rowFrom(out, in) + linesLength(false, k);
     }
     if (scrollsInRegion()) {
-        const int region = l.region[top][bottom] + l.cup[by > 0 ? bottom : top] +
-                           (by > 0 ? l.forward[k] : l.reverse[k]) + resetLength;
+        const int region = regionLength(top, bottom) +
+                           sent(cursorAddress(by > 0 ? bottom : top, 1)) + indexLength(by > 0, k) +
+                           resetLength;
         cost = cost == 0 ? region : std::min(cost, region);
     }
     return cost;
@@ -554,13 +603,9 @@ int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) co
 // The model's rows that the terminal shows already, but some rows higher or lower
 // within a band (the list window after a Down, an Up or a page): such bands are
 // scrolled on the terminal, where that costs less than drawing their rows again.
-std::vector<Band> TerminalBackend::bandsToScroll() const {
+std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     if (!scrollsInRegion() && !scrollsByLines()) return {};
     constexpr int N = SCREEN_ROWS;
-    // The model's rows, copied once: the costs below compare every row with every other.
-    Cell model[N][SCREEN_COLUMNS];
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
     // Drawing model row r over shown row s (0-based): a byte for each changed cell,
     // and a cursor move (some six bytes) for each stretch of them, where the cells
     // in between are not simply written again.
@@ -767,7 +812,7 @@ void TerminalBackend::clearForRepaint() {
 // Scrolls the bands (0-based rows) and draws the rows that differ from the
 // model, in the order that sends the fewest bytes of cursor moves and pen changes
 // between them. A row within a band is drawn after the band is scrolled.
-void TerminalBackend::bringUpToDate(const std::vector<Band>& bands) {
+void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
     constexpr int N = SCREEN_ROWS;
     // What the terminal shows once the bands are scrolled.
     Cell after[N][SCREEN_COLUMNS];
@@ -820,7 +865,8 @@ void TerminalBackend::bringUpToDate(const std::vector<Band>& bands) {
     for (int r = 1; r <= N; ++r) {
         int first = 0, last = 0;
         for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-            if (cellAt(r, c) != after[r - 1][c - 1]) last = c, first = first == 0 ? c : first;
+            if (model[r - 1][c - 1] != after[r - 1][c - 1])
+                last = c, first = first == 0 ? c : first;
         if (first == 0) continue;
         Step step;
         step.row = r;
@@ -831,8 +877,8 @@ void TerminalBackend::bringUpToDate(const std::vector<Band>& bands) {
             step.outRow = r, step.outColumn = last + 1;
         else if (!terminal_.autoMargin)
             step.outRow = r;
-        step.inLook = lookOf(cellAt(r, first));
-        step.outLook = lookOf(cellAt(r, last));
+        step.inLook = lookOf(model[r - 1][first - 1]);
+        step.outLook = lookOf(model[r - 1][last - 1]);
         steps.push_back(step);
         order.waitsFor.push_back(bandOf[r]);
         order.setsPen.push_back(true);
@@ -872,7 +918,12 @@ void TerminalBackend::drawModel() {
         clearForRepaint();
         for (int r = 1; r <= SCREEN_ROWS; ++r) drawRow(r);
     } else {
-        bringUpToDate(bandsToScroll());
+        // The model's rows, copied once: the choice of bands compares every row
+        // with every other.
+        Rows model;
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
+        bringUpToDate(model, bandsToScroll(model));
     }
     changed = changed || !out_.empty();
     int row = cursorRow(), column = cursorColumn();

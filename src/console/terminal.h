@@ -64,6 +64,11 @@ class TerminalBackend : public Backend {
     // The cheapest control string (or cells rewritten) that puts the cursor at
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
+    // The cursor moves with their parameter filled in, each kept from its first use:
+    // a row or a column set (0-based), a number of rows or columns moved.
+    enum class Move { Row, Column, Up, Down, Left, Right };
+    const std::string& moveString(Move move, int parameter) const;
+    std::string cursorAddress(int row, int column) const;
     bool verticalMove(int from, int to, bool atFirstColumn, std::string& way) const;
     bool horizontalMove(int from, int to, std::string& way) const;
     void moveTo(int row, int column);
@@ -72,8 +77,13 @@ class TerminalBackend : public Backend {
     int sent(const std::string& text) const;
     void putCell(const Cell& cell);
     void measureControlLengths();
+    int linesLength(bool deleted, int k) const;
+    int indexLength(bool forward, int k) const;
+    int regionLength(int top, int bottom) const;
     int scrollCost(int top, int bottom, int by, int resetLength) const;
-    std::vector<Band> bandsToScroll() const;
+    // The model's cells, copied once for a draw (0-based rows and columns).
+    using Rows = Cell[SCREEN_ROWS][SCREEN_COLUMNS];
+    std::vector<Band> bandsToScroll(const Rows& model) const;
     void scrollBand(int top, int bottom, int by);
     // The ways the terminal can scroll a band: within a scroll region, or by lines
     // deleted and inserted.
@@ -83,7 +93,7 @@ class TerminalBackend : public Backend {
     // black): the terminal erases in the pen's background.
     bool erasesToNormalBlank() const;
     void drawRow(int row);
-    void bringUpToDate(const std::vector<Band>& bands);
+    void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
     void clearForRepaint();
     void enterScreen();
     void leaveScreen();
@@ -129,21 +139,25 @@ class TerminalBackend : public Backend {
         int width = 0;
     } terminal_;
 
-    // The lengths of the control strings a scroll of a band is made of, measured
-    // once, for weighing the bands to scroll: index by a 1-based row, or by the
-    // number of rows for the repeated ones.
+    // The lengths of the control strings a scroll of a band is made of, for weighing
+    // the bands to scroll, each measured at its first use (-1 until then): indexed
+    // by the number of rows for the repeated ones, by the 1-based rows of the band
+    // for the scroll region.
     struct ControlLengths {
         int cr = 1;
-        int vpa[SCREEN_ROWS + 1] = {};
-        int cup[SCREEN_ROWS + 1] = {};  // to the first column of the row
-        int deleteLines[SCREEN_ROWS + 1] = {};
-        int insertLines[SCREEN_ROWS + 1] = {};
-        int forward[SCREEN_ROWS + 1] = {};  // the region scrolled up
-        int reverse[SCREEN_ROWS + 1] = {};  // and down
-        int region[SCREEN_ROWS + 1][SCREEN_ROWS + 1] = {};
         int lineFeed = 0;        // a line feed, where it takes the cursor down a row
         int cheapestScroll = 0;  // no band scrolls for less
-    } lengths_;
+        int deleteLines[SCREEN_ROWS + 1];
+        int insertLines[SCREEN_ROWS + 1];
+        int forward[SCREEN_ROWS + 1];  // the region scrolled up
+        int reverse[SCREEN_ROWS + 1];  // and down
+        int region[SCREEN_ROWS + 1][SCREEN_ROWS + 1];
+    };
+    mutable ControlLengths lengths_{};
+
+    static constexpr int MOVE_PARAMETERS = SCREEN_COLUMNS + 1;
+    mutable std::string moveStrings_[6][MOVE_PARAMETERS];
+    mutable std::string addresses_[SCREEN_ROWS][SCREEN_COLUMNS];
 
     // Bytes for the terminal, written at the end of a present.
     std::string out_;
