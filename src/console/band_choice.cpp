@@ -8,13 +8,21 @@
 
 namespace console {
 
+namespace {
+
+// The place of (row, column) in a table `width` wide, row by row.
+std::size_t place(int row, int column, int width) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(column);
+}
+
+}  // namespace
+
 std::vector<Band> cheapestBands(const RowCosts& costs, const ScrollCost& scrollCost) {
     const int n = costs.rows;
     if (n <= 0) return {};
-    auto differ = [&costs, n](int r, int s) {
-        return costs.differ[static_cast<std::size_t>(r * n + s)];
-    };
-    auto at = [n](int k, int r) { return static_cast<std::size_t>(k * (n + 1) + r); };
+    auto differ = [&costs, n](int r, int s) { return costs.differ[place(r, s, n)]; };
+    auto at = [n](int k, int r) { return place(k, r, n + 1); };
     // shifted[at(k, r)]: rows 0..r-1 drawn over the rows k below them (for the rows
     // a band scrolled up brings along); raised[at(k, r)]: over the rows k above.
     std::vector<int> shifted(at(n, 0), 0), raised(at(n, 0), 0), blanks(at(1, 0), 0);

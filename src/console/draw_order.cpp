@@ -12,6 +12,12 @@ namespace console {
 namespace {
 
 constexpr int EVERY_ORDER_STEPS = 6;
+
+// The place of (row, column) in a table `width` wide, row by row.
+std::size_t place(int row, int column, int width) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(column);
+}
 // Beyond this many steps (most of the screen changed) the steps are taken in the
 // order given: weighing the moves between every two would cost more time than
 // the bytes it saves are worth.
@@ -43,12 +49,8 @@ struct Tables {
     std::vector<int> pen;   // (from + 1) * n + to
     const OrderCosts* costs = nullptr;
 
-    int moveCost(int from, int to) const {
-        return move[static_cast<std::size_t>((from + 1) * (n + 1) + to)];
-    }
-    int penCost(int from, int to) const {
-        return pen[static_cast<std::size_t>((from + 1) * n + to)];
-    }
+    int moveCost(int from, int to) const { return move[place(from + 1, to, n + 1)]; }
+    int penCost(int from, int to) const { return pen[place(from + 1, to, n)]; }
     bool setsPen(int step) const { return costs->setsPen[static_cast<std::size_t>(step)]; }
     int waitsFor(int step) const { return costs->waitsFor[static_cast<std::size_t>(step)]; }
     // What taking step `to` next costs, after step `from` with the pen from step `penFrom`.
@@ -95,17 +97,15 @@ std::vector<int> cheapestOrder(const OrderCosts& costs) {
     Tables tables;
     tables.n = n;
     tables.costs = &costs;
-    tables.move.assign(static_cast<std::size_t>((n + 1) * (n + 1)), 0);
-    tables.pen.assign(static_cast<std::size_t>((n + 1) * n), 0);
+    tables.move.assign(place(n + 1, 0, n + 1), 0);
+    tables.pen.assign(place(n + 1, 0, n), 0);
     for (int from = -1; from < n; ++from) {
         for (int to = 0; to <= n; ++to)
-            if (to != from)
-                tables.move[static_cast<std::size_t>((from + 1) * (n + 1) + to)] =
-                    costs.move(from, to);
+            if (to != from) tables.move[place(from + 1, to, n + 1)] = costs.move(from, to);
         if (from >= 0 && !costs.setsPen[static_cast<std::size_t>(from)]) continue;
         for (int to = 0; to < n; ++to)
             if (to != from && costs.setsPen[static_cast<std::size_t>(to)])
-                tables.pen[static_cast<std::size_t>((from + 1) * n + to)] = costs.pen(from, to);
+                tables.pen[place(from + 1, to, n)] = costs.pen(from, to);
     }
     // One cheapest step at a time: the order beyond EVERY_ORDER_STEPS steps, and
     // below, the cost every other order must beat.

@@ -623,10 +623,10 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     };
     RowCosts costs;
     costs.rows = N;
-    costs.differ.assign(static_cast<std::size_t>(N * N), 0);
+    costs.differ.assign(std::size_t{N} * N, 0);
     costs.blank.assign(static_cast<std::size_t>(N), 0);
     auto differ = [&costs](int r, int s) -> int& {
-        return costs.differ[static_cast<std::size_t>(r * N + s)];
+        return costs.differ[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(s)];
     };
     int changed = 0;
     for (int r = 0; r < N; ++r) {
@@ -816,7 +816,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
     constexpr int N = SCREEN_ROWS;
     // What the terminal shows once the bands are scrolled.
     Cell after[N][SCREEN_COLUMNS];
-    std::copy(&shown_[0][0], &shown_[0][0] + N * SCREEN_COLUMNS, &after[0][0]);
+    for (int r = 0; r < N; ++r) std::copy(shown_[r], shown_[r] + SCREEN_COLUMNS, after[r]);
     int bandOf[N + 1];
     std::fill(bandOf, bandOf + N + 1, -1);
     const bool normalBlank = erasesToNormalBlank();
