@@ -92,12 +92,12 @@ settle() {
     local before now tries=0
     before=$(cells)
     while :; do
-        sleep 0.25
+        sleep 0.15
         now=$(cells)
         [ "$now" = "$before" ] && return
         before=$now
         tries=$((tries + 1))
-        [ $tries -gt 40 ] && fail "$1: the screen does not settle"
+        [ $tries -gt 60 ] && fail "$1: the screen does not settle"
     done
 }
 
@@ -114,12 +114,12 @@ check_keys() {
     tmux_resize 80 25
     until now=$(cells) && [ "$now" = "$drawn" ]; do
         tries=$((tries + 1))
-        if [ $tries -gt $((E2E_TIMEOUT * 4)) ]; then
+        if [ $tries -gt $((E2E_TIMEOUT * 10)) ]; then
             echo "---- drawn key by key, then drawn whole ----" >&2
-            diff <(tr '|' '\n' <<<"$drawn") <(tr '|' '\n' <<<"$now") | head -${E2E_DIFF_LINES:-20} >&2 || true
+            diff <(tr '|' '\n' <<<"$drawn") <(tr '|' '\n' <<<"$now") | head -40 >&2 || true
             fail "$what: the screen drawn key by key is not the screen drawn whole"
         fi
-        sleep 0.25
+        sleep 0.1
     done
 }
 
