@@ -42,8 +42,8 @@ constexpr Cell UNKNOWN_CELL{0, 0xff, 0xff};
 // program's normal colours.
 constexpr Cell NORMAL_BLANK{};
 
-// A cursor move of more rows or columns than this is never cheaper as the one-step
-// move repeated.
+// A cursor move of more rows or columns than this is not tried as the one-step move
+// repeated: the move by a number is no longer.
 constexpr int MOST_REPEATED_STEPS = 4;
 
 int escDelayFromEnvironment() {
@@ -170,7 +170,7 @@ void TerminalBackend::start() {
     t.backColourErase = tigetflag("bce") > 0;
     t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     for (auto& kept : moveStrings_) std::fill(std::begin(kept), std::end(kept), std::string());
-    for (auto& kept : addresses_) std::fill(std::begin(kept), std::end(kept), std::string());
+    for (KeptAddress& kept : addresses_) kept = KeptAddress{};
     t.height = std::max(0, tigetnum("lines"));
     t.width = std::max(0, tigetnum("cols"));
 
@@ -362,11 +362,13 @@ const std::string& TerminalBackend::moveString(Move move, int parameter) const {
 }
 
 std::string TerminalBackend::cursorAddress(int row, int column) const {
-    if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS)
-        return filled(terminal_.cup, row - 1, column - 1);
-    std::string& kept = addresses_[row - 1][column - 1];
-    if (kept.empty()) kept = filled(terminal_.cup, row - 1, column - 1);
-    return kept;
+    const int key = row * (SCREEN_COLUMNS + 1) + column;
+    KeptAddress& kept = addresses_[static_cast<std::size_t>(key) % KEPT_ADDRESSES];
+    if (kept.key != key) {
+        kept.key = key;
+        kept.text = filled(terminal_.cup, row - 1, column - 1);
+    }
+    return kept.text;
 }
 
 // A move up or down from row `from` to row `to` that keeps the column: the row set
@@ -417,10 +419,9 @@ bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
 }
 
 // The cheapest way from (fromRow, fromColumn) to (row, column) (1-based; 0 where
-// not known): nothing,
-// rewriting the cells in between when they look like the pen, moves relative to
-// where the cursor is, a carriage return and a row move, or the full cursor
-// address.
+// not known): nothing, rewriting the cells in between when they look like the
+// pen, moves relative to where the cursor is, a carriage return and a row move,
+// or the full cursor address.
 std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, int column) const {
     const ControlStrings& t = terminal_;
     if (fromRow == row && fromColumn == column) return {};

@@ -1,7 +1,7 @@
 #pragma once
 // The real terminal behind the console. The screen model is drawn with the
 // terminal's own control strings from terminfo: only the cells that changed since
-// the last present, rows that moved up or down as a scroll of their band, in one
+// the last present, rows that moved up or down as scrolls of their bands, in one
 // write per present. The keyboard is read straight from the terminal and decoded
 // into the program's key texts. Signals, resizes
 // and Ctrl-Z are handled at the backend's waits, so the program itself never
@@ -155,9 +155,17 @@ class TerminalBackend : public Backend {
     };
     mutable ControlLengths lengths_{};
 
+    // The cursor moves filled in so far (moveString).
     static constexpr int MOVE_PARAMETERS = SCREEN_COLUMNS + 1;
     mutable std::string moveStrings_[6][MOVE_PARAMETERS];
-    mutable std::string addresses_[SCREEN_ROWS][SCREEN_COLUMNS];
+    // The addresses most recently filled in, each kept in a slot of its own by the
+    // cell it addresses.
+    static constexpr std::size_t KEPT_ADDRESSES = 64;
+    struct KeptAddress {
+        int key = -1;
+        std::string text;
+    };
+    mutable KeptAddress addresses_[KEPT_ADDRESSES];
 
     // Bytes for the terminal, written at the end of a present.
     std::string out_;
