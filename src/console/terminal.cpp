@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/band_choice.h"
 #include "console/charset.h"
+#include "console/draw_order.h"
 #include "console/terminal_signals.h"
 
 // Last: the terminfo header defines macros (lines, columns, ...) that clash with
@@ -40,9 +42,9 @@ constexpr Cell UNKNOWN_CELL{0, 0xff, 0xff};
 // program's normal colours.
 constexpr Cell NORMAL_BLANK{};
 
-// What a scroll of a band costs, counted like a cell drawn (a byte or so): the
-// scroll region set and reset, a cursor move and the line feed.
-constexpr int SCROLL_COST = 24;
+// A cursor move of more rows or columns than this is not tried as the one-step move
+// repeated: the move by a number is no longer.
+constexpr int MOST_REPEATED_STEPS = 4;
 
 int escDelayFromEnvironment() {
     const char* text = std::getenv("ESCDELAY");
@@ -92,6 +94,12 @@ bool isPlainRendition(const std::string& text) {
            text.find('\x1b', 1) == std::string::npos;
 }
 
+std::string repeated(const std::string& step, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += step;
+    return result;
+}
+
 }  // namespace
 
 void TerminalBackend::start() {
@@ -124,6 +132,15 @@ void TerminalBackend::start() {
     t.hpa = capability("hpa");
     t.vpa = capability("vpa");
     t.cr = capability("cr");
+    if (t.cr.empty()) t.cr = "\r";
+    t.cuu1 = capability("cuu1");
+    t.cuu = capability("cuu");
+    t.cud1 = capability("cud1");
+    t.cud = capability("cud");
+    t.cuf1 = capability("cuf1");
+    t.cuf = capability("cuf");
+    t.cub1 = capability("cub1");
+    t.cub = capability("cub");
     t.csr = capability("csr");
     t.ind = capability("ind");
     t.indn = capability("indn");
@@ -152,6 +169,8 @@ void TerminalBackend::start() {
     t.op = capability("op");
     t.backColourErase = tigetflag("bce") > 0;
     t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    for (auto& kept : moveStrings_) std::fill(std::begin(kept), std::end(kept), std::string());
+    for (KeptAddress& kept : addresses_) kept = KeptAddress{};
     t.height = std::max(0, tigetnum("lines"));
     t.width = std::max(0, tigetnum("cols"));
 
@@ -165,7 +184,11 @@ void TerminalBackend::start() {
     programModes_.c_cc[VMIN] = 1;
     programModes_.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
+    // The terminal's output processing is left as the shell had it: it may send a
+    // line feed as a carriage return and a line feed.
+    lineFeedDoubles_ = (programModes_.c_oflag & OPOST) != 0 && (programModes_.c_oflag & ONLCR) != 0;
     setUpColours();
+    measureControlLengths();
 
     for (int pc = 0; pc < 256; ++pc) {
         auto glyph = static_cast<wchar_t>(pcToUnicode(static_cast<std::uint8_t>(pc)));
@@ -211,7 +234,7 @@ void TerminalBackend::leaveScreen() {
     out_ += terminal_.op;
     out_ += filled(terminal_.cup, rows_ - 1, 0);
     out_ += terminal_.rmcup;
-    out_ += terminal_.cr.empty() ? std::string("\r") : terminal_.cr;
+    out_ += terminal_.cr;
     out_ += terminal_.rmkx;
     penKnown_ = false;
     atRow_ = atColumn_ = 0;
@@ -283,95 +306,189 @@ TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
     return look;
 }
 
-void TerminalBackend::setPen(const Look& look) {
+// What changes the pen from `from` (not known unless `known`) to look.
+std::string TerminalBackend::penChange(const Look& from, bool known, const Look& look) const {
     const ControlStrings& t = terminal_;
-    if (penKnown_ && pen_.fg == look.fg && pen_.bg == look.bg && pen_.bold == look.bold &&
-        pen_.reverse == look.reverse)
-        return;
+    if (known && from.fg == look.fg && from.bg == look.bg && from.bold == look.bold &&
+        from.reverse == look.reverse)
+        return {};
+    std::string change;
+    Look pen = from;
     // Attributes are switched off only all together, colours with them.
-    if (!penKnown_ || (pen_.bold && !look.bold) || (pen_.reverse && !look.reverse)) {
-        out_ += t.sgr0;
-        pen_ = Look{};
-        penKnown_ = true;
+    if (!known || (pen.bold && !look.bold) || (pen.reverse && !look.reverse)) {
+        change += t.sgr0;
+        pen = Look{};
     }
-    if (look.bold && !pen_.bold) out_ += t.bold;
-    if (look.reverse && !pen_.reverse) out_ += t.rev;
+    if (look.bold && !pen.bold) change += t.bold;
+    if (look.reverse && !pen.reverse) change += t.rev;
     std::string fg, bg;
     const bool ansi = !t.setaf.empty() && !t.setab.empty();
     // setf and setb number the colours the BIOS way.
     auto bios = [](int ansiColour) {
         return (ansiColour & ~5) | ((ansiColour & 1) << 2) | ((ansiColour & 4) >> 2);
     };
-    if (look.fg >= 0 && look.fg != pen_.fg)
+    if (look.fg >= 0 && look.fg != pen.fg)
         fg = ansi ? filled(t.setaf, look.fg) : filled(t.setf, bios(look.fg & 7) | (look.fg & 8));
-    if (look.bg >= 0 && look.bg != pen_.bg)
+    if (look.bg >= 0 && look.bg != pen.bg)
         bg = ansi ? filled(t.setab, look.bg) : filled(t.setb, bios(look.bg));
     if (isPlainRendition(fg) && isPlainRendition(bg)) {
-        out_.append(fg, 0, fg.size() - 1);
-        out_ += ';';
-        out_.append(bg, 2, std::string::npos);
+        change.append(fg, 0, fg.size() - 1);
+        change += ';';
+        change.append(bg, 2, std::string::npos);
     } else {
-        out_ += fg;
-        out_ += bg;
+        change += fg;
+        change += bg;
     }
-    pen_ = look;
+    return change;
 }
 
-// The cheapest way from where the cursor is to (row, column) (1-based): nothing,
-// rewriting the few cells in between when they look like the pen, a carriage
-// return, a column or row move, or the full cursor address.
-void TerminalBackend::moveTo(int row, int column) {
+void TerminalBackend::setPen(const Look& look) {
+    out_ += penChange(pen_, penKnown_, look);
+    pen_ = look;
+    penKnown_ = true;
+}
+
+const std::string& TerminalBackend::moveString(Move move, int parameter) const {
+    static const std::string none;
+    const auto which = static_cast<std::size_t>(move);
+    if (parameter < 0 || parameter >= MOVE_PARAMETERS) return none;
+    std::string& kept = moveStrings_[which][parameter];
+    if (kept.empty()) {
+        const ControlStrings& t = terminal_;
+        const std::string* control[] = {&t.vpa, &t.hpa, &t.cuu, &t.cud, &t.cub, &t.cuf};
+        kept = filled(*control[which], parameter);
+    }
+    return kept;
+}
+
+std::string TerminalBackend::cursorAddress(int row, int column) const {
+    const int key = row * (SCREEN_COLUMNS + 1) + column;
+    KeptAddress& kept = addresses_[static_cast<std::size_t>(key) % KEPT_ADDRESSES];
+    if (kept.key != key) {
+        kept.key = key;
+        kept.text = filled(terminal_.cup, row - 1, column - 1);
+    }
+    return kept.text;
+}
+
+// A move up or down from row `from` to row `to` that keeps the column: the row set
+// outright, or moved by a number of rows, or a one-row step repeated. A line feed
+// goes down a row only from the first column: the terminal may return the
+// carriage with it. A reverse index goes up a row, never from the top row where
+// it would scroll (no scroll region is set while the cursor moves this way).
+bool TerminalBackend::verticalMove(int from, int to, bool atFirstColumn, std::string& way) const {
     const ControlStrings& t = terminal_;
-    if (atRow_ == row && atColumn_ == column) return;
-    if (atRow_ == row && atColumn_ > 0 && column > atColumn_ && column - atColumn_ <= 4 &&
-        row <= SCREEN_ROWS && penKnown_) {
-        bool same = true;
-        for (int c = atColumn_; c < column && same; ++c) {
-            const Cell& cell = shown_[row - 1][c - 1];
-            same = cell != UNKNOWN_CELL && lookOf(cell) == pen_ && cellAt(row, c) == cell;
-        }
-        if (same) {
-            for (int c = atColumn_; c < column; ++c) putCell(shown_[row - 1][c - 1]);
-            return;
-        }
-    }
-    std::string best = filled(t.cup, row - 1, column - 1);
-    auto consider = [&best](std::string way) {
-        if (!way.empty() && way.size() < best.size()) best = std::move(way);
+    way.clear();
+    if (from == to) return true;
+    auto consider = [this, &way](std::string other) {
+        if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
     };
-    if (atRow_ == row && atColumn_ > 0) {
-        if (column == 1) consider(t.cr.empty() ? std::string("\r") : t.cr);
-        consider(filled(t.hpa, column - 1));
+    const int steps = std::abs(to - from);
+    consider(moveString(Move::Row, to - 1));
+    if (to > from) {
+        consider(moveString(Move::Down, steps));
+        if (steps <= MOST_REPEATED_STEPS && (t.cud1 != "\n" || atFirstColumn))
+            consider(repeated(t.cud1, steps));
+    } else {
+        consider(moveString(Move::Up, steps));
+        if (steps <= MOST_REPEATED_STEPS) {
+            consider(repeated(t.cuu1, steps));
+            consider(repeated(t.ri, steps));
+        }
     }
-    if (atColumn_ == column && atRow_ > 0) consider(filled(t.vpa, row - 1));
-    // A carriage return puts the cursor in the first column from wherever it is,
-    // even waiting to wrap after the last column; the row is then set outright.
-    if (column == 1 && !t.vpa.empty())
-        consider((t.cr.empty() ? std::string("\r") : t.cr) + filled(t.vpa, row - 1));
-    out_ += best;
+    return !way.empty();
+}
+
+// A move along the row from column `from` to column `to`: a carriage return to the
+// first column, the column set outright, or moved by a number of columns, or a
+// one-column step repeated.
+bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
+    const ControlStrings& t = terminal_;
+    way.clear();
+    if (from == to) return true;
+    auto consider = [this, &way](std::string other) {
+        if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
+    };
+    const int steps = std::abs(to - from);
+    if (to == 1) consider(t.cr);
+    consider(moveString(Move::Column, to - 1));
+    const std::string& one = to > from ? t.cuf1 : t.cub1;
+    consider(moveString(to > from ? Move::Right : Move::Left, steps));
+    if (steps <= MOST_REPEATED_STEPS) consider(repeated(one, steps));
+    return !way.empty();
+}
+
+// The cheapest way from (fromRow, fromColumn) to (row, column) (1-based; 0 where
+// not known): nothing, rewriting the cells in between when they look like the
+// pen, moves relative to where the cursor is, a carriage return and a row move,
+// or the full cursor address.
+std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, int column) const {
+    const ControlStrings& t = terminal_;
+    if (fromRow == row && fromColumn == column) return {};
+    std::string best = cursorAddress(row, column);
+    auto consider = [this, &best](const std::string& way) {
+        if (!way.empty() && (best.empty() || sent(way) < sent(best))) best = way;
+    };
+    std::string vertical, horizontal;
+    if (fromRow > 0 && fromColumn > 0 && verticalMove(fromRow, row, fromColumn == 1, vertical) &&
+        horizontalMove(fromColumn, column, horizontal))
+        consider(vertical + horizontal);
+    // A carriage return puts the cursor in the first column from wherever it is on
+    // its row, even waiting to wrap after the last column.
+    if (fromRow > 0 && verticalMove(fromRow, row, true, vertical) &&
+        horizontalMove(1, column, horizontal))
+        consider(t.cr + vertical + horizontal);
+    // Waiting to wrap after the last column: the column set outright.
+    if (fromRow == row && fromColumn == 0) consider(moveString(Move::Column, column - 1));
+    // From anywhere: the row set outright after the carriage return.
+    if (column == 1 && !t.vpa.empty()) consider(t.cr + moveString(Move::Row, row - 1));
+    // The cells up to the column, written again, where they are what the terminal
+    // shows already and in the pen's look (from where the cursor is now).
+    if (fromRow == atRow_ && fromColumn == atColumn_ && fromRow == row && fromColumn > 0 &&
+        column > fromColumn && row <= SCREEN_ROWS && penKnown_) {
+        std::string cells;
+        for (int c = fromColumn; c < column; ++c) {
+            const Cell& cell = shown_[row - 1][c - 1];
+            if (cell == UNKNOWN_CELL || lookOf(cell) != pen_ || cellAt(row, c) != cell ||
+                sent(cells) > sent(best))
+                return best;
+            appendGlyph(cells, cell);
+        }
+        if (sent(cells) <= sent(best)) return cells;
+    }
+    return best;
+}
+
+void TerminalBackend::moveTo(int row, int column) {
+    out_ += cursorMove(atRow_, atColumn_, row, column);
     atRow_ = row;
     atColumn_ = column;
 }
 
-// Writes one cell at the cursor in the pen set for it.
-void TerminalBackend::putCell(const Cell& cell) {
-    Look look = lookOf(cell);
-    wchar_t glyph = look.visible ? glyph_[cell.ch] : L' ';
+void TerminalBackend::appendGlyph(std::string& text, const Cell& cell) const {
+    wchar_t glyph = lookOf(cell).visible ? glyph_[cell.ch] : L' ';
     if (utf8_)
-        appendUtf8(out_, static_cast<char32_t>(glyph));
+        appendUtf8(text, static_cast<char32_t>(glyph));
     else
-        out_ += static_cast<char>(glyph);
-    // In the last column the cursor waits for the next character to wrap, or has
-    // wrapped already: where it is, is not known.
-    if (atColumn_ >= columns_ || atColumn_ <= 0)
-        atRow_ = atColumn_ = 0;
-    else
-        ++atColumn_;
+        text += static_cast<char>(glyph);
 }
 
-// The model's rows that the terminal shows already, but some rows higher or lower
-// within a band (the list window after a Down, an Up or a page): the band is
-// scrolled on the terminal, where that costs less than drawing its rows again.
+// Writes one cell at the cursor in the pen set for it.
+void TerminalBackend::putCell(const Cell& cell) {
+    appendGlyph(out_, cell);
+    // In the last column the cursor waits for the next character to wrap: its row
+    // is known, its column not. A terminal that wraps at once has gone on to the
+    // next row, or scrolled.
+    if (atColumn_ <= 0) {
+        atRow_ = atColumn_ = 0;
+    } else if (atColumn_ >= columns_) {
+        atColumn_ = 0;
+        if (terminal_.autoMargin) atRow_ = 0;
+    } else {
+        ++atColumn_;
+    }
+}
+
 bool TerminalBackend::scrollsInRegion() const {
     const ControlStrings& t = terminal_;
     return !t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty();
@@ -386,15 +503,113 @@ bool TerminalBackend::erasesToNormalBlank() const {
     return colours_ != Colours::None && terminal_.backColourErase && columns_ == SCREEN_COLUMNS;
 }
 
-void TerminalBackend::scrollMovedRows() {
-    if (!scrollsInRegion() && !scrollsByLines()) return;
+int TerminalBackend::sent(const std::string& text) const {
+    const auto lineFeeds = lineFeedDoubles_ ? std::count(text.begin(), text.end(), '\n') : 0;
+    return static_cast<int>(text.size() + static_cast<std::size_t>(lineFeeds));
+}
+
+void TerminalBackend::measureControlLengths() {
+    const ControlStrings& t = terminal_;
+    ControlLengths& l = lengths_;
+    l.cr = sent(t.cr);
+    l.lineFeed = t.cud1 == "\n" ? sent(t.cud1) : 0;
+    for (int k = 0; k <= SCREEN_ROWS; ++k) {
+        l.deleteLines[k] = l.insertLines[k] = l.forward[k] = l.reverse[k] = -1;
+        std::fill(std::begin(l.region[k]), std::end(l.region[k]), -1);
+    }
+    // No band scrolls for less than the shortest of each part: a carriage return
+    // and a row set, the lines deleted, a line feed or a row set, the lines inserted;
+    // or the scroll region set twice (its rows take a digit each at least), the
+    // cursor placed and a line fed.
+    const int row = sent(moveString(Move::Row, 0));
+    int cheapest = 0;
+    if (scrollsByLines())
+        cheapest = l.cr + row + linesLength(true, 1) +
+                   (l.lineFeed > 0 ? std::min(row, l.lineFeed) : row) + linesLength(false, 1);
+    if (scrollsInRegion()) {
+        const int region = 2 * regionLength(1, 2) + sent(cursorAddress(1, 1)) +
+                           std::min(indexLength(true, 1), indexLength(false, 1));
+        cheapest = cheapest == 0 ? region : std::min(cheapest, region);
+    }
+    l.cheapestScroll = cheapest;
+}
+
+// The lines deleted (or inserted) k at a time, as scrollBand sends them.
+int TerminalBackend::linesLength(bool deleted, int k) const {
+    int& kept = deleted ? lengths_.deleteLines[k] : lengths_.insertLines[k];
+    if (kept < 0) {
+        const ControlStrings& t = terminal_;
+        const std::string& many = deleted ? t.dl : t.il;
+        const std::string& oneOnly = deleted ? t.dl1 : t.il1;
+        const std::string one = oneOnly.empty() ? filled(many, 1) : oneOnly;
+        kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
+    }
+    return kept;
+}
+
+// The scroll region scrolled up (forward) or down k rows, as scrollBand sends it.
+int TerminalBackend::indexLength(bool forward, int k) const {
+    int& kept = forward ? lengths_.forward[k] : lengths_.reverse[k];
+    if (kept < 0) {
+        const ControlStrings& t = terminal_;
+        const std::string& one = forward ? t.ind : t.ri;
+        const std::string& many = forward ? t.indn : t.rin;
+        kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
+    }
+    return kept;
+}
+
+int TerminalBackend::regionLength(int top, int bottom) const {
+    int& kept = lengths_.region[top][bottom];
+    if (kept < 0) kept = sent(filled(terminal_.csr, top - 1, bottom - 1));
+    return kept;
+}
+
+// What scrollBand sends for rows top..bottom (1-based) by `by`, the cheaper of the
+// ways the terminal has: the cursor comes from elsewhere, so the first move is a
+// carriage return and a row. resetLength: the scroll region set back to the
+// whole window.
+int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) const {
+    const ControlLengths& l = lengths_;
+    const int k = std::abs(by);
+    auto rowSet = [this](int row) {
+        const int set = sent(moveString(Move::Row, row - 1));
+        return set > 0 ? set : sent(cursorAddress(row, 1));
+    };
+    auto rowFromElsewhere = [this, &l, &rowSet](int row) {
+        return std::min(l.cr + rowSet(row), sent(cursorAddress(row, 1)));
+    };
+    auto rowFrom = [&l, &rowSet](int from, int to) {
+        return to > from && l.lineFeed > 0 ? std::min(rowSet(to), (to - from) * l.lineFeed)
+                                           : rowSet(to);
+    };
+    int cost = 0;
+    if (scrollsByLines()) {
+        // Lines deleted where the band's rows go out, as many inserted where the
+        // new ones come in.
+        const int out = by > 0 ? top : bottom - k + 1;
+        const int in = by > 0 ? bottom - k + 1 : top;
+        cost =
+            rowFromElsewhere(out) + linesLength(true, k) + rowFrom(out, in) + linesLength(false, k);
+    }
+    if (scrollsInRegion()) {
+        const int region = regionLength(top, bottom) +
+                           sent(cursorAddress(by > 0 ? bottom : top, 1)) + indexLength(by > 0, k) +
+                           resetLength;
+        cost = cost == 0 ? region : std::min(cost, region);
+    }
+    return cost;
+}
+
+// The model's rows that the terminal shows already, but some rows higher or lower
+// within a band (the list window after a Down, an Up or a page): such bands are
+// scrolled on the terminal, where that costs less than drawing their rows again.
+std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
+    if (!scrollsInRegion() && !scrollsByLines()) return {};
     constexpr int N = SCREEN_ROWS;
-    // The model's rows, copied once: the costs below compare every row with every other.
-    Cell model[N][SCREEN_COLUMNS];
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
-    // differ[r][s]: cells in which model row r differs from shown row s (0-based).
-    // Each stretch of changed cells costs a cursor move (some six bytes) on top.
+    // Drawing model row r over shown row s (0-based): a byte for each changed cell,
+    // and a cursor move (some six bytes) for each stretch of them, where the cells
+    // in between are not simply written again.
     auto cost = [this, &model](int r, int s) {
         int count = 0, gap = SCREEN_COLUMNS;
         for (int c = 0; c < SCREEN_COLUMNS; ++c) {
@@ -407,60 +622,32 @@ void TerminalBackend::scrollMovedRows() {
         }
         return count;
     };
-    int differ[N][N];
+    RowCosts costs;
+    costs.rows = N;
+    costs.differ.assign(std::size_t{N} * N, 0);
+    costs.blank.assign(static_cast<std::size_t>(N), 0);
+    auto differ = [&costs](int r, int s) -> int& {
+        return costs.differ[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(s)];
+    };
     int changed = 0;
     for (int r = 0; r < N; ++r) {
-        differ[r][r] = cost(r, r);
-        changed += differ[r][r];
+        differ(r, r) = cost(r, r);
+        changed += differ(r, r);
     }
-    // A scroll costs SCROLL_COST at least and saves at most what drawing the rows
-    // in place costs: with fewer changes than that (a typed character, a moved
+    // With fewer changes than the cheapest scroll costs (a typed character, a moved
     // highlight) no band is worth scrolling.
-    if (changed <= SCROLL_COST) return;
-    int blankCost[N];  // model row r against the blank a scroll brings in
+    if (changed <= lengths_.cheapestScroll) return {};
     const bool normalBlank = erasesToNormalBlank();
     for (int r = 0; r < N; ++r) {
-        blankCost[r] = 0;
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
-            blankCost[r] += !normalBlank || model[r][c] != NORMAL_BLANK;
+            costs.blank[static_cast<std::size_t>(r)] += !normalBlank || model[r][c] != NORMAL_BLANK;
         for (int s = 0; s < N; ++s)
-            if (s != r) differ[r][s] = cost(r, s);
+            if (s != r) differ(r, s) = cost(r, s);
     }
-    // Prefix sums: in place, moved by k, and the blanks.
-    int same[N + 1] = {}, blanks[N + 1] = {};
-    for (int r = 0; r < N; ++r) {
-        same[r + 1] = same[r] + differ[r][r];
-        blanks[r + 1] = blanks[r] + blankCost[r];
-    }
-    int bestGain = 0, bestTop = 0, bestBottom = 0, bestBy = 0;
-    for (int k = 1; k < N; ++k) {
-        // up[r]: model row r shows shown row r + k; down[r]: shown row r - k.
-        int up[N + 1] = {}, down[N + 1] = {};
-        for (int r = 0; r < N; ++r) {
-            up[r + 1] = up[r] + (r + k < N ? differ[r][r + k] : SCREEN_COLUMNS);
-            down[r + 1] = down[r] + (r - k >= 0 ? differ[r][r - k] : SCREEN_COLUMNS);
-        }
-        for (int top = 0; top + k < N; ++top) {
-            for (int bottom = top + k; bottom < N; ++bottom) {
-                const int now = same[bottom + 1] - same[top];
-                // Up: rows top..bottom-k come from below, bottom-k+1..bottom are new.
-                int upCost = up[bottom - k + 1] - up[top] + blanks[bottom + 1] -
-                             blanks[bottom - k + 1] + SCROLL_COST;
-                // Down: rows top+k..bottom come from above, top..top+k-1 are new.
-                int downCost =
-                    down[bottom + 1] - down[top + k] + blanks[top + k] - blanks[top] + SCROLL_COST;
-                if (now - upCost > bestGain) {
-                    bestGain = now - upCost;
-                    bestTop = top, bestBottom = bottom, bestBy = k;
-                }
-                if (now - downCost > bestGain) {
-                    bestGain = now - downCost;
-                    bestTop = top, bestBottom = bottom, bestBy = -k;
-                }
-            }
-        }
-    }
-    if (bestBy != 0) scrollBand(bestTop + 1, bestBottom + 1, bestBy);
+    const int resetLength = sent(filled(terminal_.csr, 0, rows_ - 1));
+    return cheapestBands(costs, [this, resetLength](int top, int bottom, int by) {
+        return scrollCost(top + 1, bottom + 1, by, resetLength);
+    });
 }
 
 // Scrolls rows top..bottom (1-based) of the terminal up by `by` rows (down for a
@@ -623,19 +810,122 @@ void TerminalBackend::clearForRepaint() {
     shownValid_ = true;
 }
 
+// Scrolls the bands (0-based rows) and draws the rows that differ from the
+// model, in the order that sends the fewest bytes of cursor moves and pen changes
+// between them. A row within a band is drawn after the band is scrolled.
+void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
+    constexpr int N = SCREEN_ROWS;
+    // What the terminal shows once the bands are scrolled.
+    Cell after[N][SCREEN_COLUMNS];
+    for (int r = 0; r < N; ++r) std::copy(shown_[r], shown_[r] + SCREEN_COLUMNS, after[r]);
+    int bandOf[N + 1];
+    std::fill(bandOf, bandOf + N + 1, -1);
+    const bool normalBlank = erasesToNormalBlank();
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const Band& band = bands[b];
+        const int k = std::abs(band.by);
+        for (int r = band.top; r <= band.bottom; ++r) {
+            bandOf[r + 1] = static_cast<int>(b);
+            const int from = r + band.by;
+            const bool brought = band.by > 0 ? r > band.bottom - k : r < band.top + k;
+            if (brought)
+                std::fill(after[r], after[r] + SCREEN_COLUMNS,
+                          normalBlank ? NORMAL_BLANK : UNKNOWN_CELL);
+            else
+                std::copy(shown_[from], shown_[from] + SCREEN_COLUMNS, after[r]);
+        }
+    }
+    // The steps: the bands first, then the rows that differ, each with where it
+    // begins and ends, and the looks it begins and ends in.
+    struct Step {
+        int band = -1;  // an index into bands, or -1 for a row
+        int row = 0;
+        int inRow = 0, inColumn = 0;    // 0: begins anywhere
+        int outRow = 0, outColumn = 0;  // as atRow_ and atColumn_
+        Look inLook, outLook;
+    };
+    std::vector<Step> steps;
+    OrderCosts order;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const Band& band = bands[b];
+        Step step;
+        step.band = static_cast<int>(b);
+        // Lines deleted where the rows go out and inserted where the new ones come
+        // in; within a scroll region the cursor is placed outright.
+        if (scrollsByLines()) {
+            const int k = std::abs(band.by);
+            step.inRow = (band.by > 0 ? band.top : band.bottom - k + 1) + 1;
+            step.outRow = (band.by > 0 ? band.bottom - k + 1 : band.top) + 1;
+            step.inColumn = step.outColumn = 1;
+        }
+        step.inLook = step.outLook = lookOf(NORMAL_BLANK);
+        steps.push_back(step);
+        order.waitsFor.push_back(-1);
+        order.setsPen.push_back(normalBlank);
+    }
+    for (int r = 1; r <= N; ++r) {
+        int first = 0, last = 0;
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+            if (model[r - 1][c - 1] != after[r - 1][c - 1])
+                last = c, first = first == 0 ? c : first;
+        if (first == 0) continue;
+        Step step;
+        step.row = r;
+        step.inRow = r;
+        step.inColumn = first;
+        // After the last column the cursor waits to wrap, or has wrapped.
+        if (last < columns_)
+            step.outRow = r, step.outColumn = last + 1;
+        else if (!terminal_.autoMargin)
+            step.outRow = r;
+        step.inLook = lookOf(model[r - 1][first - 1]);
+        step.outLook = lookOf(model[r - 1][last - 1]);
+        steps.push_back(step);
+        order.waitsFor.push_back(bandOf[r]);
+        order.setsPen.push_back(true);
+    }
+    order.steps = static_cast<int>(steps.size());
+    const int parkRow = cursorRow(), parkColumn = cursorColumn();
+    order.move = [&](int from, int to) {
+        const int fromRow = from < 0 ? atRow_ : steps[static_cast<std::size_t>(from)].outRow;
+        const int fromColumn =
+            from < 0 ? atColumn_ : steps[static_cast<std::size_t>(from)].outColumn;
+        if (to == order.steps) return sent(cursorMove(fromRow, fromColumn, parkRow, parkColumn));
+        const Step& next = steps[static_cast<std::size_t>(to)];
+        return next.inRow == 0 ? 0
+                               : sent(cursorMove(fromRow, fromColumn, next.inRow, next.inColumn));
+    };
+    order.pen = [&](int from, int to) {
+        const Look& look = steps[static_cast<std::size_t>(to)].inLook;
+        if (from < 0) return sent(penChange(pen_, penKnown_, look));
+        return sent(penChange(steps[static_cast<std::size_t>(from)].outLook, true, look));
+    };
+    for (int s : cheapestOrder(order)) {
+        const Step& step = steps[static_cast<std::size_t>(s)];
+        if (step.band >= 0) {
+            const Band& band = bands[static_cast<std::size_t>(step.band)];
+            scrollBand(band.top + 1, band.bottom + 1, band.by);
+        } else {
+            drawRow(step.row);
+        }
+    }
+}
+
 void TerminalBackend::drawModel() {
     if (!started_ || tooSmall_) return;
     bool changed = !shownValid_;
-    if (!shownValid_)
+    if (!shownValid_) {
+        // The whole screen, from the top.
         clearForRepaint();
-    else
-        scrollMovedRows();
-    // A scroll may leave the cursor at the start of the rows it brought in: that
-    // row is drawn first, from where the cursor is.
-    const int first = atColumn_ == 1 && atRow_ >= 1 && atRow_ <= SCREEN_ROWS ? atRow_ : 0;
-    if (first != 0) drawRow(first);
-    for (int r = 1; r <= SCREEN_ROWS; ++r)
-        if (r != first) drawRow(r);
+        for (int r = 1; r <= SCREEN_ROWS; ++r) drawRow(r);
+    } else {
+        // The model's rows, copied once: the choice of bands compares every row
+        // with every other.
+        Rows model;
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
+        bringUpToDate(model, bandsToScroll(model));
+    }
     changed = changed || !out_.empty();
     int row = cursorRow(), column = cursorColumn();
     if (!changed && row == shownRow_ && column == shownColumn_) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The real terminal behind the console. The screen model is drawn with the
 // terminal's own control strings from terminfo: only the cells that changed since
-// the last present, rows that moved up or down as a scroll of their band, in one
+// the last present, rows that moved up or down as scrolls of their bands, in one
 // write per present. The keyboard is read straight from the terminal and decoded
 // into the program's key texts. Signals, resizes
 // and Ctrl-Z are handled at the backend's waits, so the program itself never
@@ -11,8 +11,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
+#include "console/band_choice.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 
@@ -56,10 +58,32 @@ class TerminalBackend : public Backend {
     // terminal.cpp: terminal modes, drawing and the size of the window.
     void setUpColours();
     Look lookOf(const Cell& cell) const;
+    // What changes the pen to look, and setting it so.
+    std::string penChange(const Look& from, bool known, const Look& look) const;
     void setPen(const Look& look);
+    // The cheapest control string (or cells rewritten) that puts the cursor at
+    // (row, column) from (fromRow, fromColumn), and going there from where it is.
+    std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
+    // The cursor moves with their parameter filled in, each kept from its first use:
+    // a row or a column set (0-based), a number of rows or columns moved.
+    enum class Move { Row, Column, Up, Down, Left, Right };
+    const std::string& moveString(Move move, int parameter) const;
+    std::string cursorAddress(int row, int column) const;
+    bool verticalMove(int from, int to, bool atFirstColumn, std::string& way) const;
+    bool horizontalMove(int from, int to, std::string& way) const;
     void moveTo(int row, int column);
+    void appendGlyph(std::string& text, const Cell& cell) const;
+    // The bytes text takes on the line.
+    int sent(const std::string& text) const;
     void putCell(const Cell& cell);
-    void scrollMovedRows();
+    void measureControlLengths();
+    int linesLength(bool deleted, int k) const;
+    int indexLength(bool forward, int k) const;
+    int regionLength(int top, int bottom) const;
+    int scrollCost(int top, int bottom, int by, int resetLength) const;
+    // The model's cells, copied once for a draw (0-based rows and columns).
+    using Rows = Cell[SCREEN_ROWS][SCREEN_COLUMNS];
+    std::vector<Band> bandsToScroll(const Rows& model) const;
     void scrollBand(int top, int bottom, int by);
     // The ways the terminal can scroll a band: within a scroll region, or by lines
     // deleted and inserted.
@@ -69,6 +93,7 @@ class TerminalBackend : public Backend {
     // black): the terminal erases in the pen's background.
     bool erasesToNormalBlank() const;
     void drawRow(int row);
+    void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
     void clearForRepaint();
     void enterScreen();
     void leaveScreen();
@@ -96,6 +121,7 @@ class TerminalBackend : public Backend {
     termios programModes_{};
     std::string resetSequence_;  // what puts the terminal back, written in an emergency
     bool utf8_ = false;
+    bool lineFeedDoubles_ = false;  // the terminal driver sends "\n" as "\r\n"
     int escDelay_ = 25;
     wchar_t glyph_[256] = {};
 
@@ -104,18 +130,48 @@ class TerminalBackend : public Backend {
 
     // The terminal's control strings (padding removed); empty where it has none.
     struct ControlStrings {
-        std::string cup, hpa, vpa, cr, csr, ind, indn, ri, rin, il1, il, dl1, dl, el, ech, ich1,
-            ich, clear, sgr0, setaf, setab, setf, setb, bold, rev, smcup, rmcup, rmkx, bel, op;
+        std::string cup, hpa, vpa, cr, cuu1, cuu, cud1, cud, cuf1, cuf, cub1, cub, csr, ind, indn,
+            ri, rin, il1, il, dl1, dl, el, ech, ich1, ich, clear, sgr0, setaf, setab, setf, setb,
+            bold, rev, smcup, rmcup, rmkx, bel, op;
         bool backColourErase = false;  // erased cells take the current background
         bool autoMargin = false;       // writing the last column wraps at once (without xenl)
         int height = 0;                // the terminal type's own size, when the window does not say
         int width = 0;
     } terminal_;
 
+    // The lengths of the control strings a scroll of a band is made of, for weighing
+    // the bands to scroll, each measured at its first use (-1 until then): indexed
+    // by the number of rows for the repeated ones, by the 1-based rows of the band
+    // for the scroll region.
+    struct ControlLengths {
+        int cr = 1;
+        int lineFeed = 0;        // a line feed, where it takes the cursor down a row
+        int cheapestScroll = 0;  // no band scrolls for less
+        int deleteLines[SCREEN_ROWS + 1];
+        int insertLines[SCREEN_ROWS + 1];
+        int forward[SCREEN_ROWS + 1];  // the region scrolled up
+        int reverse[SCREEN_ROWS + 1];  // and down
+        int region[SCREEN_ROWS + 1][SCREEN_ROWS + 1];
+    };
+    mutable ControlLengths lengths_{};
+
+    // The cursor moves filled in so far (moveString).
+    static constexpr int MOVE_PARAMETERS = SCREEN_COLUMNS + 1;
+    mutable std::string moveStrings_[6][MOVE_PARAMETERS];
+    // The addresses most recently filled in, each kept in a slot of its own by the
+    // cell it addresses.
+    static constexpr std::size_t KEPT_ADDRESSES = 64;
+    struct KeptAddress {
+        int key = -1;
+        std::string text;
+    };
+    mutable KeptAddress addresses_[KEPT_ADDRESSES];
+
     // Bytes for the terminal, written at the end of a present.
     std::string out_;
     // What the terminal is set to: the pen (valid when penKnown_) and the
-    // cursor (row and column 0 when not known, e.g. after a wrap or a scroll).
+    // cursor (row and column 0 when not known, e.g. after a scroll; the column
+    // alone 0 after the last column, where the cursor waits to wrap).
     Look pen_;
     bool penKnown_ = false;
     int atRow_ = 0;

@@ -1,0 +1,144 @@
+// The cheapest order of the steps that bring the terminal up to date. The costs
+// between steps are asked once each and kept in tables. The order is first built
+// one cheapest step at a time; up to EVERY_ORDER_STEPS steps, every other order
+// allowed is then weighed against it, each cut short once it is no cheaper than
+// the best so far. Beyond CHOSEN_ORDER_STEPS the steps come in the order given.
+#include "console/draw_order.h"
+
+#include <cstddef>
+
+namespace console {
+
+namespace {
+
+constexpr int EVERY_ORDER_STEPS = 6;
+
+// The place of (row, column) in a table `width` wide, row by row.
+std::size_t place(int row, int column, int width) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(column);
+}
+// Beyond this many steps (most of the screen changed) the steps are taken in the
+// order given: weighing the moves between every two would cost more time than
+// the bytes it saves are worth.
+constexpr int CHOSEN_ORDER_STEPS = 12;
+
+// The steps in the order given, each put off until the step it waits for is done.
+std::vector<int> givenOrder(const OrderCosts& costs) {
+    const auto n = static_cast<std::size_t>(costs.steps);
+    std::vector<int> order;
+    std::vector<bool> done(n, false);
+    while (order.size() < n) {
+        const std::size_t before = order.size();
+        for (std::size_t step = 0; step < n; ++step) {
+            const int waits = costs.waitsFor[step];
+            if (done[step] || (waits >= 0 && !done[static_cast<std::size_t>(waits)])) continue;
+            done[step] = true;
+            order.push_back(static_cast<int>(step));
+        }
+        // Steps that wait for one another in a ring: taken as they come.
+        for (std::size_t step = 0; step < n && order.size() == before; ++step)
+            if (!done[step]) done[step] = true, order.push_back(static_cast<int>(step));
+    }
+    return order;
+}
+
+struct Tables {
+    int n = 0;
+    std::vector<int> move;  // (from + 1) * (n + 1) + to
+    std::vector<int> pen;   // (from + 1) * n + to
+    const OrderCosts* costs = nullptr;
+
+    int moveCost(int from, int to) const { return move[place(from + 1, to, n + 1)]; }
+    int penCost(int from, int to) const { return pen[place(from + 1, to, n)]; }
+    bool setsPen(int step) const { return costs->setsPen[static_cast<std::size_t>(step)]; }
+    int waitsFor(int step) const { return costs->waitsFor[static_cast<std::size_t>(step)]; }
+    // What taking step `to` next costs, after step `from` with the pen from step `penFrom`.
+    int stepCost(int from, int penFrom, int to) const {
+        return moveCost(from, to) + (setsPen(to) ? penCost(penFrom, to) : 0);
+    }
+};
+
+struct Search {
+    const Tables& tables;
+    std::vector<int> order, bestOrder;
+    std::vector<bool> done;
+    int best = 0;  // the cost of bestOrder
+
+    void extend(int from, int penFrom, int sofar) {
+        const int n = tables.n;
+        if (sofar >= best) return;
+        if (static_cast<int>(order.size()) == n) {
+            const int total = sofar + tables.moveCost(from, n);
+            if (total < best) best = total, bestOrder = order;
+            return;
+        }
+        for (int step = 0; step < n; ++step) {
+            const int before = tables.waitsFor(step);
+            if (done[static_cast<std::size_t>(step)] ||
+                (before >= 0 && !done[static_cast<std::size_t>(before)]))
+                continue;
+            done[static_cast<std::size_t>(step)] = true;
+            order.push_back(step);
+            extend(step, tables.setsPen(step) ? step : penFrom,
+                   sofar + tables.stepCost(from, penFrom, step));
+            order.pop_back();
+            done[static_cast<std::size_t>(step)] = false;
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<int> cheapestOrder(const OrderCosts& costs) {
+    const int n = costs.steps;
+    if (n <= 0) return {};
+    if (n > CHOSEN_ORDER_STEPS) return givenOrder(costs);
+    Tables tables;
+    tables.n = n;
+    tables.costs = &costs;
+    tables.move.assign(place(n + 1, 0, n + 1), 0);
+    tables.pen.assign(place(n + 1, 0, n), 0);
+    for (int from = -1; from < n; ++from) {
+        for (int to = 0; to <= n; ++to)
+            if (to != from) tables.move[place(from + 1, to, n + 1)] = costs.move(from, to);
+        if (from >= 0 && !costs.setsPen[static_cast<std::size_t>(from)]) continue;
+        for (int to = 0; to < n; ++to)
+            if (to != from && costs.setsPen[static_cast<std::size_t>(to)])
+                tables.pen[place(from + 1, to, n)] = costs.pen(from, to);
+    }
+    // One cheapest step at a time: the order beyond EVERY_ORDER_STEPS steps, and
+    // below, the cost every other order must beat.
+    std::vector<int> order;
+    std::vector<bool> done(static_cast<std::size_t>(n), false);
+    int from = -1, penFrom = -1, total = 0;
+    while (static_cast<int>(order.size()) < n) {
+        int next = -1, nextCost = 0;
+        for (int step = 0; step < n; ++step) {
+            const int before = tables.waitsFor(step);
+            if (done[static_cast<std::size_t>(step)] ||
+                (before >= 0 && !done[static_cast<std::size_t>(before)]))
+                continue;
+            const int cost = tables.stepCost(from, penFrom, step);
+            if (next < 0 || cost < nextCost) next = step, nextCost = cost;
+        }
+        // Steps that wait for one another in a ring: taken as they come.
+        for (int step = 0; next < 0; ++step)
+            if (!done[static_cast<std::size_t>(step)]) next = step;
+        done[static_cast<std::size_t>(next)] = true;
+        order.push_back(next);
+        total += nextCost;
+        from = next;
+        if (tables.setsPen(next)) penFrom = next;
+    }
+    if (n > EVERY_ORDER_STEPS) return order;
+    Search search{tables,
+                  {},
+                  order,
+                  std::vector<bool>(static_cast<std::size_t>(n), false),
+                  total + tables.moveCost(from, n)};
+    search.extend(-1, -1, 0);
+    return search.bestOrder;
+}
+
+}  // namespace console

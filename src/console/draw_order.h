@@ -1,0 +1,32 @@
+#pragma once
+// The order in which the terminal is brought up to date: bands scrolled and rows
+// drawn, each at some place of the cursor and in some pen. The order that needs
+// the fewest bytes of cursor moves and pen changes in between, and to the place
+// where the cursor is left at the end.
+#include <functional>
+#include <vector>
+
+namespace console {
+
+struct OrderCosts {
+    int steps = 0;
+    // waitsFor[i]: the step that must be done before step i, or -1.
+    std::vector<int> waitsFor;
+    // setsPen[i]: step i needs a pen of its own and leaves it so; the others leave
+    // the pen as they found it.
+    std::vector<bool> setsPen;
+    // move(from, to): the cursor's way from where step `from` left it (-1: where it
+    // is now) to where step `to` begins (`steps`: where it is left at the end).
+    std::function<int(int from, int to)> move;
+    // pen(from, to): the pen's change from what step `from` left (-1: the pen now)
+    // to what step `to` needs; asked only for steps that set the pen.
+    std::function<int(int from, int to)> pen;
+};
+
+// The steps (0..steps-1) in the cheapest order found: every order is weighed
+// when there are few steps, else the cheapest next step is taken each time; with
+// many steps (a dozen and more) they come in the order given. Always each step
+// after the one it waits for.
+std::vector<int> cheapestOrder(const OrderCosts& costs);
+
+}  // namespace console

@@ -1,0 +1,119 @@
+// The order of the steps that bring the terminal up to date, on small made-up
+// costs: steps on a line of places (the cursor's way is the distance between
+// them) with pens named by letters (a change of pen costs eight).
+#include "console/draw_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace console;
+
+namespace {
+
+constexpr int PEN_CHANGE = 8;
+
+struct Line {
+    // Per step: where it begins and ends, its pen (' ': none of its own) and the
+    // step it waits for.
+    std::vector<int> begins, ends;
+    std::string pens;
+    std::vector<int> waits;
+    int start = 0, park = 0;  // where the cursor is before and after
+    char pen = 'a';           // the pen before
+
+    OrderCosts costs() const {
+        OrderCosts costs;
+        costs.steps = static_cast<int>(begins.size());
+        costs.waitsFor = waits.empty() ? std::vector<int>(begins.size(), -1) : waits;
+        for (char p : pens) costs.setsPen.push_back(p != ' ');
+        costs.move = [this](int from, int to) {
+            const int at = from < 0 ? start : ends[static_cast<std::size_t>(from)];
+            const int next =
+                to == static_cast<int>(begins.size()) ? park : begins[static_cast<std::size_t>(to)];
+            return std::abs(next - at);
+        };
+        costs.pen = [this](int from, int to) {
+            const char was = from < 0 ? pen : pens[static_cast<std::size_t>(from)];
+            return was == pens[static_cast<std::size_t>(to)] ? 0 : PEN_CHANGE;
+        };
+        return costs;
+    }
+};
+
+TEST(DrawOrder, TakesTheStepsAlongTheWay) {
+    Line line{{30, 10, 20}, {31, 11, 21}, "aaa", {}, 0, 40};
+    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{1, 2, 0}));
+}
+
+TEST(DrawOrder, ChangesThePenAsFewTimesAsItCan) {
+    // In order along the line the pen would change three times; the steps in the
+    // pen the cursor has first, then the others, change it once.
+    Line line{{1, 2, 3, 4}, {1, 2, 3, 4}, "abab", {}, 0, 4};
+    auto pensInOrder = [&line] {
+        std::string pens;
+        for (int step : cheapestOrder(line.costs()))
+            pens += line.pens[static_cast<std::size_t>(step)];
+        return pens;
+    };
+    EXPECT_EQ(pensInOrder(), "aabb");
+    line.pen = 'b';
+    EXPECT_EQ(pensInOrder(), "bbaa");
+}
+
+TEST(DrawOrder, AStepWithoutAPenOfItsOwnLeavesThePenAsItWas) {
+    // Step 0 (a scroll, say) has no pen; step 1 waits for it and is in the pen the
+    // cursor has now; step 2 is in another pen.
+    Line line{{0, 0, 0}, {0, 0, 0}, " ab", {-1, 0, -1}, 0, 0};
+    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(DrawOrder, AStepThatWaitsComesAfterTheOneItWaitsFor) {
+    // Step 1 is on the way, but waits for step 0 at the far end.
+    Line line{{50, 10}, {50, 10}, "aa", {-1, 0}, 0, 0};
+    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1}));
+}
+
+TEST(DrawOrder, TheLastStepEndsNearWhereTheCursorIsLeft) {
+    // From 15, the steps at 10 and at 20 cost the same either way; the one nearer
+    // to where the cursor is left comes last.
+    Line line{{10, 20}, {10, 20}, "aa", {}, 15, 30};
+    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1}));
+    line.park = 0;
+    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{1, 0}));
+}
+
+// Too many steps to weigh every order: the order is still each step once, and
+// each after the one it waits for.
+TEST(DrawOrder, ManyStepsAreEachTakenOnceAfterWhatTheyWaitFor) {
+    Line line;
+    const int steps = 20;
+    for (int i = 0; i < steps; ++i) {
+        line.begins.push_back((i * 7) % steps);
+        line.ends.push_back((i * 7) % steps);
+        line.pens += i % 3 == 0 ? 'a' : 'b';
+        // Every fourth step waits for the one after it.
+        line.waits.push_back(i % 4 == 0 ? i + 1 : -1);
+    }
+    const std::vector<int> order = cheapestOrder(line.costs());
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(steps));
+    std::vector<int> position(steps, -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ASSERT_GE(order[i], 0);
+        ASSERT_LT(order[i], steps);
+        EXPECT_EQ(position[static_cast<std::size_t>(order[i])], -1)
+            << "step " << order[i] << " twice";
+        position[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    }
+    for (int i = 0; i < steps; i += 4)
+        EXPECT_GT(position[static_cast<std::size_t>(i)], position[static_cast<std::size_t>(i + 1)])
+            << "step " << i << " before the step it waits for";
+}
+
+TEST(DrawOrder, NoStepsNoOrder) {
+    EXPECT_TRUE(cheapestOrder(OrderCosts{}).empty());
+}
+
+}  // namespace
