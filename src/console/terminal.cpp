@@ -183,7 +183,9 @@ void TerminalBackend::start() {
     programModes_.c_cflag = (programModes_.c_cflag & static_cast<tcflag_t>(~CSIZE)) | CS8;
     programModes_.c_cc[VMIN] = 1;
     programModes_.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
+    // The modes differ in their input handling only, so they are changed at once,
+    // without waiting for the output to drain (here and on the way out).
+    tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
     // The terminal's output processing is left as the shell had it: it may send a
     // line feed as a carriage return and a line feed.
     lineFeedDoubles_ = (programModes_.c_oflag & OPOST) != 0 && (programModes_.c_oflag & ONLCR) != 0;
@@ -210,7 +212,7 @@ void TerminalBackend::shutdown() {
     started_ = false;
     leaveScreen();
     mouse_ = false;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
     terminal_signals::uninstall();
     del_curterm(cur_term);
 }
@@ -637,6 +639,24 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     // With fewer changes than the cheapest scroll costs (a typed character, a moved
     // highlight) no band is worth scrolling.
     if (changed <= lengths_.cheapestScroll) return {};
+    // A scroll pays where a row that changed is shown already in another row. When
+    // none is (a new screen drawn over the old one), the rows are drawn in place
+    // without weighing every band. A row of blanks does not count: one brought in
+    // by a scroll is drawn or erased all the same.
+    auto sameRow = [](const Cell* a, const Cell* b) {
+        return std::equal(a, a + SCREEN_COLUMNS, b);
+    };
+    auto blankRow = [](const Cell* row) {
+        return std::all_of(row, row + SCREEN_COLUMNS,
+                           [row](const Cell& cell) { return cell.ch == ' ' && cell == row[0]; });
+    };
+    bool shownElsewhere = false;
+    for (int r = 0; r < N && !shownElsewhere; ++r) {
+        if (differ(r, r) == 0 || blankRow(model[r])) continue;
+        for (int s = 0; s < N && !shownElsewhere; ++s)
+            shownElsewhere = s != r && sameRow(model[r], shown_[s]);
+    }
+    if (!shownElsewhere) return {};
     const bool normalBlank = erasesToNormalBlank();
     for (int r = 0; r < N; ++r) {
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
