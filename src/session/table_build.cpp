@@ -1,5 +1,9 @@
 #include "session/table_build.h"
 
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "scenery/number_text.h"
@@ -12,18 +16,45 @@ constexpr int PROGRESS_ROW = 6;
 constexpr int PROGRESS_POSITION_COLUMN = 9;
 
 // The kind being walked and the position of the record about to be examined,
-// rewritten in place on row 6.
-void showProgress(int kind, std::int32_t position) {
-    console::locate(PROGRESS_ROW, 1);
-    console::print(scenery::plainNumber(kind));
-    while (console::cursorColumn() < PROGRESS_POSITION_COLUMN) console::print(" ");
-    console::print(scenery::plainNumber(position));
-}
+// rewritten in place on row 6 for every record. Every text starts in column 1, so
+// one shows in the end only past the length of all later ones: each is printed
+// when the next is shorter, and the last one at the end. The row and the cursor
+// are left as printing every text would leave them, for a few prints in all.
+class ProgressLine {
+  public:
+    void show(int kind, std::int32_t position) {
+        if (kind != kind_ || kindText_.empty()) {
+            kind_ = kind;
+            kindText_ = scenery::plainNumber(kind);
+            if (kindText_.size() < PROGRESS_POSITION_COLUMN - 1)
+                kindText_.resize(PROGRESS_POSITION_COLUMN - 1, ' ');
+        }
+        std::string text = kindText_ + scenery::plainNumber(position);
+        if (text.size() < pending_.size()) printAtStart(pending_);
+        pending_ = std::move(text);
+    }
+    void finish() {
+        if (!pending_.empty()) printAtStart(pending_);
+        pending_.clear();
+    }
+
+  private:
+    static void printAtStart(const std::string& text) {
+        console::locate(PROGRESS_ROW, 1);
+        console::print(text);
+    }
+    int kind_ = 0;
+    std::string kindText_, pending_;
+};
 
 }  // namespace
 
 void buildTable(scenery::Scenery& scenery) {
-    if (scenery::buildObjectTable(scenery, showProgress) == scenery::BuildResult::overCapacity) {
+    ProgressLine progress;
+    const scenery::BuildResult result = scenery::buildObjectTable(
+        scenery, [&progress](int kind, std::int32_t position) { progress.show(kind, position); });
+    progress.finish();
+    if (result == scenery::BuildResult::overCapacity) {
         const std::string message = scenery::capacityMessage();
         console::printLine(message);
         // The screen goes when the terminal is restored; the message stays on stderr.

@@ -81,6 +81,45 @@ TEST(TableBuildProgressTest, TheLastLineIsTheLastChainsAtThePositionThatEndedIt)
     EXPECT_EQ(console::cursorColumn(), 1);
 }
 
+TEST(TableBuildProgressTest, ALongerEarlierLineLeavesItsTailAsPrintingEveryLineWould) {
+    // Kind 2's chain lies past position 10000, kind 3's near the start: kind 3's
+    // shorter lines are printed over the end of kind 2's longer ones.
+    HandLaid file(10100);
+    file.record(10000, 20);
+    file.record(10020, 30);
+    file.bytes[10050] = 'x';
+    file.start(2, 10000);
+    file.bytes[90] = '<';
+    file.start(1, 90);
+    file.record(120, 30);
+    file.record(150, 25);
+    file.bytes[175] = 'x';
+    file.start(3, 120);
+    for (int k = 4; k <= 9; ++k) file.start(k, 175);
+
+    // Every progress line the build reports, printed one over the other from column 1.
+    std::string expected(80, ' ');
+    {
+        TempDir dir;
+        scenery::Scenery sc;
+        openScenery(sc, "T.SC1", file.bytes);
+        scenery::buildObjectTable(sc, [&expected](int kind, std::int32_t position) {
+            const std::string line = progressLine(kind, position);
+            expected.replace(0, line.size(), line);
+        });
+    }
+    ASSERT_NE(expected.substr(13, 2), "  ") << "the fixture must leave a tail: " << expected;
+
+    console::ScriptedBackend console;
+    TempDir dir;
+    scenery::Scenery sc;
+    openScenery(sc, "T.SC1", file.bytes);
+    session::buildTable(sc);
+    EXPECT_EQ(console::rowText(6), expected);
+    EXPECT_EQ(console::cursorRow(), 6);
+    EXPECT_EQ(console::cursorColumn(), 1);
+}
+
 TEST(TableBuildProgressTest, ProgressLineShowsKindAndThePositionAboutToBeExamined) {
     console::ScriptedBackend console;
     TempDir dir;
