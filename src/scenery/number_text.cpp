@@ -1,5 +1,7 @@
 #include "scenery/number_text.h"
 
+#include <charconv>
+
 namespace scenery {
 
 namespace {
@@ -7,12 +9,9 @@ namespace {
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 std::string decimalDigits(unsigned long long magnitude) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return digits;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    return std::string(digits, end);
 }
 
 unsigned long long magnitudeOf(long long value) {
@@ -23,10 +22,12 @@ unsigned long long magnitudeOf(long long value) {
 }  // namespace
 
 std::string plainNumber(long long value) {
-    std::string text(1, value < 0 ? '-' : ' ');
-    text += decimalDigits(magnitudeOf(value));
-    text += ' ';
-    return text;
+    // The sign's place (a blank for a positive number), the digits, a blank.
+    char text[24];
+    text[0] = value < 0 ? '-' : ' ';
+    char* end = std::to_chars(text + 1, text + sizeof text - 1, magnitudeOf(value)).ptr;
+    *end++ = ' ';
+    return std::string(text, end);
 }
 
 std::string hexByte(std::int32_t value) {
