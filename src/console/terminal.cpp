@@ -117,10 +117,8 @@ void TerminalBackend::start() {
     escDelay_ = escDelayFromEnvironment();
 
     terminal_signals::install(shellModes_);
-    std::string problem = terminalTypeProblem(std::getenv("TERM"));
-    int error = 0;
-    if (problem.empty() && setupterm(nullptr, STDOUT_FILENO, &error) != 0)
-        problem = "its description cannot be read";
+    // The description looked up for the check is the one the terminal is driven by.
+    const std::string problem = terminalTypeProblem(std::getenv("TERM"));
     if (!problem.empty()) {
         terminal_signals::uninstall();
         throw ProgramEnd{1, "Cannot drive this terminal: " + problem, 0};

@@ -198,7 +198,9 @@ class TerminalBackend : public Backend {
 };
 
 // Why the terminal type named by TERM cannot show the program's screen (unknown,
-// or unable to place the cursor), or the empty text when it can.
+// or unable to place the cursor), or the empty text when it can. When it can, its
+// description stays loaded as terminfo's current terminal, for the caller to use
+// and to free with del_curterm.
 std::string terminalTypeProblem(const char* type);
 
 // Runs program on the terminal: starts the backend and installs it, and on every

@@ -22,8 +22,10 @@ std::string terminalTypeProblem(const char* type) {
     // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool addressable = placeCursor && placeCursor != reinterpret_cast<char*>(-1);
-    del_curterm(cur_term);
-    if (!addressable) return std::string("its type \"") + type + "\" cannot place the cursor";
+    if (!addressable) {
+        del_curterm(cur_term);
+        return std::string("its type \"") + type + "\" cannot place the cursor";
+    }
     return {};
 }
 
