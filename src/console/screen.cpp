@@ -137,6 +137,10 @@ const Cell& cellAt(int row, int column) {
     return screen.cells[std::clamp(row, 1, SCREEN_ROWS)][std::clamp(column, 1, SCREEN_COLUMNS)];
 }
 
+const Cell* rowCells(int row) {
+    return &screen.cells[std::clamp(row, 1, SCREEN_ROWS)][1];
+}
+
 std::string rowText(int row) {
     std::string text;
     for (int c = 1; c <= SCREEN_COLUMNS; ++c) text += static_cast<char>(cellAt(row, c).ch);

@@ -60,6 +60,8 @@ void bell();
 
 // Reading the model back (backends, tests).
 const Cell& cellAt(int row, int column);
+// The 80 cells of a row (1..25), columns 1..80 one after the other.
+const Cell* rowCells(int row);
 // The 80 characters of a row as PC bytes.
 std::string rowText(int row);
 // The whole screen as 25 lines of text, '\n' separated, for test failure messages.

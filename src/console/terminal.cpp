@@ -752,10 +752,11 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
 void TerminalBackend::drawRow(int row) {
     const ControlStrings& t = terminal_;
     Cell* shown = shown_[row - 1];
+    const Cell* model = rowCells(row);
     const bool erase = colours_ != Colours::None && t.backColourErase;
     int c = 1;
     while (c <= SCREEN_COLUMNS) {
-        const Cell& cell = cellAt(row, c);
+        const Cell& cell = model[c - 1];
         if (cell == shown[c - 1]) {
             ++c;
             continue;
@@ -769,7 +770,7 @@ void TerminalBackend::drawRow(int row) {
                 putCell(cell);
                 moveTo(row, c - 1);
                 out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
-                const Cell& left = cellAt(row, c - 1);
+                const Cell& left = model[c - 2];
                 setPen(lookOf(left));
                 putCell(left);
                 shown[c - 2] = left;
@@ -781,7 +782,7 @@ void TerminalBackend::drawRow(int row) {
         }
         int blanks = 0;
         if (erase && cell.ch == ' ')
-            while (c + blanks <= SCREEN_COLUMNS && cellAt(row, c + blanks) == cell) ++blanks;
+            while (c + blanks <= SCREEN_COLUMNS && model[c + blanks - 1] == cell) ++blanks;
         if (blanks > 0 && c + blanks > SCREEN_COLUMNS && columns_ == SCREEN_COLUMNS &&
             !t.el.empty() && !(t.autoMargin && row == rows_)) {
             moveTo(row, c);
@@ -941,7 +942,7 @@ void TerminalBackend::drawModel() {
         // with every other.
         Rows model;
         for (int r = 0; r < SCREEN_ROWS; ++r)
-            for (int c = 0; c < SCREEN_COLUMNS; ++c) model[r][c] = cellAt(r + 1, c + 1);
+            std::copy_n(rowCells(r + 1), SCREEN_COLUMNS, model[r]);
         bringUpToDate(model, bandsToScroll(model));
     }
     changed = changed || !out_.empty();
