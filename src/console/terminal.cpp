@@ -380,9 +380,7 @@ bool TerminalBackend::verticalMove(int from, int to, bool atFirstColumn, std::st
     const ControlStrings& t = terminal_;
     way.clear();
     if (from == to) return true;
-    auto consider = [this, &way](std::string other) {
-        if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
-    };
+    auto consider = [this, &way](std::string other) { keepCheaper(way, std::move(other)); };
     const int steps = std::abs(to - from);
     consider(moveString(Move::Row, to - 1));
     if (to > from) {
@@ -406,9 +404,7 @@ bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
     const ControlStrings& t = terminal_;
     way.clear();
     if (from == to) return true;
-    auto consider = [this, &way](std::string other) {
-        if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
-    };
+    auto consider = [this, &way](std::string other) { keepCheaper(way, std::move(other)); };
     const int steps = std::abs(to - from);
     if (to == 1) consider(t.cr);
     consider(moveString(Move::Column, to - 1));
@@ -426,9 +422,7 @@ std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, in
     const ControlStrings& t = terminal_;
     if (fromRow == row && fromColumn == column) return {};
     std::string best = cursorAddress(row, column);
-    auto consider = [this, &best](const std::string& way) {
-        if (!way.empty() && (best.empty() || sent(way) < sent(best))) best = way;
-    };
+    auto consider = [this, &best](const std::string& way) { keepCheaper(best, way); };
     std::string vertical, horizontal;
     if (fromRow > 0 && fromColumn > 0 && verticalMove(fromRow, row, fromColumn == 1, vertical) &&
         horizontalMove(fromColumn, column, horizontal))
@@ -501,6 +495,10 @@ bool TerminalBackend::scrollsByLines() const {
 
 bool TerminalBackend::erasesToNormalBlank() const {
     return colours_ != Colours::None && terminal_.backColourErase && columns_ == SCREEN_COLUMNS;
+}
+
+void TerminalBackend::keepCheaper(std::string& way, std::string other) const {
+    if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
 }
 
 int TerminalBackend::sent(const std::string& text) const {

@@ -75,6 +75,9 @@ class TerminalBackend : public Backend {
     void appendGlyph(std::string& text, const Cell& cell) const;
     // The bytes text takes on the line.
     int sent(const std::string& text) const;
+    // Keeps in way the cheaper of it and other, by what they send; an empty text is
+    // no way at all.
+    void keepCheaper(std::string& way, std::string other) const;
     void putCell(const Cell& cell);
     void measureControlLengths();
     int linesLength(bool deleted, int k) const;
