@@ -158,21 +158,19 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
     // mkstemp makes the file private; it gets the mode asked for.
     fchmod(out, mode);
     int failure = fill(out);
-    if (keptOpen) {
-        // Forced to the disk later by the caller, through the descriptor.
-        if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
-        if (failure != 0) {
-            ::close(out);
-            ::unlink(pattern.data());
-        } else {
-            *keptOpen = out;
-        }
-        forgetTemporaryFile(pattern.data());
-        return failure;
+    // Forced to the disk and closed before the rename, or kept open for the caller
+    // to force it to the disk later.
+    if (!keptOpen) {
+        if (failure == 0 && fsync(out) != 0 && errno != EINVAL) failure = errno;
+        if (::close(out) != 0 && failure == 0) failure = errno;
     }
-    if (failure == 0 && fsync(out) != 0 && errno != EINVAL) failure = errno;
-    if (::close(out) != 0 && failure == 0) failure = errno;
     if (failure == 0 && ::rename(pattern.data(), target.c_str()) != 0) failure = errno;
+    if (keptOpen) {
+        if (failure == 0)
+            *keptOpen = out;
+        else
+            ::close(out);
+    }
     if (failure != 0) ::unlink(pattern.data());
     forgetTemporaryFile(pattern.data());
     return failure;

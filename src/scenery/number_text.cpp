@@ -22,12 +22,10 @@ unsigned long long magnitudeOf(long long value) {
 }  // namespace
 
 std::string plainNumber(long long value) {
-    // The sign's place (a blank for a positive number), the digits, a blank.
-    char text[24];
-    text[0] = value < 0 ? '-' : ' ';
-    char* end = std::to_chars(text + 1, text + sizeof text - 1, magnitudeOf(value)).ptr;
-    *end++ = ' ';
-    return std::string(text, end);
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += decimalDigits(magnitudeOf(value));
+    text += ' ';
+    return text;
 }
 
 std::string hexByte(std::int32_t value) {

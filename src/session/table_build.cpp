@@ -23,13 +23,10 @@ constexpr int PROGRESS_POSITION_COLUMN = 9;
 class ProgressLine {
   public:
     void show(int kind, std::int32_t position) {
-        if (kind != kind_ || kindText_.empty()) {
-            kind_ = kind;
-            kindText_ = scenery::plainNumber(kind);
-            if (kindText_.size() < PROGRESS_POSITION_COLUMN - 1)
-                kindText_.resize(PROGRESS_POSITION_COLUMN - 1, ' ');
-        }
-        std::string text = kindText_ + scenery::plainNumber(position);
+        std::string text = scenery::plainNumber(kind);
+        if (text.size() < PROGRESS_POSITION_COLUMN - 1)
+            text.resize(PROGRESS_POSITION_COLUMN - 1, ' ');
+        text += scenery::plainNumber(position);
         if (text.size() < pending_.size()) printAtStart(pending_);
         pending_ = std::move(text);
     }
@@ -43,8 +40,7 @@ class ProgressLine {
         console::locate(PROGRESS_ROW, 1);
         console::print(text);
     }
-    int kind_ = 0;
-    std::string kindText_, pending_;
+    std::string pending_;
 };
 
 }  // namespace
