@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
         if (!std::cout && status != session::LOG_NOT_SHOWN_STATUS) {
-            std::cerr << "Cannot write to standard output\n";
+            std::cerr << session::CANNOT_WRITE_OUTPUT << '\n';
             if (status == 0) status = 1;
         }
         return status;

@@ -17,6 +17,7 @@
 
 #include "console/charset.h"
 #include "console/program_end.h"
+#include "console/terminal_signals.h"
 
 namespace console {
 
@@ -131,9 +132,6 @@ constexpr std::size_t TEMPORARY_NAME_SIZE = 4096;
 char temporaryNames[TEMPORARY_SLOTS][TEMPORARY_NAME_SIZE];
 volatile sig_atomic_t temporaryUsed[TEMPORARY_SLOTS];
 
-// The signals that end a run without a terminal by their default action.
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 void removeAndDie(int signal) {
     removeTemporaryFiles();
     ::signal(signal, SIG_DFL);
@@ -152,9 +150,16 @@ int replaceFile(const std::string& target, mode_t mode, const std::function<int(
         (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".scenshift-XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());
     pattern.push_back('\0');
+    // No signal comes between the file's making and its note in the registry, so
+    // a run ended by one never leaves the file behind.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     int out = mkstemp(pattern.data());
-    if (out < 0) return errno;
-    noteTemporaryFile(pattern.data());
+    const int made = errno;
+    if (out >= 0) noteTemporaryFile(pattern.data());
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (out < 0) return made;
     // mkstemp makes the file private; it gets the mode asked for.
     fchmod(out, mode);
     int failure = fill(out);
@@ -211,11 +216,13 @@ void removeTemporaryFiles() noexcept {
 
 void handleSignalsWithoutTerminal() {
     ::signal(SIGPIPE, SIG_IGN);
+    terminal_signals::ignoreFileSizeSignal();
+    const std::vector<int> ending = terminal_signals::endingSignals();
     struct sigaction cleanUp {};
     cleanUp.sa_handler = removeAndDie;
     sigemptyset(&cleanUp.sa_mask);
-    for (int signal : ENDING_SIGNALS) sigaddset(&cleanUp.sa_mask, signal);
-    for (int signal : ENDING_SIGNALS) {
+    for (int signal : ending) sigaddset(&cleanUp.sa_mask, signal);
+    for (int signal : ending) {
         // A signal the caller's shell has ignored stays ignored.
         struct sigaction current {};
         sigaction(signal, nullptr, &current);

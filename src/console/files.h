@@ -43,7 +43,8 @@ void forgetTemporaryFile(const char* name) noexcept;
 void removeTemporaryFiles() noexcept;
 // The signal handling of a run without a terminal (the subcommands): a signal
 // that ends the run removes the temporary files first, and a write into a closed
-// pipe fails like any other write instead of ending the run (SIGPIPE ignored).
+// pipe fails like any other write instead of ending the run (SIGPIPE ignored), as
+// does a write past the file size limit (SIGXFSZ ignored).
 void handleSignalsWithoutTerminal();
 
 // Closes every open file, writing out what is pending; used on the way out of the

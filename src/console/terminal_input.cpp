@@ -60,7 +60,8 @@ void TerminalBackend::readInput(bool keep) {
         }
         return;
     }
-    if (n == 0) throw ProgramEnd{1, "The keyboard input has ended", 0};
+    // The end of the terminal's input is a terminal gone away, as a hang-up is.
+    if (n == 0) throw hangUp();
     if (errno == EINTR || errno == EAGAIN) return;
     if (errno == EIO) throw hangUp();
     throw ProgramEnd{1, std::string("Cannot read the keyboard: ") + std::strerror(errno), 0};

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
+#include <vector>
 
 #include "console/files.h"
 
@@ -16,12 +16,16 @@ namespace console::terminal_signals {
 
 namespace {
 
-constexpr int TERMINATION_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The signals whose default action ends the process and that leave the program
+// time to end in order: noted, and acted on at the next wait. The real-time
+// signals (SIGRTMIN to SIGRTMAX, known only at run time) are among them too.
+constexpr int TERMINATION_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                       SIGPWR,  SIGIO,   SIGSTKFLT, SIGPIPE};
+// The signals of a fault in the program itself (or sent as one): the terminal is
+// restored on the spot and the process ends.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int ALL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT,  SIGSEGV, SIGBUS,
-                               SIGFPE, SIGILL,  SIGABRT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int SIGNAL_COUNT = sizeof ALL_SIGNALS / sizeof ALL_SIGNALS[0];
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free flags");
 
@@ -38,7 +42,8 @@ termios shellModes;
 char resetText[512];
 std::size_t resetLength = 0;
 
-struct sigaction previous[SIGNAL_COUNT];
+// The dispositions found at install(), by signal number.
+struct sigaction previous[NSIG];
 bool installed = false;
 
 void wake() {
@@ -94,21 +99,25 @@ void onNoted(int sig) {
     wake();
 }
 
+// Every signal the program handles while it owns the terminal, with its handler.
+template <class Visit>
+void forEachHandled(Visit visit) {
+    for (int s : TERMINATION_SIGNALS) visit(s, onTermination);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) visit(s, onTermination);
+    for (int s : CRASH_SIGNALS) visit(s, onCrash);
+    for (int s : NOTED_SIGNALS) visit(s, onNoted);
+}
+
 void setHandler(int sig, void (*handler)(int), struct sigaction* old) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     // The terminal signals are taken one at a time, so flags and pipe stay in step.
-    for (int s : TERMINATION_SIGNALS) sigaddset(&action.sa_mask, s);
-    for (int s : NOTED_SIGNALS) sigaddset(&action.sa_mask, s);
+    forEachHandled([&action](int s, void (*h)(int)) {
+        if (h != onCrash) sigaddset(&action.sa_mask, s);
+    });
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, old);
-}
-
-bool contains(const int* list, std::size_t n, int sig) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (list[i] == sig) return true;
-    return false;
 }
 
 }  // namespace
@@ -122,22 +131,28 @@ void install(const termios& modes) {
     resizeNoted.store(0);
     suspendNoted.store(0);
     resumeNoted.store(0);
-    for (int i = 0; i < SIGNAL_COUNT; ++i) {
-        int sig = ALL_SIGNALS[i];
-        void (*handler)(int) = onNoted;
-        if (contains(TERMINATION_SIGNALS, std::size(TERMINATION_SIGNALS), sig))
-            handler = onTermination;
-        if (contains(CRASH_SIGNALS, std::size(CRASH_SIGNALS), sig)) handler = onCrash;
-        setHandler(sig, handler, &previous[i]);
-    }
+    forEachHandled([](int sig, void (*handler)(int)) { setHandler(sig, handler, &previous[sig]); });
+    ignoreFileSizeSignal();
     installed = true;
 }
 
 void uninstall() {
     if (!installed) return;
     disarm();
-    for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(ALL_SIGNALS[i], &previous[i], nullptr);
+    forEachHandled([](int sig, void (*)(int)) { sigaction(sig, &previous[sig], nullptr); });
     installed = false;
+}
+
+std::vector<int> endingSignals() {
+    std::vector<int> signals;
+    forEachHandled([&signals](int sig, void (*handler)(int)) {
+        if (handler != onNoted) signals.push_back(sig);
+    });
+    return signals;
+}
+
+void ignoreFileSizeSignal() {
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 void arm(const std::string& resetSequence) {

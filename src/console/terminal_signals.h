@@ -5,12 +5,13 @@
 #include <termios.h>
 
 #include <string>
+#include <vector>
 
 namespace console::terminal_signals {
 
 // What arrived since the last take().
 struct Events {
-    int termination = 0;   // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the program must end
+    int termination = 0;   // a signal that ends the program by default (SIGTERM, SIGINT...)
     bool resize = false;   // SIGWINCH
     bool suspend = false;  // SIGTSTP (Ctrl-Z)
     bool resumed = false;  // SIGCONT
@@ -20,8 +21,16 @@ struct Events {
 // state to give back in an emergency. Call before curses starts, so that curses
 // leaves these signals to us.
 void install(const termios& shellModes);
-// Puts the dispositions found at install() back.
+// Puts the dispositions found at install() back; SIGXFSZ stays ignored.
 void uninstall();
+
+// Every signal whose default action ends the process, but the two no program can
+// catch (SIGKILL, SIGSTOP) and SIGXFSZ, which the program ignores.
+std::vector<int> endingSignals();
+// SIGXFSZ ignored from now on: a write past the file size limit then fails with
+// EFBIG and is reported as any failed write, instead of killing the process
+// halfway through it.
+void ignoreFileSizeSignal();
 
 // From now on a crash (or a second termination signal before the first was
 // handled) writes resetSequence to the terminal and restores shellModes once.

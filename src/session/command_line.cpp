@@ -209,6 +209,19 @@ void checkCombinations(const Arguments& a) {
     if (a.out && a.out->empty()) throw UsageError{"--out needs a file name"};
 }
 
+// The end of a run that only shows a text (--help, --version): 0 once the text is
+// out, 1 with the usual message when it could not be written.
+CommandLine shownText(std::ostream& out, std::ostream& err) {
+    CommandLine result;
+    result.run = CommandLine::Run::done;
+    out.flush();
+    if (!out) {
+        err << CANNOT_WRITE_OUTPUT << '\n';
+        result.status = 1;
+    }
+    return result;
+}
+
 }  // namespace
 
 std::string usageText(const std::string& command) {
@@ -359,14 +372,10 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         for (CLI::App* c : commands)
             if (c->parsed()) shown = c;
         out << shown->help();
-        result.run = CommandLine::Run::done;
-        result.status = 0;
-        return result;
+        return shownText(out, err);
     } catch (const CLI::CallForVersion& e) {
         out << e.what() << '\n';
-        result.run = CommandLine::Run::done;
-        result.status = 0;
-        return result;
+        return shownText(out, err);
     } catch (const CLI::ParseError& e) {
         for (CLI::App* c : commands)
             if (c->parsed()) command = c->get_name();

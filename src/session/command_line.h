@@ -27,9 +27,14 @@ struct Arguments {
 struct CommandLine {
     enum class Run { interactive, subcommand, done };
     Run run = Run::interactive;
-    int status = 0;  // for Run::done: help and version 0, a usage error 2
+    // For Run::done: help and version 0 (1 when their text could not be written),
+    // a usage error 2.
+    int status = 0;
     Arguments arguments;
 };
+
+// What a run says when its standard output cannot be written.
+constexpr const char* CANNOT_WRITE_OUTPUT = "Cannot write to standard output";
 
 // Reads the whole command line (arguments[0] the program's name). What --help and
 // --version print goes to out, a usage error with its usage to err.

@@ -209,6 +209,8 @@ check_terminal_sane() {
     grep -qE '(^| )isig( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: isig is off"
     [ "$(tmux_format '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
     [ "$(tmux_format '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
+    [ "$(tmux_format '#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}')" = 000 ] ||
+        fail "$what: the mouse reports are still on"
     if [ -f "$E2E_DIR/out.bytes" ]; then
         local last
         last=$(grep -ao $'\e\\[?25[hl]' "$E2E_DIR/out.bytes" | tail -1 || true)

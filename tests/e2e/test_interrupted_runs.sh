@@ -18,7 +18,9 @@ cd "$E2E_DIR"
 truncate -s 256M ABC.SC1
 echo "earlier backup" >ABC.BAK
 
-for signal in TERM HUP; do
+# The signals a user or a script sends to end a run, and others whose default
+# action ends it (a timer's, a CPU limit's, one of the user's own).
+for signal in TERM HUP USR1 ALRM XCPU; do
     caught=0
     for attempt in 1 2 3 4 5; do
         "$SCENSHIFT" report abc 2>err.txt &
@@ -47,3 +49,14 @@ for signal in TERM HUP; do
         pass "SIG$signal came after the copy: no temporary file left"
     fi
 done
+
+# Under a file size limit below the scenery's size the copy fails with "File too
+# large" and is reported (SIGXFSZ is ignored): status 1, no temporary file, the
+# earlier backup as it was.
+status=0
+(ulimit -f 1024 && exec "$SCENSHIFT" report abc) 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "under ulimit -f: exit status $status, not 1; stderr: $(cat err.txt)"
+grep -q "File too large" err.txt || fail "under ulimit -f: stderr: $(cat err.txt)"
+! compgen -G ".scenshift-*" >/dev/null || fail "under ulimit -f: a temporary file was left: $(ls -a)"
+[ "$(cat ABC.BAK)" = "earlier backup" ] || fail "under ulimit -f: the earlier backup changed"
+pass "a backup past the file size limit: reported, no temporary file left"

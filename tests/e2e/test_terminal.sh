@@ -34,6 +34,24 @@ for arguments in "-x" "file.sc1" "list" "--verbose"; do
 done
 pass "unknown arguments are a usage error (status 2)"
 
+# A text that cannot be written (a full device, a closed output) fails the run
+# with the usual message, as any other output does.
+for arguments in "--help" "--version" "list --help"; do
+    for output in full closed; do
+        status=0
+        # shellcheck disable=SC2086
+        if [ "$output" = full ]; then
+            "$SCENSHIFT" $arguments </dev/null >/dev/full 2>"$E2E_DIR/err" || status=$?
+        else
+            "$SCENSHIFT" $arguments </dev/null >&- 2>"$E2E_DIR/err" || status=$?
+        fi
+        [ "$status" -eq 1 ] || fail "'$arguments' into a $output output gave status $status, not 1"
+        grep -qxF "Cannot write to standard output" "$E2E_DIR/err" ||
+            fail "'$arguments' into a $output output said: $(cat "$E2E_DIR/err")"
+    done
+done
+pass "--help and --version that cannot be written: status 1 and a message"
+
 status=0
 "$SCENSHIFT" </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
 [ "$status" -eq 1 ] || fail "without a terminal the status was $status, not 1"
@@ -188,6 +206,41 @@ for entry in TERM:15 INT:2 HUP:1 QUIT:3; do
     pass "SIG$name at the main menu: status $((128 + number)), terminal sane"
 done
 
+# Every other signal whose default action ends the process ends the map as
+# SIGTERM does: the terminal restored (the mouse reports off, the shell's screen
+# back) and the status of a death by that signal. SIGRTMIN+3 stands for the
+# real-time signals.
+"$SCENEGEN" "$E2E_DIR/MAP.SC1" 7 >/dev/null || fail "scenegen failed"
+rtmin=$(kill -l RTMIN)
+for entry in USR1:10 USR2:12 ALRM:14 XCPU:24 VTALRM:26 PROF:27 PWR:30 IO:29 PIPE:13 \
+    "RTMIN+3:$((rtmin + 3))" SYS:31 TRAP:5; do
+    name=${entry%%:*}
+    number=${entry#*:}
+    tmux_start 80 25
+    tmux_run "$SCENSHIFT" map map
+    tmux_wait_for "/cell  tagged 0"
+    [ "$(tmux_format '#{mouse_button_flag}')" = 1 ] || fail "the map did not turn the mouse reports on"
+    kill -s "$name" "$(tmux_pid)"
+    tmux_wait_exit
+    [ "$E2E_STATUS" = $((128 + number)) ] ||
+        fail "SIG$name in the map gave status $E2E_STATUS, not $((128 + number))"
+    check_terminal_sane "after SIG$name in the map"
+    ! compgen -G "$E2E_DIR/.scenshift-*" >/dev/null || fail "SIG$name left a temporary file"
+done
+pass "the other ending signals in the map: their status, terminal restored"
+
+# SIGXFSZ is ignored: a write past the file size limit fails instead.
+tmux_start 80 25
+tmux_run "$SCENSHIFT" map map
+tmux_wait_for "/cell  tagged 0"
+kill -XFSZ "$(tmux_pid)"
+tmux_keys Right
+sleep 0.5
+tmux_text "q"
+tmux_wait_exit
+[ "$E2E_STATUS" = 0 ] || fail "SIGXFSZ in the map gave status $E2E_STATUS, not 0 after q"
+pass "SIGXFSZ does not end the map"
+
 # Crash signals give the terminal back before the process dies of them.
 for entry in SEGV:11 ABRT:6 FPE:8; do
     name=${entry%%:*}
@@ -255,6 +308,38 @@ pid=$(tmux_pid)
 tmux -L "$E2E_SOCKET" kill-server
 wait_until_gone "$pid" 5
 pass "a closed terminal ends the program"
+
+# A terminal hung up without a signal (the program's terminal is not its
+# controlling one, so nothing sends SIGHUP): its input ends, and the program ends
+# as for a hang-up, with the status of SIGHUP and its temporary files gone.
+command -v python3 >/dev/null || fail "python3 is not installed"
+status=$(cd "$E2E_DIR" && python3 - "$SCENSHIFT" <<'PY'
+import fcntl, os, select, struct, subprocess, sys, termios, time
+master, slave = os.openpty()
+os.set_blocking(master, False)
+fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+run = subprocess.Popen([sys.argv[1]], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                       start_new_session=True, env={"TERM": "xterm", "LANG": "C.UTF-8",
+                                                    "PATH": os.environ["PATH"]})
+os.close(slave)
+seen, deadline = b"", time.time() + 10
+while b"process" not in seen and time.time() < deadline:
+    if select.select([master], [], [], 0.2)[0]:
+        try:
+            seen += os.read(master, 65536)
+        except OSError:
+            break
+os.close(master)
+try:
+    code = run.wait(10)
+except subprocess.TimeoutExpired:
+    run.kill()
+    code = "hung"
+print(code if not isinstance(code, int) or code >= 0 else 128 - code)
+PY
+)
+[ "$status" = 129 ] || fail "a hung-up terminal's end of input gave status $status, not 129"
+pass "the end of the terminal's input ends the program as a hang-up (129)"
 
 # ---- window size ----------------------------------------------------------------
 
