@@ -4,6 +4,8 @@
 // implement it.
 #include <string>
 
+#include "console/colour_model.h"
+
 namespace console {
 
 class Backend {
@@ -21,6 +23,9 @@ class Backend {
     // Asks the terminal for mouse reports (on) or stops them; where the terminal
     // has no mouse nothing comes. Without a terminal this does nothing.
     virtual void setMouseReporting(bool /*on*/) {}
+    // How the display numbers its colours; the screen model itself holds the 16
+    // BIOS colours, as a display without a terminal does.
+    virtual ColourModel colourModel() const { return ColourModel::Sixteen; }
 };
 
 // Makes b the backend of the console (not owned). Passing nullptr installs the

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "console/band_choice.h"
 #include "console/charset.h"
@@ -27,10 +28,6 @@
 namespace console {
 
 namespace {
-
-// BIOS colours 0..7 are black, blue, green, cyan, red, magenta, brown, light grey;
-// the ANSI order has red and blue (and cyan and brown) the other way round.
-constexpr int BIOS_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A lone Esc is told from an escape sequence by a 25 ms gap: a terminal sends the
 // bytes of a sequence together, and nobody types two keys that fast.
@@ -165,6 +162,7 @@ void TerminalBackend::start() {
     t.rmkx = capability("rmkx");
     t.bel = capability("bel");
     t.op = capability("op");
+    hasMouse_ = !capability("kmous").empty();
     t.backColourErase = tigetflag("bce") > 0;
     t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     for (auto& kept : moveStrings_) std::fill(std::begin(kept), std::end(kept), std::string());
@@ -207,6 +205,15 @@ void TerminalBackend::start() {
 
 void TerminalBackend::shutdown() {
     if (!started_) return;
+    // The program's last screen reaches the terminal before it is left (where the
+    // terminal has no screen of the program's own, it is cleared anyway).
+    if (!terminal_.smcup.empty()) {
+        try {
+            drawModel();
+        } catch (const std::exception&) {
+            // Out of memory for the drawing: the terminal is given back all the same.
+        }
+    }
     started_ = false;
     leaveScreen();
     mouse_ = false;
@@ -227,12 +234,18 @@ void TerminalBackend::enterScreen() {
     flushOutput();
 }
 
-// Back to the shell's screen: normal colours, the cursor on the bottom row.
+// Back to the shell's screen: the terminal's own colours, the cursor on the
+// bottom row. A terminal without a screen of the program's own is the shell's
+// screen already: the program's is cleared from it, and the cursor is left at the
+// top, as full-screen programs leave such a terminal.
 void TerminalBackend::leaveScreen() {
     out_ += mouseModes(false);
     out_ += terminal_.sgr0;
     out_ += terminal_.op;
-    out_ += filled(terminal_.cup, rows_ - 1, 0);
+    if (terminal_.smcup.empty() && !terminal_.clear.empty())
+        out_ += terminal_.clear;
+    else
+        out_ += filled(terminal_.cup, rows_ - 1, 0);
     out_ += terminal_.rmcup;
     out_ += terminal_.cr;
     out_ += terminal_.rmkx;
@@ -259,21 +272,22 @@ void TerminalBackend::flushOutput() {
 }
 
 void TerminalBackend::setUpColours() {
-    colours_ = Colours::None;
+    colourModel_ = ColourModel::None;
     const ControlStrings& t = terminal_;
     bool settable = (!t.setaf.empty() && !t.setab.empty()) || (!t.setf.empty() && !t.setb.empty());
-    int colours = tigetnum("colors");
     colourPairs_ = tigetnum("pairs");
-    if (!settable || colours < 8 || colourPairs_ <= 0) return;
-    // The same choice the pairs of colours of a curses program allow: sixteen
-    // colours where there are pairs for every combination, else eight with bright
-    // foregrounds in bold. Pair 0 is the terminal's own default colours and is
-    // never used, so with 64 pairs one combination (light grey on light grey) has
-    // none; it shows nothing anyway.
-    if (colours >= 16 && colourPairs_ > 16 * 8)
-        colours_ = Colours::Sixteen;
-    else if (colourPairs_ >= 8 * 8)
-        colours_ = Colours::Eight;
+    if (!settable || colourPairs_ <= 0) return;
+    // setaf and setab take 24-bit values where the description says so: RGB as a
+    // flag, or as 8 bits for each component.
+    const int rgbBits = tigetnum("RGB");
+    const std::string rgbString = capability("RGB");
+    const bool direct = tigetflag("RGB") > 0 || rgbBits == 8 || rgbString == "8/8/8";
+    // Only setaf and setab number colours the ANSI way that the model describes.
+    if (t.setaf.empty() || t.setab.empty()) {
+        colourModel_ = colourModelOf(std::min(tigetnum("colors"), 16), colourPairs_, false);
+        return;
+    }
+    colourModel_ = colourModelOf(tigetnum("colors"), colourPairs_, direct);
 }
 
 // How a cell with BIOS colours fg (0..15) on bg (0..7) is drawn. Every cell gets
@@ -282,27 +296,23 @@ void TerminalBackend::setUpColours() {
 TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
     const int fg = cell.fg & 15, bg = cell.bg & 7;
     Look look;
-    if (colours_ == Colours::Sixteen) {
-        look.fg = BIOS_TO_ANSI[fg & 7] + (fg & 8);
-        look.bg = BIOS_TO_ANSI[bg];
-        return look;
-    }
-    if (colours_ == Colours::Eight) {
-        if (1 + bg * 8 + (fg & 7) >= colourPairs_) {
-            look.fg = BIOS_TO_ANSI[bg == 0 ? 7 : 0];
-            look.bg = BIOS_TO_ANSI[bg];
-            look.visible = false;
-            return look;
-        }
+    if (colourModel_ == ColourModel::None) {
+        // No colours: the highlight (a light background) is reverse video.
+        look.reverse = bg != BLACK;
         look.bold = (fg & 8) != 0;
-        look.fg = BIOS_TO_ANSI[fg & 7];
-        look.bg = BIOS_TO_ANSI[bg];
+        look.visible = fg != bg;
         return look;
     }
-    // No colours: the highlight (a light background) is reverse video.
-    look.reverse = bg != BLACK;
-    look.bold = (fg & 8) != 0;
-    look.visible = fg != bg;
+    look.bg = biosColour(colourModel_, bg).number;
+    if (colourModel_ == ColourModel::Eight && 1 + bg * 8 + (fg & 7) >= colourPairs_) {
+        // No pair for the combination: nothing shows, in the background's colour.
+        look.fg = biosColour(colourModel_, bg == 0 ? 7 : 0).number;
+        look.visible = false;
+        return look;
+    }
+    const TerminalColour foreground = biosColour(colourModel_, fg);
+    look.fg = foreground.number;
+    look.bold = foreground.bold;
     return look;
 }
 
@@ -314,8 +324,10 @@ std::string TerminalBackend::penChange(const Look& from, bool known, const Look&
         return {};
     std::string change;
     Look pen = from;
-    // Attributes are switched off only all together, colours with them.
-    if (!known || (pen.bold && !look.bold) || (pen.reverse && !look.reverse)) {
+    // Attributes are switched off only all together, colours with them; so are
+    // the colours put back to the terminal's own.
+    if (!known || (pen.bold && !look.bold) || (pen.reverse && !look.reverse) ||
+        (look.fg < 0 && pen.fg >= 0) || (look.bg < 0 && pen.bg >= 0)) {
         change += t.sgr0;
         pen = Look{};
     }
@@ -346,6 +358,10 @@ void TerminalBackend::setPen(const Look& look) {
     out_ += penChange(pen_, penKnown_, look);
     pen_ = look;
     penKnown_ = true;
+}
+
+TerminalBackend::Look TerminalBackend::blankPen() const {
+    return erasesToNormalBlank() ? lookOf(NORMAL_BLANK) : Look{};
 }
 
 const std::string& TerminalBackend::moveString(Move move, int parameter) const {
@@ -494,7 +510,8 @@ bool TerminalBackend::scrollsByLines() const {
 }
 
 bool TerminalBackend::erasesToNormalBlank() const {
-    return colours_ != Colours::None && terminal_.backColourErase && columns_ == SCREEN_COLUMNS;
+    return colourModel_ != ColourModel::None && terminal_.backColourErase &&
+           columns_ == SCREEN_COLUMNS;
 }
 
 void TerminalBackend::keepCheaper(std::string& way, std::string other) const {
@@ -673,8 +690,12 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
     const int k = std::abs(by);
     const bool normalBlank = erasesToNormalBlank();
     // The rows brought in are erased in the pen's background where the terminal
-    // erases so; elsewhere they come in the terminal's own blank and are drawn.
-    if (normalBlank) setPen(lookOf(NORMAL_BLANK));
+    // erases so, and come in as normal blanks where that background is the
+    // program's; elsewhere they come in the terminal's own blank and are drawn.
+    // The pen is the blank's either way: a terminal that erases in the pen's
+    // colours would otherwise carry the pen's background into the whole width
+    // of the window.
+    setPen(blankPen());
     auto repeat = [this, k](const std::string& one, const std::string& many) {
         if (k > 1 && !many.empty())
             out_ += filled(many, k);
@@ -751,7 +772,7 @@ void TerminalBackend::drawRow(int row) {
     const ControlStrings& t = terminal_;
     Cell* shown = shown_[row - 1];
     const Cell* model = rowCells(row);
-    const bool erase = colours_ != Colours::None && t.backColourErase;
+    const bool erase = colourModel_ != ColourModel::None && t.backColourErase;
     int c = 1;
     while (c <= SCREEN_COLUMNS) {
         const Cell& cell = model[c - 1];
@@ -767,9 +788,10 @@ void TerminalBackend::drawRow(int row) {
                 setPen(lookOf(cell));
                 putCell(cell);
                 moveTo(row, c - 1);
-                out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
+                // The blank inserted is written over at once, in its own pen.
                 const Cell& left = model[c - 2];
                 setPen(lookOf(left));
+                out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
                 putCell(left);
                 shown[c - 2] = left;
                 atRow_ = atColumn_ = 0;
@@ -781,15 +803,20 @@ void TerminalBackend::drawRow(int row) {
         int blanks = 0;
         if (erase && cell.ch == ' ')
             while (c + blanks <= SCREEN_COLUMNS && model[c + blanks - 1] == cell) ++blanks;
-        if (blanks > 0 && c + blanks > SCREEN_COLUMNS && columns_ == SCREEN_COLUMNS &&
-            !t.el.empty() && !(t.autoMargin && row == rows_)) {
+        // The blanks up to the end of the row: erased to the end of the line where
+        // the line ends there too (in a wider window the erase would colour the
+        // cells beyond), else by their number where that is shorter than writing them.
+        const bool toRowEnd = blanks > 0 && c + blanks > SCREEN_COLUMNS;
+        if (toRowEnd && columns_ == SCREEN_COLUMNS && !t.el.empty() &&
+            !(t.autoMargin && row == rows_)) {
             moveTo(row, c);
             setPen(lookOf(cell));
             out_ += t.el;
             std::fill(shown + c - 1, shown + SCREEN_COLUMNS, cell);
             break;
         }
-        if (blanks > 8 && !t.ech.empty()) {
+        if (!t.ech.empty() && (blanks > 8 || (toRowEnd && columns_ != SCREEN_COLUMNS &&
+                                              sent(filled(t.ech, blanks)) < blanks))) {
             moveTo(row, c);
             setPen(lookOf(cell));
             out_ += filled(t.ech, blanks);
@@ -810,7 +837,7 @@ void TerminalBackend::drawRow(int row) {
 // size, it is erased in the normal colours and only the other cells are drawn.
 void TerminalBackend::clearForRepaint() {
     const ControlStrings& t = terminal_;
-    const bool normalBlank = colours_ != Colours::None && t.backColourErase &&
+    const bool normalBlank = colourModel_ != ColourModel::None && t.backColourErase &&
                              columns_ == SCREEN_COLUMNS && rows_ == SCREEN_ROWS && !t.clear.empty();
     if (normalBlank) {
         setPen(lookOf(NORMAL_BLANK));
@@ -875,10 +902,10 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
             step.outRow = (band.by > 0 ? band.bottom - k + 1 : band.top) + 1;
             step.inColumn = step.outColumn = 1;
         }
-        step.inLook = step.outLook = lookOf(NORMAL_BLANK);
+        step.inLook = step.outLook = blankPen();
         steps.push_back(step);
         order.waitsFor.push_back(-1);
-        order.setsPen.push_back(normalBlank);
+        order.setsPen.push_back(true);
     }
     for (int r = 1; r <= N; ++r) {
         int first = 0, last = 0;
@@ -966,7 +993,7 @@ void TerminalBackend::drawTooSmallMessage() {
     // the pen's colours, else filled with blanks.
     setPen(look);
     std::string blankRow(static_cast<std::size_t>(columns_), ' ');
-    if (colours_ != Colours::None && t.backColourErase && !t.clear.empty()) {
+    if (colourModel_ != ColourModel::None && t.backColourErase && !t.clear.empty()) {
         out_ += t.clear;
     } else {
         out_ += t.clear;

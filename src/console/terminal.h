@@ -15,6 +15,7 @@
 
 #include "console/backend.h"
 #include "console/band_choice.h"
+#include "console/colour_model.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 
@@ -40,12 +41,14 @@ class TerminalBackend : public Backend {
     void sleep(int milliseconds) override;
     long long now() override;
     void setMouseReporting(bool on) override;
+    // How the terminal numbers its colours (known once started).
+    ColourModel colourModel() const override { return colourModel_; }
 
   private:
     enum class Woke { Timeout, Keyboard, Signal };
 
-    // The look of a cell on this terminal: colours (ANSI numbers, -1 for none) and
-    // attributes.
+    // The look of a cell on this terminal: colours (as setaf and setab take them,
+    // -1 for the terminal's own default colour) and attributes.
     struct Look {
         int fg = -1;
         int bg = -1;
@@ -61,6 +64,11 @@ class TerminalBackend : public Backend {
     // What changes the pen to look, and setting it so.
     std::string penChange(const Look& from, bool known, const Look& look) const;
     void setPen(const Look& look);
+    // The pen a blank that an erase, a scroll or an insert brings in must be made
+    // with: the program's normal colours where that blank is the normal blank, else
+    // the terminal's own default colours, so that the window outside the program's
+    // screen keeps the terminal's own blank.
+    Look blankPen() const;
     // The cheapest control string (or cells rewritten) that puts the cursor at
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
@@ -128,8 +136,9 @@ class TerminalBackend : public Backend {
     int escDelay_ = 25;
     wchar_t glyph_[256] = {};
 
-    enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
+    ColourModel colourModel_ = ColourModel::None;
     int colourPairs_ = 0;
+    bool hasMouse_ = false;  // the description has mouse reports (kmous)
 
     // The terminal's control strings (padding removed); empty where it has none.
     struct ControlStrings {

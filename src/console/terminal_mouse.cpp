@@ -1,6 +1,7 @@
 // The terminal's mouse reports: xterm's button-event tracking (presses, releases,
 // moves with a button held) in the SGR encoding, which numbers every cell of any
-// window size. They are on only while a screen that reads the mouse runs, and
+// window size, asked for only where the terminal's description has a mouse
+// (kmous). They are on only while a screen that reads the mouse runs, and
 // off whenever the terminal is the shell's: at the end, at Ctrl-Z (until the
 // resume), and in the reset an emergency writes.
 #include "console/terminal.h"
@@ -23,7 +24,7 @@ std::string TerminalBackend::mouseModes(bool on) const {
 }
 
 void TerminalBackend::setMouseReporting(bool on) {
-    if (!started_ || on == mouse_) return;
+    if (!started_ || on == mouse_ || !hasMouse_) return;
     const std::string off = MOUSE_OFF;
     if (on) {
         mouse_ = true;
