@@ -245,6 +245,57 @@ bool fileExists(const std::string& name) {
     return exists(name);
 }
 
+namespace {
+
+// Where a name leads once links are followed: the file there, or, when nothing is
+// there, the folder entry that a file written under the name would get.
+struct Place {
+    bool there = false;
+    dev_t device = 0;  // of the file, or of the folder of the entry
+    ino_t inode = 0;
+    std::string entry;  // the entry's name in its folder, for a name with nothing behind it
+    bool operator==(const Place&) const = default;
+};
+
+Place placeOf(const std::string& name) {
+    std::string path = name;
+    struct stat st;
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (stat(path.c_str(), &st) == 0) return {true, st.st_dev, st.st_ino, {}};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        // A broken link: on to the name it holds, which is read beside the link.
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
+        const std::string link(target.data(), static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        if (link[0] == '/' || slash == std::string::npos) {
+            path = link;
+        } else {
+            path.resize(slash + 1);
+            path += link;
+        }
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    Place place;
+    place.entry = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (stat(folder.c_str(), &st) == 0) {
+        place.device = st.st_dev;
+        place.inode = st.st_ino;
+    } else {
+        place.entry = path;  // a folder that is not there: the name as it stands
+    }
+    return place;
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+    return placeOf(a) == placeOf(b);
+}
+
 std::string resolveFileName(const std::string& name) {
     if (name.empty() || exists(name)) return name;
     std::string resolved = name[0] == '/' ? "/" : "";
@@ -359,6 +410,7 @@ bool BinaryFile::openWith(const std::string& name, int flags, std::string& error
         fd = openRegular(name, O_RDONLY);
         readOnly = fd >= 0;
     }
+    readOnlyError_ = readOnly ? writeError : 0;
     if (fd == NOT_REGULAR) {
         error = notRegularMessage(name);
         return false;
@@ -382,8 +434,13 @@ bool BinaryFile::openExisting(const std::string& name, std::string& error) {
     return openWith(name, 0, error);
 }
 
+std::string BinaryFile::readOnlyReason() const {
+    return reason(readOnlyError_ != 0 ? readOnlyError_ : EACCES);
+}
+
 bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
     close();
+    readOnlyError_ = 0;
     fd_ = openRegular(name, O_RDONLY);
     if (fd_ < 0) {
         error = fd_ == NOT_REGULAR ? notRegularMessage(name)
@@ -486,7 +543,7 @@ bool BinaryFile::readFront(std::vector<std::uint8_t>& bytes, std::size_t limit, 
 void BinaryFile::write(std::int64_t position, const std::uint8_t* data, int count) {
     if (fd_ < 0 && !inMemory_) fatalError("Cannot write to the scenery file: no file is open");
     if (readOnly_)
-        fatalError("Cannot write to " + name_ + ": " + reason(EACCES) +
+        fatalError("Cannot write to " + name_ + ": " + readOnlyReason() +
                    " (the file could only be opened for reading)");
     // The file never changes its length: bytes of a field that lie outside the
     // file are not there to be rewritten.
@@ -572,6 +629,8 @@ FileIdentity identityOf(const struct stat& st) {
     id.size = st.st_size;
     id.modifiedSeconds = st.st_mtim.tv_sec;
     id.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    id.changedSeconds = st.st_ctim.tv_sec;
+    id.changedNanoseconds = st.st_ctim.tv_nsec;
     return id;
 }
 
@@ -589,6 +648,7 @@ FileIdentity BinaryFile::identityOfName() const {
     if (stat(name_.c_str(), &st) != 0) {
         FileIdentity gone;
         gone.known = true;  // known, and matching no open file
+        gone.gone = errno == ENOENT || errno == ENOTDIR;
         return gone;
     }
     return identityOf(st);
@@ -618,16 +678,40 @@ TextFile::~TextFile() {
     forget(openTextFileList(), this);
 }
 
+bool TextFile::refuses(const std::string& name, std::string& error) {
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+    error = S_ISDIR(st.st_mode) ? "Cannot open " + name + ": " + reason(EISDIR)
+                                : notRegularMessage(name);
+    return true;
+}
+
 bool TextFile::open(const std::string& name, std::string& error) {
     close();
-    // Emptied once, then written at its end: when another run empties and
-    // rewrites the same file meanwhile, this run's lines follow what is there
-    // instead of landing at an old offset beyond its end (a hole of NUL bytes).
-    fd_ = openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
-    if (fd_ < 0) {
-        error = "Cannot open " + name + ": " + reason(errno);
+    // Opened without waiting (a pipe without a reader fails at once instead of
+    // blocking), and emptied only once it is known to be a regular file. Then
+    // written at its end: when another run empties and rewrites the same file
+    // meanwhile, this run's lines follow what is there instead of landing at an
+    // old offset beyond its end (a hole of NUL bytes).
+    const int fd = openFile(name, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK);
+    if (fd < 0) {
+        const int why = errno;
+        if (!refuses(name, error)) error = "Cannot open " + name + ": " + reason(why);
         return false;
     }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = notRegularMessage(name);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (ftruncate(fd, 0) != 0) {
+        error = "Cannot open " + name + ": " + reason(errno);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
     name_ = name;
     column_ = 1;
     openTextFileList().push_back(this);
@@ -635,7 +719,18 @@ bool TextFile::open(const std::string& name, std::string& error) {
 }
 
 bool TextFile::writePending() {
-    bool ok = writeAll(fd_, pending_.data(), pending_.size());
+    if (pending_.empty()) return true;
+    // Where the line starts: a line the system takes only in part (a full disk, a
+    // file size limit) is cut off there again, so no torn line stays behind.
+    const off_t start = lseek(fd_, 0, SEEK_END);
+    const bool ok = writeAll(fd_, pending_.data(), pending_.size());
+    if (!ok) {
+        const int why = errno;
+        if (start >= 0 && ftruncate(fd_, start) != 0) {
+            // Nothing more can be done about the torn line; the write's error is reported.
+        }
+        errno = why;
+    }
     pending_.clear();
     return ok;
 }
@@ -687,8 +782,21 @@ bool writeWholeFile(const std::string& name, std::string_view bytes, std::string
 
 bool writeThrough(const std::string& name, std::string_view bytes, std::string& error) {
     struct stat st;
-    if (lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    const bool there = lstat(name.c_str(), &st) == 0;
+    if (!there || S_ISREG(st.st_mode)) {
+        // A file that is there is replaced only when the user may open it for
+        // writing, as the redirection opens it (the folder's permission would let
+        // it be replaced by another file of another owner).
+        if (there) {
+            const int fd = openFile(name, O_WRONLY | O_NONBLOCK);
+            if (fd < 0) {
+                error = "Cannot write " + name + ": " + reason(errno);
+                return false;
+            }
+            ::close(fd);
+        }
         return writeWholeFile(name, bytes, error);
+    }
     // A link or a special file: opened as it is and written in place.
     struct stat target;
     const bool regularTarget = stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode);

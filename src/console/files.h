@@ -18,6 +18,12 @@ std::string resolveFileName(const std::string& name);
 // Whether something is there under the name (a link counts even when broken).
 bool fileExists(const std::string& name);
 
+// Whether two names lead to one file once links are followed: the same device and
+// file number for files that are there, the same folder entry for a name with
+// nothing behind it yet (a broken link leads to the entry its target would get),
+// so that a file that one name is about to create is seen behind the other.
+bool sameFile(const std::string& a, const std::string& b);
+
 // Turns PC character-set text (as typed on the console) into the system's UTF-8 name.
 std::string systemName(std::string_view pcText);
 
@@ -52,12 +58,17 @@ void handleSignalsWithoutTerminal();
 void closeAllFiles() noexcept;
 
 // Which file a name leads to and the state its content is in: the file's device
-// and number, its size and the time its content last changed. known is false for
-// bytes held in memory, which nothing else can change.
+// and number, its size, the time its content last changed and the time the file
+// last changed at all (which the system sets and no program can put back, so a
+// rewrite whose modification time was restored still shows). known is false for
+// bytes held in memory, which nothing else can change; gone is true for a name
+// that leads to no file any more.
 struct FileIdentity {
     bool known = false;
+    bool gone = false;
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0, changedNanoseconds = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 
@@ -79,6 +90,9 @@ class BinaryFile {
     void close();
     bool isOpen() const { return fd_ >= 0 || inMemory_; }
     bool readOnly() const { return readOnly_; }
+    // Why the file could only be opened for reading: the system's reason for
+    // refusing the open for writing ("Read-only file system", "Permission denied").
+    std::string readOnlyReason() const;
     const std::string& name() const { return name_; }
 
     // Reads count bytes at position into out. Bytes before the start or beyond the
@@ -134,6 +148,7 @@ class BinaryFile {
     std::vector<std::uint8_t> memory_;
     std::string name_;
     std::uint64_t readCalls_ = 0;
+    int readOnlyError_ = 0;  // the error of the refused open for writing
     int syncFirst_ = -1;
     std::string syncFirstName_;
 };
@@ -148,7 +163,9 @@ bool writeWholeFile(const std::string& name, std::string_view bytes, std::string
 // does: a regular file (or a new name) is written whole as writeWholeFile()
 // writes it; a symbolic link, a device or a pipe is written through, never
 // replaced (a link to a regular file empties and rewrites that file, which keeps
-// its permissions). Returns false with the system's reason in error.
+// its permissions). A file that the user may not open for writing is refused as
+// the redirection refuses it, even where the folder would let it be replaced.
+// Returns false with the system's reason in error.
 bool writeThrough(const std::string& name, std::string_view bytes, std::string& error);
 
 class TextFile {
@@ -158,8 +175,14 @@ class TextFile {
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
 
-    // Opens for output; an existing file is emptied, a missing one created.
+    // Opens for output; an existing file is emptied, a missing one created. Only a
+    // regular file is taken, once links are followed: anything else (a pipe, which
+    // would block the open for ever, a device) is refused without waiting and
+    // without being emptied.
     bool open(const std::string& name, std::string& error);
+    // Whether open() would refuse the name because of what is there (not a regular
+    // file), with its message in error; nothing is created or emptied.
+    static bool refuses(const std::string& name, std::string& error);
     // Writes out the unfinished line and closes the file.
     void close();
     bool isOpen() const { return fd_ >= 0; }
@@ -168,7 +191,8 @@ class TextFile {
     // Appends text. Each finished line reaches the system at once, in one write,
     // so the file is complete on disk at every way out; an unfinished line goes out
     // at its line end, at flush() or at close(). A refused write ends the program
-    // with a message naming the file and the reason.
+    // with a message naming the file and the reason; a line that was only partly
+    // written (a full disk) is cut off again, so the file ends with whole lines.
     void write(std::string_view text);
     // Ends the line with CR LF.
     void endLine();

@@ -39,8 +39,7 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     openScenery(session, a.name, a.dryRun ? Access::read : Access::write);
     setUpMove(session, a);
     if (a.dryRun) return runDryRun(session, out);
-    if (session.scenery.file.readOnly())
-        console::fatalError(readOnlyMessage(session.scenery.file.name()));
+    if (session.scenery.file.readOnly()) console::fatalError(readOnlyMessage(session.scenery.file));
 
     beginSessionFiles(session);
 

@@ -59,11 +59,16 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
             " (not written)";
     }
     const std::string outName = a.out ? *a.out : console::systemName(session.baseName + ".SVG");
-    closeFiles(session);
     if (outName == "-") {
+        closeFiles(session);
         out << plotSvg(picture);
         return 0;
     }
+    // The picture never takes the place of the scenery file, its backup or its
+    // report file, whatever name or link leads there.
+    if (const std::string clash = sessionFileOf(session, outName, {}); !clash.empty())
+        console::fatalError("Cannot write " + outName + ": " + clash);
+    closeFiles(session);
     std::string error;
     if (!console::writeThrough(outName, plotSvg(picture), error)) console::fatalError(error);
     return 0;

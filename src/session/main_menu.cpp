@@ -37,12 +37,15 @@ void moveTagged(Session& session) {
                                tagging::screenAndReportLog(session.reportFile), &summary);
     session.reportFile.flush();
     if (summary.fileChanged) {
-        // The table no longer describes the file: it is read again, and the user
-        // sees why the move stopped before the menu shows.
+        // The table no longer describes the file: it is read again, as a newly
+        // opened file with a backup of its own, and the user sees why the move
+        // stopped before the menu shows. A file that has gone is not made again.
         console::printLine(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
+        std::string backupError;
+        if (reopenScenery(session) && !makeBackup(session, backupError))
+            console::printLine(backupError);
         console::print("Press any key to continue");
         console::waitKey();
-        reopenScenery(session);
     }
     console::resetWindow();
     buildTable(session.scenery);

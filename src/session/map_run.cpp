@@ -75,7 +75,8 @@ struct MapRun {
     std::optional<tagging::Corner> firstCorner;  // r pressed once
     std::optional<tagging::Corner> pressed;      // the cell the first button went down on
     std::string message;                         // shown instead of the status once
-    bool filesBegun = false;
+    bool filesBegun = false;                     // the backup and the report's start made
+    bool backupDue = false;                      // the file was read again: its backup is due
     std::vector<Edit> undo;
     std::vector<Edit> redo;
     bool quit = false;
@@ -129,6 +130,15 @@ struct MapRun {
         change([&] { correction = static_cast<std::int32_t>(sum); });
     }
 
+    // The view fitted to the objects, as 0 fits it; a cursor that the fitted view
+    // does not show goes to the first object with a place, as at the start.
+    void fitToFile() {
+        view = fitView(table(), MAP_WIDTH, MAP_HEIGHT);
+        current = 0;  // the table is another one now
+        if (cellOf(view, cursor.north, cursor.east)) return;
+        cursor = {view.north, view.east};
+        stepObject(1);
+    }
     void moveCursor(double north, double east) {
         cursor = {north, east};
         view = panTo(view, north, east);
@@ -293,14 +303,19 @@ void MapRun::readCorrections() {
 
 void MapRun::write() {
     if (session.scenery.file.readOnly()) {
-        message = readOnlyMessage(session.scenery.file.name());
+        message = readOnlyMessage(session.scenery.file);
         return;
     }
-    // Nothing is written before the first w: then the backup and the report's start.
+    // Nothing is written before the first w: then the backup and the report's
+    // start. A file read again after a change gets a backup of its own before its
+    // first write, and its log goes on in the same report file.
     if (!filesBegun) {
         beginSessionFiles(session);
         filesBegun = true;
+    } else if (backupDue) {
+        backUpOrEnd(session);
     }
+    backupDue = false;
     tagging::MoveSummary summary;
     tagging::moveTaggedObjects(session.scenery, session.move,
                                tagging::reportLog(session.reportFile), &summary);
@@ -309,10 +324,11 @@ void MapRun::write() {
         // The table no longer describes the file: it is read again, and the status
         // line says why the move stopped.
         message = tagging::fileChangedMessage(session.baseName + ".SC1", summary);
-        reopenScenery(session);
+        backupDue = reopenScenery(session);
     }
     previewFor.reset();
     buildTable(session.scenery);
+    if (backupDue) fitToFile();
     for (int i = 1; i <= table().objectCount; ++i) table().entry(i).tagged = 0;
     // The written move cannot be undone; the tags before it are gone with it.
     undo.clear();

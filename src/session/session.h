@@ -49,14 +49,27 @@ void reportToFile(Session& session);
 void lockSceneryFile(Session& session);
 // After a move found the scenery file changed under it: the file opened again by
 // its name (which may lead to another file by now), held and its header read; the
-// caller builds the table.
-void reopenScenery(Session& session);
+// caller builds the table. The file opened again counts as newly opened: its
+// backup is due again before it is first written. Returns false, and keeps the
+// file that is open, when nothing is there under the name any more: a scenery
+// file is never created again.
+bool reopenScenery(Session& session);
+// Which of the session's other files (the scenery file, the backup, the report
+// file) name leads to once links are followed, as the words of a refusal ("it is
+// the backup ABC.BAK"); own is the extension of the file the name is for, which is
+// left out (".SC1", ".BAK", ".REP", or empty for a file of none of them); empty
+// when it leads to none of them.
+std::string sessionFileOf(const Session& session, const std::string& name, std::string_view own);
 // The backup copy of the open scenery file as NAME.BAK; false with the message in
 // error when it could not be made (a backup name that leads to the scenery file
-// itself is not written).
+// or to the report file is not written).
 bool makeBackup(Session& session, std::string& error);
-// The report file opened and emptied; a report name that leads to the scenery
-// file, or one that cannot be opened, ends the program with a message.
+// Ends the program with a message when the report name leads to the scenery file,
+// to the backup or to something that is not a regular file; nothing is created or
+// emptied. Called before the backup is written.
+void checkReportFile(Session& session);
+// The report file opened and emptied; a report name that checkReportFile()
+// refuses, or one that cannot be opened, ends the program with a message.
 void openReport(Session& session);
 // Closes the scenery file and the report file.
 void closeFiles(Session& session);

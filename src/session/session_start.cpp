@@ -44,20 +44,39 @@ void lockSceneryFile(Session& session) {
     console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
 }
 
-void reopenScenery(Session& session) {
+bool reopenScenery(Session& session) {
     const std::string name = session.scenery.file.name();
+    // Never created again: a file that has gone stays gone, and the open one is kept.
+    if (session.scenery.file.identityOfName().gone) return false;
     std::string error;
-    if (!session.scenery.file.open(name, error)) console::fatalError(error);
+    if (!session.scenery.file.openExisting(name, error)) console::fatalError(error);
     lockSceneryFile(session);
     scenery::readHeader(session.scenery);
+    return true;
+}
+
+std::string sessionFileOf(const Session& session, const std::string& name, std::string_view own) {
+    const console::BinaryFile& scenery = session.scenery.file;
+    if (own != ".SC1" && scenery.sameFileAs(name))
+        return "it is the scenery file " + scenery.name();
+    struct Other {
+        std::string_view extension;
+        const char* words;
+    };
+    for (const Other other :
+         {Other{".BAK", "it is the backup "}, Other{".REP", "it is the report file "}}) {
+        if (other.extension == own) continue;
+        const std::string otherName = sessionFileName(session.baseName, other.extension);
+        if (console::sameFile(name, otherName)) return other.words + otherName;
+    }
+    return {};
 }
 
 bool makeBackup(Session& session, std::string& error) {
     const std::string name = sessionFileName(session.baseName, ".BAK");
-    std::string why;
-    if (session.scenery.file.sameFileAs(name))
-        why = "it is the scenery file " + session.scenery.file.name();
-    else if (int copy = -1; console::copyFile(session.scenery.file.name(), name, &why, &copy)) {
+    std::string why = sessionFileOf(session, name, ".BAK");
+    if (int copy = -1;
+        why.empty() && console::copyFile(session.scenery.file.name(), name, &why, &copy)) {
         session.scenery.file.syncBeforeWriting(copy, name);
         return true;
     }
@@ -65,14 +84,20 @@ bool makeBackup(Session& session, std::string& error) {
     return false;
 }
 
-void openReport(Session& session) {
+void checkReportFile(Session& session) {
     const std::string name = sessionFileName(session.baseName, ".REP");
-    // Emptying the report file must never empty the scenery file.
-    if (session.scenery.file.sameFileAs(name))
-        console::fatalError("Cannot open " + name + ": it is the scenery file " +
-                            session.scenery.file.name());
     std::string error;
-    if (!session.reportFile.open(name, error)) console::fatalError(error);
+    if (console::TextFile::refuses(name, error)) console::fatalError(error);
+    // Emptying the report file must never empty the scenery file or its backup.
+    if (const std::string clash = sessionFileOf(session, name, ".REP"); !clash.empty())
+        console::fatalError("Cannot open " + name + ": " + clash);
+}
+
+void openReport(Session& session) {
+    checkReportFile(session);
+    std::string error;
+    if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
+        console::fatalError(error);
 }
 
 void startSession(Session& session) {
@@ -104,10 +129,13 @@ void openSession(Session& session, std::string_view typedName) {
     std::string error;
     if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
     lockSceneryFile(session);
+    // The report name is checked before the backup is written, so that a report
+    // file that could not be used ends the start before any write.
+    checkReportFile(session);
     // The backup is made by copying the file directly (no command shell sees the
     // name), once this run holds the file; when it fails, a line says so and the
-    // session goes on without it. A scenery file that this start has only now created has nothing
-    // to back up.
+    // session goes on without it. A scenery file that this start has only now
+    // created has nothing to back up.
     std::string backupError;
     if (existed) makeBackup(session, backupError);
     scenery::readHeader(session.scenery);

@@ -1,7 +1,4 @@
 // What the subcommands share: opening the scenery file and setting up a move.
-#include <cerrno>
-#include <cstring>
-
 #include "console/program_end.h"
 #include "scenery/field_access.h"
 #include "session/selection.h"
@@ -25,11 +22,17 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
 }
 
 void beginSessionFiles(Session& session) {
-    // A file without its backup is not changed: the run ends before the report.
-    std::string error;
-    if (!makeBackup(session, error)) console::fatalError(error + "; nothing was written");
+    // Nothing is written before the report name is known to be a file of its own,
+    // and a file without its backup is not changed: the run ends before the report.
+    checkReportFile(session);
+    backUpOrEnd(session);
     openReport(session);
     beginReport(session);
+}
+
+void backUpOrEnd(Session& session) {
+    std::string error;
+    if (!makeBackup(session, error)) console::fatalError(error + "; nothing was written");
 }
 
 void setUpMove(Session& session, const Arguments& a) {
@@ -38,8 +41,8 @@ void setUpMove(Session& session, const Arguments& a) {
     session.move.eastCorrection = scenery::parseCoordinate(*a.east);
 }
 
-std::string readOnlyMessage(const std::string& name) {
-    return "Cannot write to " + name + ": " + std::strerror(EACCES) +
+std::string readOnlyMessage(const console::BinaryFile& file) {
+    return "Cannot write to " + file.name() + ": " + file.readOnlyReason() +
            " (the file could only be opened for reading); nothing was moved";
 }
 

@@ -26,9 +26,12 @@ void openScenery(Session& session, const std::string& typedName, Access access);
 // report file emptied and begun. A backup that cannot be made ends the run with a
 // message before anything is written.
 void beginSessionFiles(Session& session);
+// The backup copy made, or the run ended with a message before anything is written.
+void backUpOrEnd(Session& session);
 // The selection tagged and the corrections set, as the move dialog would set them.
 void setUpMove(Session& session, const Arguments& arguments);
-// The words of the refused write of the interactive program.
-std::string readOnlyMessage(const std::string& name);
+// The words of the refused write of the interactive program, with the system's
+// reason for opening the file for reading only.
+std::string readOnlyMessage(const console::BinaryFile& file);
 
 }  // namespace session

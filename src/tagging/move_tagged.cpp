@@ -50,7 +50,9 @@ MoveLog screenAndReportLog(console::TextFile& reportFile) {
 }
 
 std::string fileChangedMessage(const std::string& fileName, const MoveSummary& summary) {
-    return fileName + " has changed since its objects were read; " +
+    return fileName +
+           (summary.fileGone ? " no longer exists; "
+                             : " has changed since its objects were read; ") +
            (summary.moved == 0 ? std::string("nothing was moved")
                                : std::to_string(summary.moved) + " of " +
                                      std::to_string(summary.tagged) + " objects were moved");
@@ -74,6 +76,7 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
             // Positions from the table are patched only in the file it describes.
             if (!scenery.unchangedSinceBuild()) {
                 done.fileChanged = true;
+                done.fileGone = scenery.file.identityOfName().gone;
                 if (moved > 0) scenery.file.sync();
                 if (summary) *summary = done;
                 return moved;

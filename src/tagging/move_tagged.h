@@ -27,11 +27,13 @@ MoveLog reportLog(console::TextFile& reportFile);
 MoveLog screenAndReportLog(console::TextFile& reportFile);
 
 // How a move went: the objects moved of those tagged, and whether it stopped
-// because the file is no longer the one the table was built from.
+// because the file is no longer the one the table was built from (fileGone: no
+// file is there under its name any more).
 struct MoveSummary {
     int moved = 0;
     int tagged = 0;
     bool fileChanged = false;
+    bool fileGone = false;
 };
 
 // Applies the corrections to every tagged object in the scenery file, kind by kind
@@ -42,7 +44,7 @@ struct MoveSummary {
 // objects moved.
 int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const MoveLog& log,
                       MoveSummary* summary = nullptr);
-// The words for a move that stopped because the file changed under it.
+// The words for a move that stopped because the file changed under it, or went.
 std::string fileChangedMessage(const std::string& fileName, const MoveSummary& summary);
 
 }  // namespace tagging

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,20 +194,113 @@ TEST(TextFileTest, LinesAfterAnotherRunEmptiedTheFileFollowItsContent) {
     EXPECT_EQ(readText("A.REP"), "second\r\nfirst again\r\n");
 }
 
-TEST(TextFileTest, ARefusedWriteEndsTheProgramNamingTheFileAndReason) {
+// A file that may grow only so far, as a full disk leaves it: the soft size limit
+// of this process lowered, and its signal ignored so that a write past the limit
+// fails with EFBIG instead of ending the process. Both are put back at the end.
+class SizeLimit {
+  public:
+    explicit SizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    SizeLimit(const SizeLimit&) = delete;
+    SizeLimit& operator=(const SizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// Lines of 10 characters and CR LF until the file may take no more: the write
+// that is taken in part is cut off again, so the file ends with whole lines.
+TEST(TextFileTest, ARefusedWriteEndsTheProgramNamingTheFileAndReasonAndLeavesWholeLines) {
     TempDir dir;
-    std::filesystem::create_symlink("/dev/full", "FULL.REP");
     TextFile file;
     std::string error;
     ASSERT_TRUE(file.open("FULL.REP", error)) << error;
-    file.write("line");
+    std::string written;
     try {
-        file.endLine();
+        const SizeLimit limit(100);  // eight lines and 4 bytes of the ninth
+        for (int n = 10; n < 99; ++n) {
+            const std::string line = "line " + std::to_string(n) + "...";
+            file.write(line);
+            file.endLine();
+            written += line + "\r\n";
+        }
         FAIL() << "the write must fail";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);
         EXPECT_NE(end.message.find("FULL.REP"), std::string::npos) << end.message;
-        EXPECT_NE(end.message.find("No space left on device"), std::string::npos) << end.message;
+        EXPECT_NE(end.message.find("File too large"), std::string::npos) << end.message;
+    }
+    EXPECT_EQ(written.size(), 96u);
+    EXPECT_EQ(readText("FULL.REP"), written);
+}
+
+// Only a regular file (or a new name) is taken for output; a pipe or a device is
+// refused at once, without waiting for a reader and without emptying anything.
+TEST(TextFileTest, OnlyARegularFileIsTakenAndNothingElseIsWaitedFor) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // makes OUT.REP
+        bool refused;
+    };
+    int reader = -1;
+    const Case cases[] = {
+        {"a pipe without a reader", [] { ASSERT_EQ(mkfifo("OUT.REP", 0644), 0); }, true},
+        {"a pipe with a reader",
+         [&reader] {
+             ASSERT_EQ(mkfifo("OUT.REP", 0644), 0);
+             reader = ::open("OUT.REP", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(reader, 0);
+         },
+         true},
+        {"a link to a device", [] { std::filesystem::create_symlink("/dev/null", "OUT.REP"); },
+         true},
+        {"a link to a pipe",
+         [] {
+             ASSERT_EQ(mkfifo("PIPE", 0644), 0);
+             std::filesystem::create_symlink("PIPE", "OUT.REP");
+         },
+         true},
+        {"a regular file", [] { std::ofstream("OUT.REP") << "old"; }, false},
+        {"a link to a regular file",
+         [] {
+             std::ofstream("TARGET") << "old";
+             std::filesystem::create_symlink("TARGET", "OUT.REP");
+         },
+         false},
+        {"nothing", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make();
+        std::string error;
+        EXPECT_EQ(TextFile::refuses("OUT.REP", error), c.refused);
+        // A wait for a reader ends the test program instead of hanging it.
+        alarm(20);
+        TextFile file;
+        error.clear();
+        const bool opened = file.open("OUT.REP", error);
+        alarm(0);
+        EXPECT_EQ(opened, !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(error, "Cannot open OUT.REP: not a regular file");
+        } else {
+            file.write("new");
+            file.close();
+            EXPECT_EQ(readText("OUT.REP"), "new");
+        }
+        if (reader >= 0) ::close(reader);
+        reader = -1;
     }
 }
 
@@ -359,6 +453,86 @@ TEST(WriteThrough, AFolderIsRefusedWithTheSystemsReason) {
         std::string error;
         EXPECT_FALSE(writeThrough(name, "new", error));
         EXPECT_EQ(error, "Cannot write " + std::string(name) + ": Is a directory");
+    }
+}
+
+// As the shell's redirection: a file the user may not open for writing is refused
+// with the system's reason, even where the folder would let it be replaced.
+TEST(WriteThrough, AFileTheUserMayNotOpenForWritingIsKept) {
+    TempDir dir;
+    std::ofstream("KEEP.SVG") << "keep";
+    namespace fs = std::filesystem;
+    fs::permissions("KEEP.SVG",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::all);
+    struct stat before {};
+    ASSERT_EQ(stat("KEEP.SVG", &before), 0);
+    std::string error;
+    {
+        testing_support::Unprivileged user;
+        EXPECT_FALSE(writeThrough("KEEP.SVG", "<svg/>", error));
+    }
+    EXPECT_EQ(error, "Cannot write KEEP.SVG: Permission denied");
+    EXPECT_EQ(readText("KEEP.SVG"), "keep");
+    struct stat after {};
+    ASSERT_EQ(stat("KEEP.SVG", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+}
+
+// Two names lead to one file after links are followed, also when nothing is
+// there yet: a broken link leads to the name it holds.
+TEST(FileNames, SameFileFollowsLinksAndSeesTheFileANameIsAboutToCreate) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // makes A and B
+        bool same;
+    };
+    const Case cases[] = {
+        {"two files", [] { std::ofstream a("A"), b("B"); }, false},
+        {"a link to the other",
+         [] {
+             std::ofstream("A").close();
+             fs::create_symlink("A", "B");
+         },
+         true},
+        {"a hard link",
+         [] {
+             std::ofstream("A").close();
+             fs::create_hard_link("A", "B");
+         },
+         true},
+        {"a broken link to the other's name", [] { fs::create_symlink("A", "B"); }, true},
+        {"broken links in a row",
+         [] {
+             fs::create_symlink("C", "B");
+             fs::create_symlink("A", "C");
+         },
+         true},
+        {"a broken link through a folder",
+         [] {
+             fs::create_directory("D");
+             fs::create_symlink("../A", "D/LINK");
+             fs::create_symlink("D/LINK", "B");
+         },
+         true},
+        {"a broken link to another name", [] { fs::create_symlink("C", "B"); }, false},
+        {"nothing under either name", [] {}, false},
+        {"links to one device",
+         [] {
+             fs::create_symlink("/dev/null", "A");
+             fs::create_symlink("/dev/null", "B");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make();
+        EXPECT_EQ(sameFile("A", "B"), c.same);
+        EXPECT_EQ(sameFile("B", "A"), c.same);
+        EXPECT_TRUE(sameFile("A", "./A"));
     }
 }
 

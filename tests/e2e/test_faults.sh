@@ -9,7 +9,7 @@
 #   byte changed, every finished report line on disk;
 # - a scenery file the user may not write (run as nobody): report and listing
 #   work, choice 3 ends the program with a message naming the file and the reason;
-# - a report file whose writes fail (a link to /dev/full);
+# - a report name that is a device (a link to /dev/full) or a pipe: refused;
 # - a scenery name with no file behind it, a folder as the name, a missing folder.
 #   bash test_faults.sh SCENSHIFT_BINARY SCENEGEN_BINARY
 set -euo pipefail
@@ -481,27 +481,31 @@ else
 fi
 chmod 0700 "$E2E_DIR"
 
-# ---- a report file whose writes fail ----------------------------------------------
+# ---- a report name that is not a regular file -------------------------------------
 
-rm -f "$SC1" "$REP" "$BAK"
-cp "$E2E_DIR/pristine.sc1" "$SC1"
-ln -s /dev/full "$REP"
-tmux_start 80 25
-record_output
-tmux_run "$SCENSHIFT"
-tmux_wait_row 3 "$PROMPT"
-tmux_text "abc"
-tmux_keys Enter
-tmux_wait_exit
-[ "$E2E_STATUS" = 1 ] || fail "report on /dev/full: status $E2E_STATUS, not 1"
-tmux_wait_for "ABC.REP"
-tmux_wait_for "No space left on device"
-check_terminal_sane "report on /dev/full"
-check_no_crash "report on /dev/full"
-cmp -s "$SC1" "$E2E_DIR/pristine.sc1" || fail "report on /dev/full: the scenery file changed"
-[ -L "$REP" ] || fail "report on /dev/full: the link was replaced"
-rm -f "$REP"
-pass "a report file whose writes fail: a message naming it and the reason, status 1"
+# A device (a link to /dev/full) and a pipe without a reader, which would block the
+# start for ever: refused at once, before the backup is made.
+for kind in device pipe; do
+    rm -f "$SC1" "$REP" "$BAK"
+    cp "$E2E_DIR/pristine.sc1" "$SC1"
+    if [ "$kind" = device ]; then ln -s /dev/full "$REP"; else mkfifo "$REP"; fi
+    tmux_start 80 25
+    record_output
+    tmux_run "$SCENSHIFT"
+    tmux_wait_row 3 "$PROMPT"
+    tmux_text "abc"
+    tmux_keys Enter
+    tmux_wait_exit
+    [ "$E2E_STATUS" = 1 ] || fail "report on a $kind: status $E2E_STATUS, not 1"
+    tmux_wait_for "Cannot open ABC.REP: not a regular file"
+    check_terminal_sane "report on a $kind"
+    check_no_crash "report on a $kind"
+    cmp -s "$SC1" "$E2E_DIR/pristine.sc1" || fail "report on a $kind: the scenery file changed"
+    [ ! -e "$BAK" ] || fail "report on a $kind: a backup was made"
+    [ -L "$REP" ] || [ -p "$REP" ] || fail "report on a $kind: the name was replaced"
+    rm -f "$REP"
+    pass "a report name that is a $kind: refused before any write, status 1"
+done
 
 # ---- names without a scenery file behind them -------------------------------------
 
