@@ -5,7 +5,8 @@
 // ignores them leave the value as it is. That is anywhere in the whole part
 // (before the first '.') and anywhere after the first four characters that follow
 // it: the decimals are the four characters after the point, blanks among them
-// included (so "1. 5" reads as 1.05, not 1.5).
+// included (so "1. 5" reads as 1.05, not 1.5). And the strict reading of the
+// command line and the map agrees with the dialog's on every text it takes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,5 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!blank) bare += c;
     }
     if (!blankInDecimals) check(scenery::parseCoordinate(bare) == value);
+
+    // A text the strict reading takes is a complete number: the dialog reads the
+    // same value from it once the blanks around it are gone, and any text is
+    // either taken or given a reason.
+    const scenery::CorrectionReading reading = scenery::readCorrection(text);
+    check(reading.value.has_value() != !reading.problem.empty());
+    if (reading.value) {
+        const std::size_t from = text.find_first_not_of(" \t\r\n");
+        const std::size_t to = text.find_last_not_of(" \t\r\n");
+        check(*reading.value == scenery::parseCoordinate(text.substr(from, to - from + 1)));
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -147,6 +148,50 @@ std::int32_t readNumber(std::string_view text) {
     return readDecimal(s);
 }
 
+// The 16.16 value of a whole part and four decimal digits (0 to 9999) that take
+// the sign given: the sum kept to single precision, 24 significant bits, rounded
+// to nearest. Only four decimals count; digits * 65536 / 10000 is never a tie. The
+// exact sum fits a 64-bit integer, so converting it rounds only once.
+std::int32_t fixedPoint(std::int32_t whole, std::int32_t decimals, bool negative) {
+    const std::int64_t fraction = roundedQuotient(std::int64_t{decimals} * FIXED_ONE, 10000);
+    const std::int64_t exact = std::int64_t{whole} * FIXED_ONE + (negative ? -fraction : fraction);
+    const float single = static_cast<float>(exact);
+    return roundToInt32(static_cast<double>(single));
+}
+
+// The first four decimals as a number of ten-thousandths, missing ones read as 0.
+std::int32_t fourDecimals(std::string_view decimals) {
+    return readNumber((std::string(decimals) + "0000").substr(0, 4));
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where the digits of a based number (after "&", "&H" or "&O") start, and the base.
+std::size_t basedDigits(std::string_view s, int& base) {
+    base = 8;
+    if (s.size() > 1 && (s[1] == 'H' || s[1] == 'h')) {
+        base = 16;
+        return 2;
+    }
+    return s.size() > 1 && (s[1] == 'O' || s[1] == 'o') ? 2 : 1;
+}
+
+bool isDigitOf(char c, int base) {
+    int d = -1;
+    if (isDigit(c)) d = c - '0';
+    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    return d >= 0 && d < base;
+}
+
+// The end of the digits from i on, counted into digits.
+std::size_t skipDigits(std::string_view s, std::size_t i, std::size_t& digits) {
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    return i;
+}
+
 }  // namespace
 
 int readByte(Scenery& scenery, std::int32_t position) {
@@ -198,24 +243,73 @@ int runwayHeading(int low, int high) {
 }
 
 std::int32_t parseCoordinate(std::string_view text) {
-    const std::int64_t sign = text.find('-') != std::string_view::npos ? -1 : 1;
+    const bool negative = text.find('-') != std::string_view::npos;
     const std::size_t point = text.find('.');
-    std::int32_t whole;
-    std::int32_t digits = 0;
-    if (point != std::string_view::npos) {
-        whole = readNumber(text.substr(0, point));
-        const std::string decimals = (std::string(text.substr(point + 1)) + "0000").substr(0, 4);
-        digits = readNumber(decimals);
-    } else {
-        whole = readNumber(text);
+    if (point == std::string_view::npos) return fixedPoint(readNumber(text), 0, negative);
+    return fixedPoint(readNumber(text.substr(0, point)), fourDecimals(text.substr(point + 1)),
+                      negative);
+}
+
+CorrectionReading readCorrection(std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    const auto notANumber = [&quoted] {
+        return CorrectionReading{
+            std::nullopt,
+            quoted + " is not one number in grid units (such as 12.5, -3, 1E2, &H10)"};
+    };
+    const auto beyond = [&quoted] {
+        return CorrectionReading{
+            std::nullopt, quoted + " is beyond what a correction holds (-32768 to 32767.9999)"};
+    };
+    // Blanks around the number are left out; inside it they would change what the
+    // dialog reads (the first four decimals are counted blanks included).
+    std::size_t first = 0, end = text.size();
+    while (first < end && isBlank(text[first])) ++first;
+    while (end > first && isBlank(text[end - 1])) --end;
+    const std::string_view s = text.substr(first, end - first);
+    if (s.empty()) return notANumber();
+
+    if (s[0] == '&') {
+        int base = 8;
+        const std::string_view digits = s.substr(basedDigits(s, base));
+        if (digits.empty()) return notANumber();
+        for (char c : digits)
+            if (!isDigitOf(c, base)) return notANumber();
+        const std::int32_t whole = readBased(digits, base);
+        if (whole >= 32768) return beyond();
+        return {fixedPoint(whole, 0, false), {}};
     }
-    // Only the first four decimals count; digits * 65536 / 10000 is never a tie.
-    const std::int64_t fraction = roundedQuotient(std::int64_t{digits} * FIXED_ONE, 10000);
-    // The sum is kept to single precision: 24 significant bits, rounded to nearest.
-    // The exact sum fits a 64-bit integer, so converting it rounds only once.
-    const std::int64_t exact = std::int64_t{whole} * FIXED_ONE + sign * fraction;
-    const float single = static_cast<float>(exact);
-    return roundToInt32(static_cast<double>(single));
+
+    std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    i = skipDigits(s, i, digits);
+    const std::size_t point = i < s.size() && s[i] == '.' ? i : std::string_view::npos;
+    if (point != std::string_view::npos) i = skipDigits(s, i + 1, digits);
+    if (digits == 0) return notANumber();
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
+        // The dialog reads the digits after a decimal point on their own, so an
+        // exponent there would not scale the whole number.
+        if (point != std::string_view::npos)
+            return {std::nullopt,
+                    quoted + ": an exponent goes with a whole number only (125E-1, not 12.5E0)"};
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        i = skipDigits(s, i, exponentDigits);
+        if (exponentDigits == 0) return notANumber();
+    }
+    if (i != s.size()) return notANumber();
+    // The range on the number as written, before the dialog's rounding.
+    std::string number(s);
+    std::replace(number.begin(), number.end(), 'D', 'E');
+    const double written = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(written) || written <= -32768.5 || written >= 32768) return beyond();
+
+    const bool negative = s[0] == '-';
+    if (point == std::string_view::npos) return {fixedPoint(readDecimal(s), 0, negative), {}};
+    return {
+        fixedPoint(readDecimal(s.substr(0, point)), fourDecimals(s.substr(point + 1)), negative),
+        {}};
 }
 
 void addToLongField(Scenery& scenery, std::int32_t position, int offset, std::int32_t correction) {

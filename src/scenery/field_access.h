@@ -4,6 +4,8 @@
 // conversions and the move of one record. Moves read and write straight through
 // to the file; only a table build reads from a snapshot of it.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "scenery/scenery.h"
@@ -19,8 +21,21 @@ std::int32_t nextRecord(Scenery& scenery, std::int32_t position);
 double readLongCoordinate(Scenery& scenery, std::int32_t position);
 double readWordCoordinate(Scenery& scenery, std::int32_t position);
 int runwayHeading(int low, int high);
-// A typed correction as a 16.16 fixed-point value.
+// A correction typed in the move dialog as a 16.16 fixed-point value, read by the
+// dialog's own rule: blanks count nowhere, reading stops where the number does, and
+// a text without a number reads as 0.
 std::int32_t parseCoordinate(std::string_view text);
+
+// A correction given as one complete number: sign, digits, a decimal point and
+// decimals, an exponent (E or D) after a whole number, or the &H and &O forms,
+// with blanks around it only, within what a correction holds. Its value is the one
+// the move dialog reads from that number.
+struct CorrectionReading {
+    std::optional<std::int32_t> value;  // 16.16
+    std::string problem;                // why there is no value, naming the text
+};
+// The one reading of a correction on the command line and in the map.
+CorrectionReading readCorrection(std::string_view text);
 void addToLongField(Scenery& scenery, std::int32_t position, int offset, std::int32_t correction);
 void addToWordField(Scenery& scenery, std::int32_t position, int offset, std::int32_t correction);
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "console/charset.h"
+#include "scenery/field_access.h"
 #include "scenery/layout.h"
 #include "scenshift/version.h"
 #include "session/usage_error.h"
@@ -145,10 +146,7 @@ const CLI::Validator RECT_VALIDATOR(
     "N1,E1,N2,E2", "rectangle");
 
 const CLI::Validator CORRECTION_VALIDATOR(
-    [](const std::string& text) -> std::string {
-        const std::optional<std::string> problem = correctionProblem(text);
-        return problem ? *problem : "";
-    },
+    [](const std::string& text) -> std::string { return scenery::readCorrection(text).problem; },
     "N", "correction");
 
 const CLI::Validator NAME_VALIDATOR(
@@ -160,6 +158,8 @@ const CLI::Validator NAME_VALIDATOR(
 // The options of every subcommand bound to where they go.
 struct Bindings {
     std::string name;
+    std::optional<std::string> north;  // the corrections as given
+    std::optional<std::string> east;
     int listKind = 0;
     std::vector<std::string> objects;
     std::vector<int> kinds;
@@ -174,11 +174,11 @@ void addName(CLI::App& command, Bindings& b) {
 
 void addMoveOptions(CLI::App& command, Arguments& a, Bindings& b) {
     command
-        .add_option("--north", a.north,
+        .add_option("--north", b.north,
                     "the north correction in grid units, read as the move dialog reads it "
                     "(12.5, -3)")
         ->check(CORRECTION_VALIDATOR);
-    command.add_option("--east", a.east, "the east correction in grid units")
+    command.add_option("--east", b.east, "the east correction in grid units")
         ->check(CORRECTION_VALIDATOR);
     command.add_option("--object", b.objects, "object N of kind K (repeatable)")
         ->allow_extra_args(false)
@@ -232,72 +232,6 @@ std::string usageText(const std::string& command) {
            " --help' for the options.\n";
 }
 
-std::optional<std::string> correctionProblem(const std::string& text) {
-    // Blanks around the number are left out; inside it they would change what the
-    // dialog reads (the first four decimals are counted blanks included).
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    const std::string s = first == std::string::npos
-                              ? std::string()
-                              : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    const std::string what =
-        "'" + text + "' is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
-    if (s.empty()) return what;
-    std::size_t i = 0;
-    if (s[0] == '&') {
-        i = 1;
-        int base = 8;
-        if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
-            base = 16;
-            ++i;
-        } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
-            ++i;
-        }
-        if (i == s.size()) return what;
-        double value = 0;
-        for (; i < s.size(); ++i) {
-            const char c = s[i];
-            int d = -1;
-            if (c >= '0' && c <= '9') d = c - '0';
-            if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            if (d < 0 || d >= base) return what;
-            value = value * base + d;
-        }
-        if (value >= 32768)
-            return "'" + text + "' is beyond what a correction holds (-32768 to 32767.9999)";
-        return std::nullopt;
-    }
-    if (s[i] == '+' || s[i] == '-') ++i;
-    std::size_t digits = 0;
-    bool point = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        point = true;
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return what;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
-        // The dialog reads the digits after a decimal point on their own, so an
-        // exponent there would not scale the whole number.
-        if (point)
-            return "'" + text + "': an exponent goes with a whole number only (125E-1, not 12.5E0)";
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exponentDigits;
-        if (exponentDigits == 0) return what;
-    }
-    if (i != s.size()) return what;
-    std::string number = s;
-    for (char& c : number)
-        if (c == 'D') c = 'E';
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(value) || value <= -32768.5 || value >= 32768)
-        return "'" + text + "' is beyond what a correction holds (-32768 to 32767.9999)";
-    return std::nullopt;
-}
-
 CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                             std::ostream& err) {
     CommandLine result;
@@ -338,9 +272,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
                             "standard output)");
     // map: the corrections it starts with; the tags are set on the map.
     CLI::App& map = *commands[4];
-    map.add_option("--north", a.north, "the north correction the map starts with, in grid units")
+    map.add_option("--north", b.north, "the north correction the map starts with, in grid units")
         ->check(CORRECTION_VALIDATOR);
-    map.add_option("--east", a.east, "the east correction the map starts with, in grid units")
+    map.add_option("--east", b.east, "the east correction the map starts with, in grid units")
         ->check(CORRECTION_VALIDATOR);
 
     std::vector<std::string> words(arguments.rbegin(), arguments.rend() - 1);
@@ -351,12 +285,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
             if (c->parsed()) command = c->get_name();
         if (command.empty()) return result;  // the interactive program
         a.command = command;
-        // The dialog would count blanks after the decimal point as digits.
-        for (std::optional<std::string>* text : {&a.north, &a.east})
-            if (*text) {
-                const std::size_t first = (*text)->find_first_not_of(" \t\r\n");
-                **text = (*text)->substr(first, (*text)->find_last_not_of(" \t\r\n") - first + 1);
-            }
+        if (b.north) a.north = scenery::readCorrection(*b.north).value;
+        if (b.east) a.east = scenery::readCorrection(*b.east).value;
         a.name = *console::utf8ToPc(b.name);
         a.listKind = b.listKind;
         for (const std::string& text : b.objects)

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line, declared once with CLI11: the interactive program,
 // --help and --version, and the subcommands with their options, validators and help.
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,8 +16,8 @@ struct Arguments {
     std::string name;     // PC text, as typed at the start-up prompt
     int listKind = 0;     // 0: all kinds
     std::string format = "text";
-    std::optional<std::string> north;
-    std::optional<std::string> east;
+    std::optional<std::int32_t> north;  // the corrections given, 16.16
+    std::optional<std::int32_t> east;
     Selection selection;
     bool dryRun = false;
     std::optional<std::string> out;
@@ -44,10 +45,5 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
 // The usage line of a subcommand (or of the program, for an empty name) and where
 // its options are told, for a usage error.
 std::string usageText(const std::string& command);
-
-// Whether text is one complete correction in the move dialog's syntax (sign,
-// digits, a decimal point, an exponent, or the &H and &O forms) that a correction
-// can hold; the reason when it is not.
-std::optional<std::string> correctionProblem(const std::string& text);
 
 }  // namespace session

@@ -294,9 +294,16 @@ void MapRun::readCorrections() {
             console::locate(PROMPT_ROW, 1);
             console::print(correction == &session.move.northCorrection ? "North correction? "
                                                                        : "East correction? ");
-            // As in the move dialog: an empty line keeps the value.
+            // An empty line keeps the value; a text is read as --north and --east
+            // read it, and one that is not one number is refused, the value kept.
             const std::string line = console::readLine();
-            if (!line.empty()) *correction = scenery::parseCoordinate(line);
+            if (line.empty()) continue;
+            const scenery::CorrectionReading reading = scenery::readCorrection(line);
+            if (!reading.value) {
+                message = reading.problem;
+                return;
+            }
+            *correction = *reading.value;
         }
     });
 }
@@ -472,8 +479,8 @@ void mapLoop(Session& session) {
 
 int runMap(Session& session, const Arguments& a) {
     openScenery(session, a.name, Access::write);
-    if (a.north) session.move.northCorrection = scenery::parseCoordinate(*a.north);
-    if (a.east) session.move.eastCorrection = scenery::parseCoordinate(*a.east);
+    if (a.north) session.move.northCorrection = *a.north;
+    if (a.east) session.move.eastCorrection = *a.east;
     mapLoop(session);
     closeFiles(session);
     return 0;

@@ -37,8 +37,8 @@ void backUpOrEnd(Session& session) {
 
 void setUpMove(Session& session, const Arguments& a) {
     tagSelection(session.scenery.table, a.selection);
-    session.move.northCorrection = scenery::parseCoordinate(*a.north);
-    session.move.eastCorrection = scenery::parseCoordinate(*a.east);
+    session.move.northCorrection = *a.north;
+    session.move.eastCorrection = *a.east;
 }
 
 std::string readOnlyMessage(const console::BinaryFile& file) {

@@ -3,28 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
-
-#include "scenery/field_access.h"
 
 namespace {
 
-struct Accepted {
-    const char* text;
-    std::int32_t value;  // 16.16, as the move dialog stores it
-};
-
-// Complete numbers in the dialog's syntax: accepted, and read as the dialog reads them.
-TEST(CommandLineTest, CorrectionsThatAreCompleteNumbers) {
-    const Accepted cases[] = {
-        {"12.5", 819200},      {"-3", -196608},   {"+0.5", 32768},  {"1E2", 6553600},
-        {"-1D1", -655360},     {"&H10", 1048576}, {"&O17", 983040}, {"&17", 983040},
-        {"-32768", INT32_MIN}, {"0", 0},          {".25", 16384},   {"7.", 458752},
+// A correction is read by the one scanner of complete numbers: blanks around the
+// number count nowhere, and the value is the dialog's for that number.
+TEST(CommandLineTest, CorrectionsAreReadAsCompleteNumbers) {
+    struct Case {
+        const char* text;
+        std::int32_t value;  // 16.16, as the move dialog stores it
     };
-    for (const Accepted& c : cases) {
+    const Case cases[] = {
+        {"12.5", 819200},  {"12.5 ", 819200}, {"1.25  ", 81920},
+        {"&H10", 1048576}, {"-1D1", -655360}, {"-32768", INT32_MIN},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(session::correctionProblem(c.text), std::nullopt);
-        EXPECT_EQ(scenery::parseCoordinate(c.text), c.value);
+        std::ostringstream out, err;
+        const session::CommandLine line = session::readCommandLine(
+            {"scenshift", "move", "abc", "--north", c.text, "--east", c.text, "--all"}, out, err);
+        ASSERT_EQ(line.run, session::CommandLine::Run::subcommand) << err.str();
+        EXPECT_EQ(line.arguments.north, c.value);
+        EXPECT_EQ(line.arguments.east, c.value);
     }
 }
 
@@ -38,8 +40,8 @@ TEST(CommandLineTest, WordsOfAMove) {
     const session::Arguments& a = line.arguments;
     EXPECT_EQ(a.command, "move");
     EXPECT_EQ(a.name, "abc");
-    EXPECT_EQ(a.north, "-2.5");
-    EXPECT_EQ(a.east, "-3");
+    EXPECT_EQ(a.north, -163840);
+    EXPECT_EQ(a.east, -196608);
     EXPECT_EQ(a.selection.kinds, (std::vector<int>{9, 2}));
     ASSERT_EQ(a.selection.objects.size(), 1u);
     EXPECT_EQ(a.selection.objects[0].kind, 1);

@@ -221,6 +221,9 @@ TEST_F(MapTest, Corrections) {
         {"typed", {"12.5", "-3"}, "north 12.5000  east -3.0000"},
         {"read as the dialog reads them", {"&H10", "1E2"}, "north 16.0000  east 100.0000"},
         {"an empty line keeps the value", {"12.5", "-3", "", "7"}, "north 12.5000  east 7.0000"},
+        {"blanks after the number count nowhere",
+         {"12.5 ", "1.25  "},
+         "north 12.5000  east 1.2500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,6 +239,28 @@ TEST_F(MapTest, Corrections) {
         console.type("m").typeText("4");
         ASSERT_TRUE(runMap(session).exhausted);
         EXPECT_EQ(trimmedEnd(row(25)), "North correction? 4");
+    }
+    // A text that is not one number is refused on the status line, and the value
+    // kept; a refused north asks for no east.
+    struct Refused {
+        std::vector<std::string> lines;  // after a first m that typed 12.5 and -3
+        std::string problem;
+    };
+    const Refused refused[] = {
+        {{"3.5E1"}, "'3.5E1': an exponent goes with a whole number only (125E-1, not 12.5E0)"},
+        {{"abc"}, "'abc' is not one number in grid units (such as 12.5, -3, 1E2, &H10)"},
+        {{"", "7x"}, "'7x' is not one number in grid units (such as 12.5, -3, 1E2, &H10)"},
+        {{"40000"}, "'40000' is beyond what a correction holds (-32768 to 32767.9999)"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.problem);
+        session::Session session;
+        console.type("m").typeLine("12.5").typeLine("-3").type("m");
+        for (const std::string& line : r.lines) console.typeLine(line);
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(trimmedEnd(row(25)), r.problem);
+        EXPECT_EQ(session.move.northCorrection, 819200);
+        EXPECT_EQ(session.move.eastCorrection, -196608);
     }
     // Both corrections of one m are one change for undo.
     session::Session session;
@@ -311,8 +336,8 @@ TEST_F(MapTest, Nudges) {
 TEST_F(MapTest, TheMoveTriedOut) {
     writeScenery();
     session::Arguments a = mapArguments();
-    a.north = "2";
-    a.east = "0";
+    a.north = 2 * 65536;
+    a.east = 0;
     type({" ", ::console::KEY_RIGHT});
     ASSERT_TRUE(runMap(state, a).exhausted);
     EXPECT_EQ(status(),
@@ -436,7 +461,7 @@ TEST_F(MapTest, MouseReportingOnlyWhileTheMapRuns) {
 TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
     writeScenery();
     session::Arguments a = mapArguments();
-    a.north = "2";
+    a.north = 2 * 65536;
     type({" ", "w", ::console::KEY_UP, ::console::KEY_UP, " ", ::console::KEY_RIGHT});
     ASSERT_TRUE(runMap(state, a).exhausted);
     EXPECT_EQ(taggedIndices(state.scenery.table), (std::vector<int>{1, 2}));
@@ -448,19 +473,19 @@ TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
 TEST_F(MapTest, Quitting) {
     struct Case {
         const char* what;
-        const char* north;
+        std::int32_t north;  // 16.16
         std::vector<std::string> keys;
         bool returns;
         bool asked;  // the question stands on row 25
     };
     const Case cases[] = {
-        {"q", "1", {"q"}, true, false},
-        {"Esc", "1", {::console::KEY_ESC}, true, false},
-        {"tagged, no correction", "0", {" ", "q"}, true, false},
-        {"a move tried out: asked", "1", {" ", "]", "q"}, false, true},
-        {"answered yes", "1", {" ", "q", "y"}, true, false},
-        {"answered Y to Esc", "1", {" ", ::console::KEY_ESC, "Y"}, true, false},
-        {"answered no", "1", {" ", "q", "n"}, false, false},
+        {"q", 65536, {"q"}, true, false},
+        {"Esc", 65536, {::console::KEY_ESC}, true, false},
+        {"tagged, no correction", 0, {" ", "q"}, true, false},
+        {"a move tried out: asked", 65536, {" ", "]", "q"}, false, true},
+        {"answered yes", 65536, {" ", "q", "y"}, true, false},
+        {"answered Y to Esc", 65536, {" ", ::console::KEY_ESC, "Y"}, true, false},
+        {"answered no", 65536, {" ", "q", "n"}, false, false},
     };
     const std::vector<std::uint8_t> bytes = writeScenery();
     for (const Case& c : cases) {
