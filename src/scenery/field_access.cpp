@@ -329,26 +329,22 @@ void addToWordField(Scenery& scenery, std::int32_t position, int offset, std::in
 MoveResult moveRecord(Scenery& scenery, std::int32_t position, int kind, int code,
                       std::int32_t northCorrection, std::int32_t eastCorrection) {
     if (!isMovable(kind)) return MoveResult::refused;
+    // Whole-unit words get the correction's whole part, truncated toward zero.
+    const std::int32_t northUnits = northCorrection / FIXED_ONE;
+    const std::int32_t eastUnits = eastCorrection / FIXED_ONE;
+    const MoveFields m = moveFields(kind, code);
     struct Field {
         int offset;
         int width;
         std::int32_t amount;  // what is added: whole units for a word, the correction for a long
     };
-    // Whole-unit words get the correction's whole part, truncated toward zero.
-    const std::int32_t northUnits = northCorrection / FIXED_ONE;
-    const std::int32_t eastUnits = eastCorrection / FIXED_ONE;
     Field fields[6];
-    int count = 0;
-    fields[count++] = {WHOLE_NORTH_OFFSET, 2, northUnits};
-    fields[count++] = {WHOLE_EAST_OFFSET, 2, eastUnits};
-    if (kind == RUNWAY) {
-        fields[count++] = {RUNWAY_SECOND_NORTH_OFFSET, 2, northUnits};
-        fields[count++] = {RUNWAY_SECOND_EAST_OFFSET, 2, eastUnits};
-    }
-    // A marker beacon has no fixed-point pair: its position is the whole-unit pair alone.
-    if (!(kind == NAV_AID && code == MARKER_BEACON)) {
-        fields[count++] = {eastOffset[static_cast<std::size_t>(kind)], 4, eastCorrection};
-        fields[count++] = {northOffset[static_cast<std::size_t>(kind)], 4, northCorrection};
+    const int count = m.count;
+    for (int f = 0; f < count; ++f) {
+        const MoveField& field = m.field[static_cast<std::size_t>(f)];
+        const std::int32_t correction = field.north ? northCorrection : eastCorrection;
+        const std::int32_t units = field.north ? northUnits : eastUnits;
+        fields[f] = {field.offset, field.width, field.width == 2 ? units : correction};
     }
 
     // The fields do not overlap and all lie in the record's first 36 bytes. They are

@@ -58,6 +58,39 @@ constexpr bool isMovable(int kind) {
     return kind >= NAV_AID && kind <= BUILDING && kind != MOUNTAIN && kind != GATE;
 }
 
+// A coordinate field that a move rewrites: where it lies in the record, its width
+// (2 for a whole-unit word, 4 for a fixed-point value) and whether it takes the
+// north correction or the east one.
+struct MoveField {
+    int offset;
+    int width;
+    bool north;
+};
+struct MoveFields {
+    std::array<MoveField, 6> field{};
+    int count = 0;
+};
+
+// The fields a move rewrites in a record of the kind, in the order it adds to
+// them; none for the kinds that are never moved. code is the nav aid type byte: a
+// marker beacon has no fixed-point pair, its position is the whole-unit pair alone.
+constexpr MoveFields moveFields(int kind, int code) {
+    MoveFields m;
+    if (!isMovable(kind)) return m;
+    m.field[static_cast<std::size_t>(m.count++)] = {WHOLE_NORTH_OFFSET, 2, true};
+    m.field[static_cast<std::size_t>(m.count++)] = {WHOLE_EAST_OFFSET, 2, false};
+    if (kind == RUNWAY) {
+        m.field[static_cast<std::size_t>(m.count++)] = {RUNWAY_SECOND_NORTH_OFFSET, 2, true};
+        m.field[static_cast<std::size_t>(m.count++)] = {RUNWAY_SECOND_EAST_OFFSET, 2, false};
+    }
+    if (!(kind == NAV_AID && code == MARKER_BEACON)) {
+        const auto k = static_cast<std::size_t>(kind);
+        m.field[static_cast<std::size_t>(m.count++)] = {eastOffset[k], 4, false};
+        m.field[static_cast<std::size_t>(m.count++)] = {northOffset[k], 4, true};
+    }
+    return m;
+}
+
 // Grid position 16384 is stored as 0.
 constexpr int GRID_ORIGIN = 16384;
 constexpr int FIXED_ONE = 65536;  // one grid unit in 16.16 fixed point
