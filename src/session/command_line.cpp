@@ -41,6 +41,9 @@ constexpr CommandInfo COMMANDS[] = {
     {"map", "scenshift map NAME [--north N --east E]",
      "an interactive map: tag objects, try out and write a move",
      "scenshift map abc --north 12.5 --east -3"},
+    {"diff", "scenshift diff NAME [--against FILE] [--format text|csv|json]",
+     "what changed from NAME.BAK to NAME.SC1, object by object; reads the files only",
+     "scenshift diff abc --format json"},
 };
 
 constexpr const char* PROGRAM_USAGE = "scenshift [--help | --version | COMMAND NAME [OPTIONS]]";
@@ -59,7 +62,14 @@ constexpr const char* PROGRAM_DESCRIPTION =
 constexpr const char* EXIT_STATUS =
     "Exit status: 0 done, 1 a file could not be opened, read or written (or more\n"
     "objects than the program holds), 2 a usage error, 3 move: the file was moved but\n"
-    "the log could not be written to standard output (the report file holds it).";
+    "the log could not be written to standard output (the report file holds it).\n"
+    "diff, as diff(1) and cmp(1): 0 the files are the same, 1 they differ, 2 trouble.";
+
+// diff ends as diff(1) and cmp(1) do, unlike the other subcommands.
+constexpr const char* DIFF_EXIT_STATUS =
+    "Exit status: 0 the files are the same, 1 they differ, 2 trouble: a usage error,\n"
+    "or a file missing, unreadable or not a regular file (the message on standard\n"
+    "error).";
 
 const CommandInfo* commandInfo(const std::string& name) {
     for (const CommandInfo& c : COMMANDS)
@@ -207,6 +217,7 @@ void checkCombinations(const Arguments& a) {
             throw UsageError{"a move needs a selection: --object, --kind, --rect or --all"};
     }
     if (a.out && a.out->empty()) throw UsageError{"--out needs a file name"};
+    if (a.against && a.against->empty()) throw UsageError{"--against needs a file name"};
 }
 
 // The end of a run that only shows a text (--help, --version): 0 once the text is
@@ -276,6 +287,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         ->check(CORRECTION_VALIDATOR);
     map.add_option("--east", b.east, "the east correction the map starts with, in grid units")
         ->check(CORRECTION_VALIDATOR);
+    CLI::App& diff = *commands[5];
+    diff.add_option("--against", a.against,
+                    "the file compared with NAME.SC1 instead of the backup NAME.BAK");
+    diff.add_option("--format", a.format, "text, csv (a row per moved object) or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+    diff.footer(std::string("Example: ") + COMMANDS[5].example + "\n\n" + DIFF_EXIT_STATUS);
 
     std::vector<std::string> words(arguments.rbegin(), arguments.rend() - 1);
     std::string command;

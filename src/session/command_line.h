@@ -12,7 +12,7 @@
 namespace session {
 
 struct Arguments {
-    std::string command;  // report, list, move, plot or map
+    std::string command;  // report, list, move, plot, map or diff
     std::string name;     // PC text, as typed at the start-up prompt
     int listKind = 0;     // 0: all kinds
     std::string format = "text";
@@ -21,6 +21,7 @@ struct Arguments {
     Selection selection;
     bool dryRun = false;
     std::optional<std::string> out;
+    std::optional<std::string> against;  // diff: the file compared instead of NAME.BAK
 
     bool moveGiven() const { return north || east || !selection.empty(); }
 };

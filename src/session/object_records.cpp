@@ -28,21 +28,20 @@ std::string coordinateText(double value) {
     return report::formatNumbers(COORDINATE_FORMAT, {value});
 }
 
-namespace {
-
-// A double with every digit needed to read it back exactly.
 std::string fullDouble(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
 
-}  // namespace
+std::string recordDescription(const scenery::ObjectEntry& object) {
+    std::string description = scenery::describeObject(object.kind, object.code, object.subcode);
+    if (description.starts_with("     ")) description.erase(0, 5);
+    return console::pcToUtf8(description);
+}
 
 std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int index, int number) {
     const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(index)];
-    std::string description = scenery::describeObject(o.kind, o.code, o.subcode);
-    if (description.starts_with("     ")) description.erase(0, 5);
     return {
         {"kind", std::to_string(o.kind), false},
         {"kind_name", std::string(scenery::kindName[static_cast<std::size_t>(o.kind)]), true},
@@ -54,7 +53,7 @@ std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int ind
         {"range", std::to_string(o.range), false},
         {"code", std::to_string(o.code), false},
         {"subcode", std::to_string(o.subcode), false},
-        {"description", console::pcToUtf8(description), true},
+        {"description", recordDescription(o), true},
         {"position", std::to_string(o.position), false},
         {"position_hex", scenery::hexPosition(o.position), true},
     };

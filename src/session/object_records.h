@@ -18,6 +18,12 @@ struct RecordField {
 // names with empty values (for a CSV header without objects).
 std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int index, int number);
 
+// The object's description as the records give it: UTF-8, without the five
+// blanks that open it in the object line.
+std::string recordDescription(const scenery::ObjectEntry& object);
+// A double with every digit needed to read it back exactly.
+std::string fullDouble(double value);
+
 std::string csvField(const std::string& value);
 std::string jsonString(const std::string& value);
 

@@ -1,4 +1,4 @@
-// The subcommands report, list, move and plot. Each is the menu's own work run on
+// The subcommands report, list, move, plot and diff. Each is the menu's own work run on
 // the headless console: what the menu would show on the screen goes to the
 // headless screen; what a script needs goes to standard output, and the program's
 // ends (a file that cannot be opened or written, the capacity message) become the
@@ -21,6 +21,7 @@ int run(Session& session, const Arguments& a, std::ostream& out) {
     if (a.command == "report") return runReport(session, a);
     if (a.command == "list") return runList(session, a, out);
     if (a.command == "move") return runMove(session, a, out);
+    if (a.command == "diff") return runDiff(session, a, out);
     // The map runs on the terminal only (see the program entry).
     if (a.command == "map") console::fatalError(NEEDS_TERMINAL);
     return runPlot(session, a, out);
@@ -40,7 +41,8 @@ int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::
         status = end.status;
     } catch (const std::exception& e) {
         err << "Internal error: " << e.what() << '\n';
-        status = 1;
+        // For diff, 1 would say that the files differ.
+        status = a.command == "diff" ? DIFF_TROUBLE_STATUS : 1;
     }
     // On every way out both files are closed; a report line that cannot be written
     // out even now is the last error.
@@ -60,7 +62,7 @@ int runSubcommand(Session& session, const std::vector<std::string>& words, std::
     const CommandLine line = readCommandLine(arguments, out, err);
     if (line.run == CommandLine::Run::done) return line.status;
     if (line.run == CommandLine::Run::interactive) {
-        err << "scenshift: no subcommand (report, list, move, plot or map)\n";
+        err << "scenshift: no subcommand (report, list, move, plot, map or diff)\n";
         return USAGE_STATUS;
     }
     return runSubcommand(session, line.arguments, out, err);
