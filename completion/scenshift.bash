@@ -1,5 +1,5 @@
 # Bash completion for scenshift: the subcommands, the options of each, the values
-# of --format and --kind, and NAME, the base names of the scenery files (*.SC1 in
+# of --format and --kind, the file of --out and --against, and NAME, the base names of the scenery files (*.SC1 in
 # any case) in the current folder. Installed as
 # share/bash-completion/completions/scenshift, where bash-completion loads it on
 # first use; or source it from ~/.bashrc.
@@ -31,7 +31,7 @@ _scenshift() {
         if [[ $cur == -* ]]; then
             mapfile -t COMPREPLY < <(compgen -W "--help --version" -- "$cur")
         else
-            mapfile -t COMPREPLY < <(compgen -W "report list move plot map" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "report list move plot map diff" -- "$cur")
         fi
         return 0
     fi
@@ -43,21 +43,23 @@ _scenshift() {
         move) options="--north --east --object --kind --rect --all --dry-run --help" ;;
         plot) options="--north --east --object --kind --rect --all --out --help" ;;
         map) options="--north --east --help" ;;
+        diff) options="--against --format --help" ;;
         *) return 0 ;;
     esac
 
     # The value of an option.
     case $prev in
         --format)
-            [[ $command == list ]] && mapfile -t COMPREPLY < <(compgen -W "text csv json" -- "$cur")
+            [[ $command == list || $command == diff ]] && mapfile -t COMPREPLY < <(compgen -W "text csv json" -- "$cur")
             return 0
             ;;
         --kind)
             mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8 9" -- "$cur")
             return 0
             ;;
-        --out)
-            [[ $command == plot ]] || return 0
+        --out | --against)
+            [[ ($prev == --out && $command == plot) || ($prev == --against && $command == diff) ]] ||
+                return 0
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return 0
@@ -79,7 +81,7 @@ _scenshift() {
         elif [[ $word == = ]]; then
             ((++i))
         elif [[ $word == --kind || $word == --format || $word == --north || $word == --east ||
-            $word == --object || $word == --rect || $word == --out ]]; then
+            $word == --object || $word == --rect || $word == --out || $word == --against ]]; then
             [[ ${COMP_WORDS[i + 1]} == = ]] || ((++i))
         elif [[ $word != -* ]]; then
             have_name=true

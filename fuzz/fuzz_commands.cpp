@@ -1,8 +1,10 @@
 // Fuzz target: the command line. The input is an argument vector, its words
 // separated by NUL bytes, run as the program entry runs it on a fresh session in a
-// scratch folder that holds a small scenery file ABC.SC1 (abc names it). Checked,
-// trapping otherwise:
+// scratch folder that holds a small scenery file ABC.SC1 (abc names it) and its
+// backup ABC.BAK as it was before a move and a stray byte. Checked, trapping
+// otherwise:
 // - the exit status is 0, 1 or 2;
+// - diff writes nothing, whatever it is asked;
 // - the scenery file changes only when the words name a move that is made: the
 //   subcommand move without --dry-run, ending with status 0;
 // - a refused command line (status 2) writes no file at all.
@@ -102,6 +104,15 @@ void clearFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Scratch scratch;
     static const std::vector<std::uint8_t> scenery = smallScenery();
+    // The building 30 units further north (its fixed-point north at 27 grew by 30 in
+    // its high word) and a byte of the nav aid's record that no move writes.
+    static const std::vector<std::uint8_t> backup = [] {
+        std::vector<std::uint8_t> bytes = smallScenery();
+        const std::size_t building = bytes[24] | static_cast<std::size_t>(bytes[25]) << 8;
+        bytes[building + 29] = static_cast<std::uint8_t>(bytes[building + 29] - 30);
+        bytes[26 + 20] ^= 0x40;
+        return bytes;
+    }();
 
     std::vector<std::string> words{"scenshift"};
     std::string word;
@@ -118,10 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (w.find('/') != std::string::npos || w.size() > 200) return 0;
 
     clearFolder();
-    {
-        std::ofstream out("ABC.SC1", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(scenery.data()),
-                  static_cast<std::streamsize>(scenery.size()));
+    for (const auto& [name, bytes] :
+         {std::pair{"ABC.SC1", &scenery}, std::pair{"ABC.BAK", &backup}}) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
     }
     const auto before = folderState();
 
@@ -136,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto after = folderState();
     if (status == 2) check(after == before);
+    if (line.run == session::CommandLine::Run::subcommand && line.arguments.command == "diff")
+        check(after == before);
     const bool moveMade = line.run == session::CommandLine::Run::subcommand &&
                           line.arguments.command == "move" && !line.arguments.dryRun && status == 0;
     std::string sceneryAfter;

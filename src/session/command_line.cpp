@@ -42,7 +42,7 @@ constexpr CommandInfo COMMANDS[] = {
      "an interactive map: tag objects, try out and write a move",
      "scenshift map abc --north 12.5 --east -3"},
     {"diff", "scenshift diff NAME [--against FILE] [--format text|csv|json]",
-     "what changed from NAME.BAK to NAME.SC1, object by object; reads the files only",
+     "what changed from NAME.BAK to NAME.SC1, object by object",
      "scenshift diff abc --format json"},
 };
 

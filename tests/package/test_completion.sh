@@ -49,7 +49,7 @@ check() {
 
 names='ABC Abe abd two\ words'
 # line                                        expected completions, sorted
-check 'scenshift '                            'list map move plot report'
+check 'scenshift '                            'diff list map move plot report'
 check 'scenshift p'                           'plot'
 check 'scenshift --'                          '--help --version'
 check 'scenshift bogus '                      ''
@@ -81,6 +81,16 @@ check 'scenshift plot abc --'                 '--all --east --help --kind --nort
 check 'scenshift plot abc --out P'            'PLOT.SVG'
 check 'scenshift map abc --'                  '--east --help --north'
 check 'scenshift list abc --out '             ''
+check 'scenshift diff '                       "$names"
+check 'scenshift diff abc '                   '--against --format --help'
+check 'scenshift diff abc --format '          'csv json text'
+check 'scenshift diff abc --format=j'         'json'
+check 'scenshift diff abc --against P'        'PLOT.SVG'
+check 'scenshift diff --against OTHER.TXT '   "$names"
+check 'scenshift diff --against=OTHER.TXT a'  'ABC Abe abd'
+check 'scenshift diff abc --against OTHER.TXT ' '--against --format --help'
+check 'scenshift list abc --against '         ''
+check 'scenshift plot abc --against '         ''
 check 'scenshift move -- '                    "$names"
 check 'scenshift move -- abc '                ''
 
