@@ -4,10 +4,12 @@
 set -euo pipefail
 # Needed to build and test.
 # groff-base and man-db read the manual page in its tests; dpkg-dev (dpkg-shlibdeps)
-# and file find the library dependencies of the Debian package.
+# and file find the library dependencies of the Debian package; python3-pyte is the
+# second terminal emulator the program's bytes are replayed into, ncurses-term has
+# the terminal types it is tried under (xterm-direct among them).
 required=(g++ cmake make python3 libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
           clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file clang-format
-          clang-tidy)
+          clang-tidy python3-pyte ncurses-term)
 # Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check;
 # tools/lint.sh runs clang-format and clang-tidy.
 optional=(librsvg2-bin)
