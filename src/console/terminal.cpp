@@ -38,6 +38,10 @@ constexpr Cell UNKNOWN_CELL{0, 0xff, 0xff};
 // The blank a coloured erase leaves, and a scroll brings in, when the pen is the
 // program's normal colours.
 constexpr Cell NORMAL_BLANK{};
+// A row of shown_ a scroll has brought in the terminal's own blank (in a window
+// wider than the program's screen, where it is erased before it is drawn): it
+// never equals a model cell either.
+constexpr Cell DEFAULT_BLANK{' ', 0xfe, 0xfe};
 
 // A cursor move of more rows or columns than this is not tried as the one-step move
 // repeated: the move by a number is no longer.
@@ -514,6 +518,20 @@ bool TerminalBackend::erasesToNormalBlank() const {
            columns_ == SCREEN_COLUMNS;
 }
 
+bool TerminalBackend::erasedAfterScroll() const {
+    return colourModel_ != ColourModel::None && terminal_.backColourErase &&
+           columns_ != SCREEN_COLUMNS && !terminal_.ech.empty();
+}
+
+bool TerminalBackend::bringsNormalBlank() const {
+    return erasesToNormalBlank() || erasedAfterScroll();
+}
+
+Cell TerminalBackend::broughtBlank() const {
+    if (erasesToNormalBlank()) return NORMAL_BLANK;
+    return erasedAfterScroll() ? DEFAULT_BLANK : UNKNOWN_CELL;
+}
+
 void TerminalBackend::keepCheaper(std::string& way, std::string other) const {
     if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
 }
@@ -527,6 +545,7 @@ void TerminalBackend::measureControlLengths() {
     const ControlStrings& t = terminal_;
     ControlLengths& l = lengths_;
     l.cr = sent(t.cr);
+    l.eraseRow = sent(filled(t.ech, SCREEN_COLUMNS));
     l.lineFeed = t.cud1 == "\n" ? sent(t.cud1) : 0;
     for (int k = 0; k <= SCREEN_ROWS; ++k) {
         l.deleteLines[k] = l.insertLines[k] = l.forward[k] = l.reverse[k] = -1;
@@ -613,6 +632,7 @@ int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) co
                            resetLength;
         cost = cost == 0 ? region : std::min(cost, region);
     }
+    if (erasedAfterScroll()) cost += k * l.eraseRow;
     return cost;
 }
 
@@ -670,7 +690,7 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
             shownElsewhere = s != r && sameRow(model[r], shown_[s]);
     }
     if (!shownElsewhere) return {};
-    const bool normalBlank = erasesToNormalBlank();
+    const bool normalBlank = bringsNormalBlank();
     for (int r = 0; r < N; ++r) {
         for (int c = 0; c < SCREEN_COLUMNS; ++c)
             costs.blank[static_cast<std::size_t>(r)] += !normalBlank || model[r][c] != NORMAL_BLANK;
@@ -688,13 +708,12 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
 void TerminalBackend::scrollBand(int top, int bottom, int by) {
     const ControlStrings& t = terminal_;
     const int k = std::abs(by);
-    const bool normalBlank = erasesToNormalBlank();
     // The rows brought in are erased in the pen's background where the terminal
     // erases so, and come in as normal blanks where that background is the
-    // program's; elsewhere they come in the terminal's own blank and are drawn.
-    // The pen is the blank's either way: a terminal that erases in the pen's
-    // colours would otherwise carry the pen's background into the whole width
-    // of the window.
+    // program's (in a window of the program's width); elsewhere they come in the
+    // terminal's own blank. The pen is the blank's either way: a terminal that
+    // erases in the pen's colours would otherwise carry the pen's background into
+    // the whole width of the window.
     setPen(blankPen());
     auto repeat = [this, k](const std::string& one, const std::string& many) {
         if (k > 1 && !many.empty())
@@ -751,7 +770,7 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
     if (lineRow == 0) out_ += regionWay;
     atRow_ = lineRow;
     atColumn_ = lineRow == 0 ? 0 : 1;
-    const Cell brought = normalBlank ? NORMAL_BLANK : UNKNOWN_CELL;
+    const Cell brought = broughtBlank();
     if (by > 0) {
         for (int r = top; r <= bottom - k; ++r)
             std::copy(shown_[r + k - 1], shown_[r + k - 1] + SCREEN_COLUMNS, shown_[r - 1]);
@@ -773,6 +792,15 @@ void TerminalBackend::drawRow(int row) {
     Cell* shown = shown_[row - 1];
     const Cell* model = rowCells(row);
     const bool erase = colourModel_ != ColourModel::None && t.backColourErase;
+    if (shown[0] == DEFAULT_BLANK) {
+        // A row a scroll brought into a wider window, in the terminal's own blank
+        // all across: its cells of the program's screen erased in the normal colours
+        // before anything is written.
+        moveTo(row, 1);
+        setPen(lookOf(NORMAL_BLANK));
+        out_ += filled(t.ech, SCREEN_COLUMNS);
+        std::fill(shown, shown + SCREEN_COLUMNS, NORMAL_BLANK);
+    }
     int c = 1;
     while (c <= SCREEN_COLUMNS) {
         const Cell& cell = model[c - 1];
@@ -864,17 +892,15 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
     for (int r = 0; r < N; ++r) std::copy(shown_[r], shown_[r] + SCREEN_COLUMNS, after[r]);
     int bandOf[N + 1];
     std::fill(bandOf, bandOf + N + 1, -1);
-    const bool normalBlank = erasesToNormalBlank();
+    const Cell brought = broughtBlank();
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const Band& band = bands[b];
         const int k = std::abs(band.by);
         for (int r = band.top; r <= band.bottom; ++r) {
             bandOf[r + 1] = static_cast<int>(b);
             const int from = r + band.by;
-            const bool brought = band.by > 0 ? r > band.bottom - k : r < band.top + k;
-            if (brought)
-                std::fill(after[r], after[r] + SCREEN_COLUMNS,
-                          normalBlank ? NORMAL_BLANK : UNKNOWN_CELL);
+            if (band.by > 0 ? r > band.bottom - k : r < band.top + k)
+                std::fill(after[r], after[r] + SCREEN_COLUMNS, brought);
             else
                 std::copy(shown_[from], shown_[from] + SCREEN_COLUMNS, after[r]);
         }
@@ -908,21 +934,24 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         order.setsPen.push_back(true);
     }
     for (int r = 1; r <= N; ++r) {
+        // A row in the terminal's own blank is first erased as a whole (drawRow).
+        const bool erasedFirst = after[r - 1][0] == DEFAULT_BLANK;
         int first = 0, last = 0;
         for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-            if (model[r - 1][c - 1] != after[r - 1][c - 1])
+            if (model[r - 1][c - 1] != (erasedFirst ? NORMAL_BLANK : after[r - 1][c - 1]))
                 last = c, first = first == 0 ? c : first;
-        if (first == 0) continue;
+        if (first == 0 && !erasedFirst) continue;
         Step step;
         step.row = r;
         step.inRow = r;
-        step.inColumn = first;
+        step.inColumn = erasedFirst ? 1 : first;
+        if (first == 0) first = last = 1;
         // After the last column the cursor waits to wrap, or has wrapped.
         if (last < columns_)
             step.outRow = r, step.outColumn = last + 1;
         else if (!terminal_.autoMargin)
             step.outRow = r;
-        step.inLook = lookOf(model[r - 1][first - 1]);
+        step.inLook = lookOf(erasedFirst ? NORMAL_BLANK : model[r - 1][first - 1]);
         step.outLook = lookOf(model[r - 1][last - 1]);
         steps.push_back(step);
         order.waitsFor.push_back(bandOf[r]);

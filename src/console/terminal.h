@@ -103,6 +103,13 @@ class TerminalBackend : public Backend {
     // Whether the blank row a scroll brings in is already a normal blank (white on
     // black): the terminal erases in the pen's background.
     bool erasesToNormalBlank() const;
+    // Whether the rows a scroll brings in end as normal blanks: erased so by the
+    // scroll itself, or, in a window wider than the program's screen, erased after
+    // it cell by cell up to the screen's last column (erasedAfterScroll).
+    bool bringsNormalBlank() const;
+    bool erasedAfterScroll() const;
+    // What shown_ holds for the rows a scroll brings in.
+    Cell broughtBlank() const;
     void drawRow(int row);
     void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
     void clearForRepaint();
@@ -159,6 +166,7 @@ class TerminalBackend : public Backend {
         int cr = 1;
         int lineFeed = 0;        // a line feed, where it takes the cursor down a row
         int cheapestScroll = 0;  // no band scrolls for less
+        int eraseRow = 0;        // a row's SCREEN_COLUMNS cells erased by their number
         int deleteLines[SCREEN_ROWS + 1];
         int insertLines[SCREEN_ROWS + 1];
         int forward[SCREEN_ROWS + 1];  // the region scrolled up
