@@ -333,3 +333,35 @@ TEST_F(DiffTest, OutputThatCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shift's four decimals, rounded half-up from the exact shift of the stored
+// coordinates: typed corrections with more decimals, and shifts below 0.0001.
+TEST_F(DiffTest, ShiftDecimals) {
+    struct Case {
+        const char *north, *east, *shown;
+    };
+    const Case cases[] = {
+        // 1.23456 reads as 80904/65536 = 1.2344970703125; -0.0001 as -7/65536.
+        {"1.23456", "-0.0001", "  shift    +1.2345    -0.0001"},
+        // &H1 is one unit; 0.00001 reads as 0 (only four decimals count).
+        {"&H1", "0.00001", "  shift    +1.0000    +0.0000"},
+        // The widest shifts: 32767.9999 is kept to single precision as 2^31 - 1
+        // steps, 32767.99998..., whose four decimals round up.
+        {"-32768", "32767.9999", "  shift -32768.0000 +32768.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const auto bytes = writeEveryKind();
+        ASSERT_TRUE(sc1::writeFile("ABC.BAK", bytes));
+        const CommandRun move =
+            runCommand({"move", "abc", "--north", c.north, "--east", c.east, "--object", "9:1"});
+        ASSERT_EQ(move.status, 0) << move.err;
+        const std::vector<std::string> shown = lines(runCommand({"diff", "abc"}).out);
+        ASSERT_EQ(shown.size(), 8u);
+        EXPECT_EQ(shown[6], c.shown);
+    }
+}
+
+}  // namespace
