@@ -385,6 +385,24 @@ if command -v tmux >/dev/null; then
 fi
 # ---- end of the map ---------------------------------------------------------------
 
+# ---- a dry run on a large file ----------------------------------------------------
+
+# The 1024-object file padded with zeros to 256 MB, all objects moved in a dry
+# run: the peak resident memory of the run (ru_maxrss of the finished child, KiB).
+# The trial holds what the move changes, not a copy of the file.
+if command -v python3 >/dev/null; then
+    cp "$E2E_DIR/BENCH.SC1" "$E2E_DIR/LARGE.SC1" && truncate -s 256M "$E2E_DIR/LARGE.SC1" &&
+        record dry_run_peak_kib "$(cd "$E2E_DIR" && python3 - "$SCENSHIFT" <<'PY'
+import resource, subprocess, sys
+run = subprocess.run([sys.argv[1], "move", "large", "--north", "12.5", "--east", "-3", "--all",
+                      "--dry-run"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+if run.returncode == 0:
+    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+PY
+)"
+    rm -f "$E2E_DIR/LARGE.SC1"
+fi
+
 # ---- the table ---------------------------------------------------------------------
 
 # name | key | target | unit of the measured value | "max" when the target is
@@ -405,6 +423,7 @@ rows=(
     "bytes sent for one Down key in the tag browser (tmux)|down_bytes|260|bytes|max"
     "bytes sent for one field move in the move dialog|field_bytes|60|bytes|max"
     "peak memory (resident) of a session on a 1024-object file|peak_kib|4096|KiB|max"
+    "peak memory (resident) of a dry run of 1024 moves, file of 256 MB|dry_run_peak_kib|16384|KiB|below"
     "map: CPU per cursor key, 1024-object file|map_key_ms|1|ms|below"
     "map: CPU per zoom key, 1024-object file|map_zoom_ms|1|ms|below"
     "map: CPU per cursor key, all 1024 tagged, a move tried out|map_key_moved_ms|1|ms|below"

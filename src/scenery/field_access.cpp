@@ -29,7 +29,7 @@ std::uint32_t readUnsigned(Scenery& scenery, std::int64_t position, int count) {
 void writeUnsigned(Scenery& scenery, std::int64_t position, std::uint32_t value, int count) {
     std::uint8_t bytes[4];
     for (int i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    scenery.file.write(position, bytes, count);
+    scenery.write(position, bytes, count);
 }
 
 constexpr double INT32_LOW = std::numeric_limits<std::int32_t>::min();
@@ -368,7 +368,7 @@ MoveResult moveRecord(Scenery& scenery, std::int32_t position, int kind, int cod
         for (int i = 0; i < fields[f].width; ++i)
             field[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-    scenery.file.write(at, bytes, end - first);
+    scenery.write(at, bytes, end - first);
     return MoveResult::moved;
 }
 

@@ -20,14 +20,43 @@ void Scenery::read(std::int64_t position, std::uint8_t* out, int count) {
     const auto size = static_cast<std::int64_t>(snapshot_.size());
     if (!snapshotHeld_ || (!snapshotWhole_ && position + count > size)) {
         file.read(position, out, count);
+    } else {
+        std::memset(out, 0, static_cast<std::size_t>(count));
+        const std::int64_t first = std::max<std::int64_t>(position, 0);
+        const std::int64_t end = std::min<std::int64_t>(position + count, size);
+        if (first < end)
+            std::memcpy(out + (first - position), snapshot_.data() + first,
+                        static_cast<std::size_t>(end - first));
+    }
+    for (auto it = trialBytes_.lower_bound(position);
+         it != trialBytes_.end() && it->first < position + count; ++it)
+        out[it->first - position] = it->second;
+}
+
+void Scenery::write(std::int64_t position, const std::uint8_t* data, int count) {
+    if (!trialHeld_) {
+        file.write(position, data, count);
         return;
     }
-    std::memset(out, 0, static_cast<std::size_t>(count));
     const std::int64_t first = std::max<std::int64_t>(position, 0);
-    const std::int64_t end = std::min<std::int64_t>(position + count, size);
-    if (first < end)
-        std::memcpy(out + (first - position), snapshot_.data() + first,
-                    static_cast<std::size_t>(end - first));
+    const std::int64_t end = std::min<std::int64_t>(position + count, file.size());
+    for (std::int64_t at = first; at < end; ++at) trialBytes_[at] = data[at - position];
+}
+
+void Scenery::sync() {
+    if (!trialHeld_) file.sync();
+}
+
+Scenery::Trial::Trial(Scenery& scenery)
+    : scenery_(scenery), table_(scenery.table), builtFrom_(scenery.builtFrom) {
+    scenery_.trialHeld_ = true;
+}
+
+Scenery::Trial::~Trial() {
+    scenery_.trialHeld_ = false;
+    scenery_.trialBytes_.clear();
+    scenery_.table = table_;
+    scenery_.builtFrom = builtFrom_;
 }
 
 Scenery::Snapshot::Snapshot(Scenery& scenery) : scenery_(scenery) {

@@ -1,6 +1,5 @@
 #include "session/trial_move.h"
 
-#include "console/program_end.h"
 #include "report/object_line.h"
 #include "scenery/layout.h"
 #include "tagging/move_tagged.h"
@@ -28,22 +27,16 @@ std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::Mov
     }
     if (objects.empty()) return objects;
 
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    bool whole = false;
-    if (!scenery.file.readFront(bytes, SIZE_MAX, whole, error)) console::fatalError(error);
-    scenery::Scenery copy;
-    copy.file.openInMemory(scenery.file.name(), std::move(bytes));
-    copy.SectionTable = scenery.SectionTable;
-    copy.fileLength = scenery.fileLength;
-    copy.table = table;
-    tagging::moveTaggedObjects(copy, move, {});
-    scenery::buildObjectTable(copy);
-
+    // The move on the scenery itself, with the bytes it writes held in memory,
+    // and the table built again from them; the trial gives the table back.
+    const scenery::Scenery::Trial trial(scenery);
+    tagging::moveTaggedObjects(scenery, move, {});
+    scenery::buildObjectTable(scenery);
+    const scenery::ObjectTable& moved = scenery.table;
     for (TrialObject& t : objects) {
-        if (!t.movable || t.index > copy.table.objectCount) continue;
-        const scenery::ObjectEntry& before = table.objects[static_cast<std::size_t>(t.index)];
-        const scenery::ObjectEntry& after = copy.table.objects[static_cast<std::size_t>(t.index)];
+        if (!t.movable || t.index > moved.objectCount) continue;
+        const scenery::ObjectEntry& before = trial.tableBefore().entry(t.index);
+        const scenery::ObjectEntry& after = moved.entry(t.index);
         if (after.kind != before.kind || after.position != before.position) continue;
         t.found = true;
         t.newNorth = after.north;

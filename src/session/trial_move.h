@@ -1,7 +1,8 @@
 #pragma once
-// A move tried out without writing: the tagged objects moved on a second scenery
-// over a copy of the file's bytes in memory, through the same move code, and the
-// copy's table built again to show where the move puts each object.
+// A move tried out without writing: the tagged objects moved through the same move
+// code on the scenery itself, the bytes the move writes held in memory instead of
+// written (scenery::Scenery::Trial), and the table built again from them to show
+// where the move puts each object.
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct TrialObject {
     double north = 0;  // before the move
     double east = 0;
     // A kind that is never moved, or a move that rewrote bytes the record chain runs
-    // through (overlapping records), so that the copy's table no longer holds the
+    // through (overlapping records), so that the table built again no longer holds the
     // record at its place: then there is no new place to show.
     bool movable = false;
     bool found = false;
@@ -27,7 +28,8 @@ struct TrialObject {
 };
 
 // The tagged objects of the scenery's table, kind by kind in table order, each
-// with its place after the move. The scenery itself is only read.
+// with its place after the move. The scenery file is only read; the table is as
+// it was afterwards.
 std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::MoveState& move);
 
 }  // namespace session

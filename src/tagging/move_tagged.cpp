@@ -24,7 +24,7 @@ void logOrStop(scenery::Scenery& scenery, const MoveLog& log, const MoveLogEntry
     try {
         log(entry);
     } catch (const console::ProgramEnd& end) {
-        if (done.moved > 0) scenery.file.sync();
+        if (done.moved > 0) scenery.sync();
         console::ProgramEnd stopped = end;
         stopped.message += "; " + std::to_string(done.moved) + " of " +
                            std::to_string(done.tagged) +
@@ -77,7 +77,7 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
             if (!scenery.unchangedSinceBuild()) {
                 done.fileChanged = true;
                 done.fileGone = scenery.file.identityOfName().gone;
-                if (moved > 0) scenery.file.sync();
+                if (moved > 0) scenery.sync();
                 if (summary) *summary = done;
                 return moved;
             }
@@ -108,7 +108,7 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
         }
     }
     // The moved values reach the disk before the menu shows again.
-    if (moved > 0) scenery.file.sync();
+    if (moved > 0) scenery.sync();
     if (summary) *summary = done;
     return moved;
 }
