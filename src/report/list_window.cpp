@@ -16,7 +16,7 @@ void drawListWindow(const scenery::ObjectTable& table, int current, int topRow, 
         if (index < 1 || index > table.objectCount) {
             console::print(LIST_PLACEHOLDER);
         } else {
-            console::print(table.objects[static_cast<std::size_t>(index)].tagged == 1 ? "*" : " ");
+            console::print(table.entry(index).tagged ? "*" : " ");
             drawListRow(table, index);
         }
         // Clears the rest of the row; on the middle row it draws the highlight bar

@@ -12,14 +12,14 @@
 namespace report {
 
 std::string objectFields(const scenery::ObjectTable& table, int index, int numberInKind) {
-    const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(index)];
+    const scenery::ObjectEntry& o = table.entry(index);
     return formatNumbers(OBJECT_LINE_FORMAT,
                          {static_cast<double>(o.kind), static_cast<double>(numberInKind), o.north,
                           o.east, static_cast<double>(o.range)});
 }
 
 std::string objectLine(const scenery::ObjectTable& table, int index, int numberInKind) {
-    const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(index)];
+    const scenery::ObjectEntry& o = table.entry(index);
     return objectFields(table, index, numberInKind) +
            scenery::describeObject(o.kind, o.code, o.subcode);
 }
@@ -35,7 +35,7 @@ std::string kindTitleText(const scenery::ObjectTable& table, int kind) {
     text += scenery::kindName[static_cast<std::size_t>(kind)];
     tabTo(text, 15);
     text += "total:";
-    text += scenery::plainNumber(table.kindCount[static_cast<std::size_t>(kind)]);
+    text += scenery::plainNumber(table.countOf(kind));
     return text;
 }
 

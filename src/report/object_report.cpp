@@ -21,15 +21,12 @@ void printObjectReport(console::TextFile& reportFile, const scenery::ObjectTable
         kindTitle(reportFile, table, kind);
         reportFile.write(LIST_HEADER);
         reportFile.endLine();
-        const int first = table.firstIndex(kind);
-        const int count = table.kindCount[static_cast<std::size_t>(kind)];
-        for (int n = 1; n <= count; ++n) {
-            const int index = first + n - 1;
-            reportFile.write(objectLine(table, index, n));
+        table.forEachObject(kind, [&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
+            reportFile.write(objectLine(table, at.index, at.number));
             tabTo(reportFile, POSITION_COLUMN);
-            printHexPosition(reportFile, table.objects[static_cast<std::size_t>(index)].position);
+            printHexPosition(reportFile, o.position);
             reportFile.endLine();
-        }
+        });
     }
 }
 

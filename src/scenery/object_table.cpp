@@ -19,12 +19,28 @@ int ObjectTable::firstIndex(int kind) const {
     if (kind < 1) kind = 1;
     if (kind > KIND_COUNT + 1) kind = KIND_COUNT + 1;
     int index = 1;
-    for (int k = 1; k < kind; ++k) index += kindCount[static_cast<std::size_t>(k)];
+    for (int k = 1; k < kind; ++k) index += countOf(k);
     return index;
 }
 
 int ObjectTable::numberInKind(int index) const {
-    return index - firstIndex(objects[static_cast<std::size_t>(index)].kind) + 1;
+    return index - firstIndex(entry(index).kind) + 1;
+}
+
+void ObjectTable::clearTags() {
+    for (int i = 1; i <= objectCount; ++i) entry(i).tagged = false;
+}
+
+void ObjectTable::tagKind(int kind) {
+    if (kind < 1 || kind > KIND_COUNT) return;
+    const int first = firstIndex(kind);
+    for (int n = 0; n < countOf(kind); ++n) entry(first + n).tagged = true;
+}
+
+int ObjectTable::taggedCount() const {
+    int count = 0;
+    for (int i = 1; i <= objectCount; ++i) count += entry(i).tagged ? 1 : 0;
+    return count;
 }
 
 std::string capacityMessage() {
@@ -37,8 +53,8 @@ BuildResult buildObjectTable(Scenery& scenery, const BuildProgress& progress) {
     const Scenery::Snapshot hold(scenery);
     ObjectTable& table = scenery.table;
     table.objectCount = 0;
+    table.kindCount.fill(0);
     for (int k = 1; k <= KIND_COUNT; ++k) {
-        table.kindCount[static_cast<std::size_t>(k)] = 0;
         std::int32_t p = sectionStart(scenery, k);
         if (!isRecord(scenery, p)) continue;
         if (!registerObject(scenery, k, p)) return BuildResult::overCapacity;
@@ -61,9 +77,9 @@ bool registerObject(Scenery& scenery, int kind, std::int32_t position) {
     // beyond its capacity, even for an instant.
     if (table.objectCount >= MAX_ITEMS) return false;
     const int n = ++table.objectCount;
-    ++table.kindCount[static_cast<std::size_t>(kind)];
-    ObjectEntry& entry = table.objects[static_cast<std::size_t>(n)];
-    entry.tagged = 0;
+    ++table.countOf(kind);
+    ObjectEntry& entry = table.entry(n);
+    entry.tagged = false;
     entry.kind = static_cast<std::int16_t>(kind);
     entry.position = position;
     entry.range = readWord(scenery, position + RANGE_OFFSET);

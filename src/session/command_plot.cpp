@@ -24,23 +24,18 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
     picture.title = console::pcToUtf8(session.baseName + ".SC1");
     picture.showMove = move;
     std::map<int, std::size_t> plotted;  // table index -> the object in the picture
-    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-        picture.kindCount[static_cast<std::size_t>(kind)] =
-            table.kindCount[static_cast<std::size_t>(kind)];
-        if (!scenery::hasPosition(kind)) continue;
-        const int first = table.firstIndex(kind);
-        for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
-            const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(first + n - 1)];
-            PlotObject object;
-            object.kind = kind;
-            object.number = n;
-            object.north = o.north;
-            object.east = o.east;
-            object.label = console::pcToUtf8(trimmed(report::objectLine(table, first + n - 1, n)));
-            plotted[first + n - 1] = picture.objects.size();
-            picture.objects.push_back(object);
-        }
-    }
+    picture.kindCount = table.kindCount;
+    table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
+        if (!scenery::hasPosition(at.kind)) return;
+        PlotObject object;
+        object.kind = at.kind;
+        object.number = at.number;
+        object.north = o.north;
+        object.east = o.east;
+        object.label = console::pcToUtf8(trimmed(report::objectLine(table, at.index, at.number)));
+        plotted[at.index] = picture.objects.size();
+        picture.objects.push_back(object);
+    });
     if (move) {
         int movedCount = 0;
         for (const TrialObject& t : trialMove(session.scenery, session.move)) {

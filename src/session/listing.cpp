@@ -35,15 +35,14 @@ void listKind(const scenery::ObjectTable& table, int kind) {
     console::clearWindow();
     report::kindTitle(table, kind);
     console::printLine(report::LIST_HEADER);
-    const int first = table.firstIndex(kind);
-    for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
+    table.forEachObject(kind, [&](const scenery::ObjectAt& at, const scenery::ObjectEntry&) {
         if (console::cursorRow() == PAUSE_ROW) waitForKeyAndRepeatHeader();
-        console::printLine(report::objectLine(table, first + n - 1, n));
-    }
+        console::printLine(report::objectLine(table, at.index, at.number));
+    });
 }
 
 void waitForKeyAndRepeatHeader() {
-    console::locate(24, 1);
+    console::locate(PAUSE_ROW, 1);
     console::print("Press any key to continue");
     console::waitKey();
     console::clearWindow();

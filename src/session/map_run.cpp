@@ -59,7 +59,7 @@ struct MouseReporting {
 
 // What undo and redo bring back: the tags and the two corrections.
 struct Edit {
-    std::vector<std::int16_t> tags;
+    std::vector<bool> tags;
     std::int32_t north = 0;
     std::int32_t east = 0;
     bool operator==(const Edit&) const = default;
@@ -110,14 +110,9 @@ struct MapRun {
         redo.clear();
     }
 
-    int taggedCount() {
-        int n = 0;
-        for (int i = 1; i <= table().objectCount; ++i) n += table().entry(i).tagged ? 1 : 0;
-        return n;
-    }
     bool previewing() {
         return (session.move.northCorrection != 0 || session.move.eastCorrection != 0) &&
-               taggedCount() > 0;
+               table().taggedCount() > 0;
     }
 
     // Shift with an arrow: the step added to one correction (16.16 grid units), as
@@ -190,10 +185,10 @@ struct MapRun {
     }
     void tagCursorCell() {
         const std::vector<int> here = cursorObjects();
-        const bool all = std::all_of(here.begin(), here.end(),
-                                     [&](int i) { return table().entry(i).tagged != 0; });
+        const bool all =
+            std::all_of(here.begin(), here.end(), [&](int i) { return table().entry(i).tagged; });
         change([&] {
-            for (int i : here) table().entry(i).tagged = all ? 0 : 1;
+            for (int i : here) table().entry(i).tagged = !all;
         });
     }
 
@@ -276,9 +271,9 @@ void MapRun::draw() {
     }
     std::string status = message;
     if (status.empty()) {
-        status =
-            mapStatusText({cursor, view.unitsPerCell, taggedCount(), session.move.northCorrection,
-                           session.move.eastCorrection, step, previewing()});
+        status = mapStatusText({cursor, view.unitsPerCell, table().taggedCount(),
+                                session.move.northCorrection, session.move.eastCorrection, step,
+                                previewing()});
         if (firstCorner) status += "  r at the other corner, Esc cancels";
     }
     showStatusBand(status);
@@ -336,7 +331,7 @@ void MapRun::write() {
     previewFor.reset();
     buildTable(session.scenery);
     if (backupDue) fitToFile();
-    for (int i = 1; i <= table().objectCount; ++i) table().entry(i).tagged = 0;
+    table().clearTags();
     // The written move cannot be undone; the tags before it are gone with it.
     undo.clear();
     redo.clear();
@@ -426,15 +421,9 @@ void MapRun::handle(const std::string& key) {
         draw();
         message.clear();
         const int kind = tagging::digitKind(keyboardKey());
-        if (kind > 0)
-            change([&] {
-                for (int i = table().firstIndex(kind), n = 0; n < table().countOf(kind); ++i, ++n)
-                    table().entry(i).tagged = 1;
-            });
+        if (kind > 0) change([&] { table().tagKind(kind); });
     } else if (key == "c") {
-        change([&] {
-            for (int i = 1; i <= table().objectCount; ++i) table().entry(i).tagged = 0;
-        });
+        change([&] { table().clearTags(); });
     } else if (key == "m") {
         readCorrections();
     } else if (key == "[") {

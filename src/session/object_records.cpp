@@ -41,7 +41,7 @@ std::string recordDescription(const scenery::ObjectEntry& object) {
 }
 
 std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int index, int number) {
-    const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(index)];
+    const scenery::ObjectEntry& o = table.entry(index);
     return {
         {"kind", std::to_string(o.kind), false},
         {"kind_name", std::string(scenery::kindName[static_cast<std::size_t>(o.kind)]), true},

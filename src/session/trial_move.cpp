@@ -9,22 +9,18 @@ namespace session {
 std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::MoveState& move) {
     const scenery::ObjectTable& table = scenery.table;
     std::vector<TrialObject> objects;
-    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-        const int first = table.firstIndex(kind);
-        for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
-            const scenery::ObjectEntry& o = table.objects[static_cast<std::size_t>(first + n - 1)];
-            if (o.tagged != 1) continue;
-            TrialObject t;
-            t.index = first + n - 1;
-            t.kind = kind;
-            t.number = n;
-            t.line = report::objectLine(table, t.index, n);
-            t.north = o.north;
-            t.east = o.east;
-            t.movable = scenery::isMovable(kind);
-            objects.push_back(std::move(t));
-        }
-    }
+    table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
+        if (!o.tagged) return;
+        TrialObject t;
+        t.index = at.index;
+        t.kind = at.kind;
+        t.number = at.number;
+        t.line = report::objectLine(table, at.index, at.number);
+        t.north = o.north;
+        t.east = o.east;
+        t.movable = scenery::isMovable(at.kind);
+        objects.push_back(std::move(t));
+    });
     if (objects.empty()) return objects;
 
     // The move on the scenery itself, with the bytes it writes held in memory,

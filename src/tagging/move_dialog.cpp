@@ -218,7 +218,7 @@ Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
         // With an empty table the pick stands on no object and shows zeros.
         static const scenery::ObjectEntry noObject{};
         const scenery::ObjectEntry& object =
-            pick <= table.objectCount ? table.objects[static_cast<std::size_t>(pick)] : noObject;
+            pick <= table.objectCount ? table.entry(pick) : noObject;
         console::locate(row, 1);
         console::print(report::formatNumbers(CORNER_FORMAT, {object.north, object.east}));
 
@@ -243,8 +243,7 @@ Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
 }
 
 void removeAllTags(scenery::ObjectTable& table) {
-    for (int i = 1; i <= table.objectCount; ++i)
-        table.objects[static_cast<std::size_t>(i)].tagged = 0;
+    table.clearTags();
     console::locate(HELP_ROW, 1);
     console::print("D O N E !");
     blankToColumn79();

@@ -34,6 +34,34 @@ void logOrStop(scenery::Scenery& scenery, const MoveLog& log, const MoveLogEntry
     }
 }
 
+// Shifts one tagged object in the file and makes its log: the object line with
+// the old coordinates, and in the report its position and whether it moved.
+MoveLogEntry moveOne(scenery::Scenery& scenery, const MoveState& move, const scenery::ObjectAt& at,
+                     const scenery::ObjectEntry& object) {
+    const std::string line = report::objectLine(scenery.table, at.index, at.number);
+    const scenery::MoveResult result =
+        scenery::moveRecord(scenery, object.position, object.kind, object.code,
+                            move.northCorrection, move.eastCorrection);
+    scenery.builtFrom = scenery.file.identity();  // this run's own write
+
+    MoveLogEntry entry;
+    entry.index = at.index;
+    entry.moved = result == scenery::MoveResult::moved;
+    entry.line = line;
+    report::ReportLines text;
+    report::printHexPosition(text, object.position);
+    text.write(line);
+    if (entry.moved) {
+        report::tabTo(text, DONE_COLUMN);
+        text.write("done");
+    } else {
+        text.write(" not (yet) implemented!");
+    }
+    text.endLine();
+    entry.reportLines = text.lines();
+    return entry;
+}
+
 }  // namespace
 
 MoveLog reportLog(console::TextFile& reportFile) {
@@ -62,52 +90,25 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
                       MoveSummary* summary) {
     const scenery::ObjectTable& table = scenery.table;
     MoveSummary done;
-    for (int i = 1; i <= table.objectCount; ++i)
-        if (table.objects[static_cast<std::size_t>(i)].tagged == 1) ++done.tagged;
+    done.tagged = table.taggedCount();
     int& moved = done.moved;
     int logged = 0;  // moved objects whose log has been taken
-    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-        const int first = table.firstIndex(kind);
-        for (int n = 1; n <= table.kindCount[static_cast<std::size_t>(kind)]; ++n) {
-            const int i = first + n - 1;
-            const scenery::ObjectEntry& object = table.objects[static_cast<std::size_t>(i)];
-            if (object.tagged != 1) continue;
-
-            // Positions from the table are patched only in the file it describes.
-            if (!scenery.unchangedSinceBuild()) {
-                done.fileChanged = true;
-                done.fileGone = scenery.file.identityOfName().gone;
-                if (moved > 0) scenery.sync();
-                if (summary) *summary = done;
-                return moved;
-            }
-            const std::string line = report::objectLine(table, i, n);
-            const scenery::MoveResult result =
-                scenery::moveRecord(scenery, object.position, object.kind, object.code,
-                                    move.northCorrection, move.eastCorrection);
-            scenery.builtFrom = scenery.file.identity();  // this run's own write
-
-            MoveLogEntry entry;
-            entry.index = i;
-            entry.moved = result == scenery::MoveResult::moved;
-            entry.line = line;
-            report::ReportLines text;
-            report::printHexPosition(text, object.position);
-            text.write(line);
-            if (entry.moved) {
-                report::tabTo(text, DONE_COLUMN);
-                text.write("done");
-                ++moved;
-            } else {
-                text.write(" not (yet) implemented!");
-            }
-            text.endLine();
-            entry.reportLines = text.lines();
-            if (log) logOrStop(scenery, log, entry, done, logged);
-            if (entry.moved) ++logged;
+    table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& object) {
+        if (!object.tagged) return true;
+        // Positions from the table are patched only in the file it describes.
+        if (!scenery.unchangedSinceBuild()) {
+            done.fileChanged = true;
+            done.fileGone = scenery.file.identityOfName().gone;
+            return false;
         }
-    }
-    // The moved values reach the disk before the menu shows again.
+        MoveLogEntry entry = moveOne(scenery, move, at, object);
+        if (entry.moved) ++moved;
+        if (log) logOrStop(scenery, log, entry, done, logged);
+        if (entry.moved) ++logged;
+        return true;
+    });
+    // The moved values reach the disk before the menu shows again (or before the
+    // caller reads the changed file again).
     if (moved > 0) scenery.sync();
     if (summary) *summary = done;
     return moved;

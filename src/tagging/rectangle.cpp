@@ -14,10 +14,10 @@ Rectangle orderedRectangle(const Corner& a, const Corner& b) {
 void tagInRectangle(scenery::ObjectTable& table, const Rectangle& r) {
     // Both bounds belong to the rectangle; tags outside it are left as they are.
     for (int i = 1; i <= table.objectCount; ++i) {
-        scenery::ObjectEntry& object = table.objects[static_cast<std::size_t>(i)];
+        scenery::ObjectEntry& object = table.entry(i);
         if (r.northLow <= object.north && object.north <= r.northHigh && r.eastLow <= object.east &&
             object.east <= r.eastHigh)
-            object.tagged = 1;
+            object.tagged = true;
     }
 }
 

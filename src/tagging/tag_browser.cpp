@@ -29,7 +29,7 @@ const std::string KEY_HELP = std::string("\x18\x19\x1a\x1b") + ",[PgUp],[PgDn],[
 // search does not wrap around to the first object.
 int nextTagged(const scenery::ObjectTable& table, int current) {
     for (int i = current + 1; i <= table.objectCount; ++i)
-        if (table.objects[static_cast<std::size_t>(i)].tagged > 0) return i;
+        if (table.entry(i).tagged) return i;
     return current;
 }
 
@@ -38,7 +38,7 @@ int nextTagged(const scenery::ObjectTable& table, int current) {
 void drawSeparatorLine(const scenery::ObjectTable& table, int index) {
     std::string_view name;
     if (index >= 1 && index <= table.objectCount) {
-        const int kind = table.objects[static_cast<std::size_t>(index)].kind;
+        const int kind = table.entry(index).kind;
         if (kind >= 1 && kind <= scenery::KIND_COUNT)
             name = scenery::kindName[static_cast<std::size_t>(kind)];
     }
@@ -70,8 +70,8 @@ std::string browseTags(scenery::ObjectTable& table, int& current) {
         } else if (key == " " || key == console::KEY_ENTER) {
             // Flips the tag and moves on, so that a row of objects is tagged key by key.
             if (current >= 1 && current <= table.objectCount) {
-                std::int16_t& tagged = table.objects[static_cast<std::size_t>(current)].tagged;
-                tagged = static_cast<std::int16_t>(1 - tagged);
+                bool& tagged = table.entry(current).tagged;
+                tagged = !tagged;
             }
             current += 1;
         } else if (int kind = digitKind(key)) {

@@ -32,7 +32,7 @@ inline int addObject(scenery::ObjectTable& t, const Object& o) {
     e.code = static_cast<std::int16_t>(o.code);
     e.subcode = static_cast<std::int16_t>(o.subcode);
     e.position = o.position;
-    e.tagged = static_cast<std::int16_t>(o.tagged);
+    e.tagged = o.tagged != 0;
     ++t.kindCount[static_cast<std::size_t>(o.kind)];
     return index;
 }

@@ -56,6 +56,113 @@ int sumOfKindCounts(const scenery::ObjectTable& table) {
     return sum;
 }
 
+// A table filled by hand, kind by kind, with the kinds given in order.
+scenery::ObjectTable tableOfKinds(const std::vector<int>& kinds) {
+    scenery::ObjectTable table;
+    for (int kind : kinds) {
+        scenery::ObjectEntry& e = table.entry(++table.objectCount);
+        e.kind = static_cast<std::int16_t>(kind);
+        e.position = 100 * table.objectCount;
+        ++table.countOf(kind);
+    }
+    return table;
+}
+
+struct Visit {
+    int kind, number, index;
+    std::int32_t position;
+    bool operator==(const Visit&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Visit& v) {
+    return out << "kind " << v.kind << " number " << v.number << " index " << v.index << " at "
+               << v.position;
+}
+
+TEST(ObjectTableWalkTest, EveryObjectIsVisitedKindByKindWithItsNumberInTheKind) {
+    // Two nav aids, no polygon, three roads and a building.
+    const scenery::ObjectTable table = tableOfKinds({1, 1, 4, 4, 4, 9});
+    std::vector<Visit> seen;
+    const bool whole =
+        table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
+            seen.push_back({at.kind, at.number, at.index, o.position});
+        });
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(seen, (std::vector<Visit>{{1, 1, 1, 100},
+                                        {1, 2, 2, 200},
+                                        {4, 1, 3, 300},
+                                        {4, 2, 4, 400},
+                                        {4, 3, 5, 500},
+                                        {9, 1, 6, 600}}));
+}
+
+TEST(ObjectTableWalkTest, OneKindIsVisitedAloneAndAKindWithoutObjectsNotAtAll) {
+    const scenery::ObjectTable table = tableOfKinds({1, 1, 4, 4, 4, 9});
+    struct Case {
+        int kind;
+        std::vector<Visit> seen;
+    };
+    const Case cases[] = {
+        {4, {{4, 1, 3, 300}, {4, 2, 4, 400}, {4, 3, 5, 500}}},
+        {9, {{9, 1, 6, 600}}},
+        {2, {}},
+        {7, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Visit> seen;
+        table.forEachObject(c.kind,
+                            [&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
+                                seen.push_back({at.kind, at.number, at.index, o.position});
+                            });
+        EXPECT_EQ(seen, c.seen) << "kind " << c.kind;
+    }
+}
+
+TEST(ObjectTableWalkTest, AVisitThatAnswersFalseEndsTheWalkThere) {
+    const scenery::ObjectTable table = tableOfKinds({1, 1, 4, 4, 4, 9});
+    std::vector<int> seen;
+    const bool whole =
+        table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry&) {
+            seen.push_back(at.index);
+            return at.index != 4;  // the second road ends it, across the kinds
+        });
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    // A walk whose every visit answers true goes to the end.
+    int visits = 0;
+    EXPECT_TRUE(table.forEachObject([&](const scenery::ObjectAt&, const scenery::ObjectEntry&) {
+        ++visits;
+        return true;
+    }));
+    EXPECT_EQ(visits, 6);
+}
+
+TEST(ObjectTableTagsTest, KindsAreTaggedWholeTagsCountedAndClearedTogether) {
+    scenery::ObjectTable table = tableOfKinds({1, 1, 4, 4, 4, 9});
+    // An entry above the count, left by an earlier build, is not an object.
+    table.entry(7).tagged = true;
+    const auto tags = [&] {
+        std::string marks;
+        for (int i = 1; i <= table.objectCount; ++i) marks += table.entry(i).tagged ? '*' : '.';
+        return marks;
+    };
+    EXPECT_EQ(table.taggedCount(), 0);
+    table.tagKind(4);
+    EXPECT_EQ(tags(), "..***.");
+    EXPECT_EQ(table.taggedCount(), 3);
+    table.tagKind(2);  // no polygons: nothing changes
+    table.tagKind(0);  // not a kind
+    table.tagKind(10);
+    EXPECT_EQ(tags(), "..***.");
+    table.entry(1).tagged = true;
+    table.tagKind(9);
+    EXPECT_EQ(tags(), "*.****");
+    EXPECT_EQ(table.taggedCount(), 5);
+    table.clearTags();
+    EXPECT_EQ(tags(), "......");
+    EXPECT_EQ(table.taggedCount(), 0);
+}
+
 TEST(BuildObjectTableTest, AFileWithNineEmptySectionsHasNoObjectsAndNoProgressLine) {
     scenery::Scenery sc;
     console::ScriptedBackend console;
