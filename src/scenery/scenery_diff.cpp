@@ -76,12 +76,10 @@ void markMoveFields(const ObjectEntry& object, std::vector<bool>& coordinate) {
 void matchObjects(const SceneryImage& before, const SceneryImage& after, SceneryDiff& diff,
                   std::vector<bool>& coordinate) {
     for (int k = 1; k <= KIND_COUNT; ++k) {
-        const int beforeFirst = before.table.firstIndex(k);
-        const int afterFirst = after.table.firstIndex(k);
         const int beforeCount = before.table.countOf(k);
         const int afterCount = after.table.countOf(k);
         for (int n = 1; n <= std::min(beforeCount, afterCount); ++n) {
-            const int i = beforeFirst + n - 1, j = afterFirst + n - 1;
+            const int i = before.table.indexOf(k, n), j = after.table.indexOf(k, n);
             const ObjectEntry& b = before.table.entry(i);
             const ObjectEntry& a = after.table.entry(j);
             if (b.north == a.north && b.east == a.east) continue;
@@ -91,9 +89,9 @@ void matchObjects(const SceneryImage& before, const SceneryImage& after, Scenery
             markMoveFields(a, coordinate);
         }
         for (int n = afterCount + 1; n <= beforeCount; ++n)
-            diff.structure.push_back({What::removed, k, n, beforeFirst + n - 1, 0, 0});
+            diff.structure.push_back({What::removed, k, n, before.table.indexOf(k, n), 0, 0});
         for (int n = beforeCount + 1; n <= afterCount; ++n)
-            diff.structure.push_back({What::added, k, n, afterFirst + n - 1, 0, 0});
+            diff.structure.push_back({What::added, k, n, after.table.indexOf(k, n), 0, 0});
     }
 }
 
