@@ -128,6 +128,14 @@ void clearRows(int first, int last) {
     fillRows(first, last, blank());
 }
 
+void putCell(int row, int column, const Cell& cell) {
+    if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS) return;
+    Cell& at = screen.cells[row][column];
+    if (at == cell) return;
+    at = cell;
+    ++screen.generation;
+}
+
 void bell() {
     ++screen.bells;
     backend().ringBell();

@@ -16,10 +16,17 @@ constexpr int SCREEN_COLUMNS = 80;
 constexpr int BLACK = 0;
 constexpr int WHITE = 7;
 
+// No colour of a cell's own: its foreground is the BIOS colour alone.
+constexpr std::uint32_t NO_RGB = 0xffffffff;
+
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t fg = WHITE;  // 0..15
     std::uint8_t bg = BLACK;  // 0..7
+    // A foreground colour of the cell's own (0xRRGGBB), drawn in the nearest colour
+    // a terminal of more than sixteen colours has; fg is then the nearest of the
+    // sixteen, for the others. On a terminal without colours it shows as nothing.
+    std::uint32_t rgb = NO_RGB;
     bool operator==(const Cell&) const = default;
 };
 
@@ -55,6 +62,8 @@ int windowBottom();
 void tabTo(int column);
 // Blanks rows first..last (in normal colours); the other rows and the cursor stay.
 void clearRows(int first, int last);
+// Puts one cell as it is at (row, column), inside the screen; the cursor stays.
+void putCell(int row, int column, const Cell& cell);
 // Sounds the console bell.
 void bell();
 

@@ -109,15 +109,6 @@ std::optional<long> wholeNumber(std::string_view text, long max) {
     return value;
 }
 
-std::optional<ObjectChoice> objectChoice(const std::string& text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    const auto kind = wholeNumber(std::string_view(text).substr(0, colon), scenery::KIND_COUNT);
-    const auto number = wholeNumber(std::string_view(text).substr(colon + 1), scenery::MAX_ITEMS);
-    if (!kind || *kind < 1 || !number || *number < 1) return std::nullopt;
-    return ObjectChoice{static_cast<int>(*kind), static_cast<int>(*number), text};
-}
-
 // Four finite decimal numbers read as strtod reads them, so that a value printed
 // with full precision selects exactly that value.
 std::optional<tagging::Rectangle> rectangle(const std::string& text) {
@@ -234,6 +225,15 @@ CommandLine shownText(std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::optional<ObjectChoice> objectChoice(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto kind = wholeNumber(std::string_view(text).substr(0, colon), scenery::KIND_COUNT);
+    const auto number = wholeNumber(std::string_view(text).substr(colon + 1), scenery::MAX_ITEMS);
+    if (!kind || *kind < 1 || !number || *number < 1) return std::nullopt;
+    return ObjectChoice{static_cast<int>(*kind), static_cast<int>(*number), text};
+}
 
 std::string usageText(const std::string& command) {
     const CommandInfo* info = commandInfo(command);

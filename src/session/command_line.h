@@ -47,4 +47,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
 // its options are told, for a usage error.
 std::string usageText(const std::string& command);
 
+// An object named as --object names it, "K:N": kind K (1 to 9) and object N of its
+// kind (from 1); nothing when the text is not of that form.
+std::optional<ObjectChoice> objectChoice(const std::string& text);
+
 }  // namespace session

@@ -68,7 +68,9 @@ struct Edit {
 struct MapRun {
     explicit MapRun(Session& s) : session(s) {}
     Session& session;
+    MapLayout layout;
     MapView view;
+    bool helpShown = false;  // ? pressed: the keys over the map until the next key
     tagging::Corner cursor;
     int current = 0;  // the object Tab last went to (table index), 0 for none
     double step = 1;
@@ -161,7 +163,7 @@ struct MapRun {
     }
     // The map's cell at a screen cell, if the map is there.
     std::optional<MapCell> mapCellAt(int row, int column) const {
-        const MapCell cell{row - MAP_TOP, column - 1};
+        const MapCell cell{row - layout.mapTop, column - 1};
         if (cell.row < 0 || cell.row >= view.height || cell.column < 0 || cell.column >= view.width)
             return std::nullopt;
         return cell;
@@ -192,8 +194,22 @@ struct MapRun {
         });
     }
 
+    // The view centred on a point, the cursor on it.
+    void centreOn(double north, double east) {
+        view.north = north;
+        view.east = east;
+        cursor = {north, east};
+    }
+
+    void place();
     void draw();
+    void drawPanel();
+    void drawHelp();
     void showStatusBand(const std::string& text);
+    // A line typed after the prompt on the status band: nothing for Esc.
+    std::optional<std::string> ask(const std::string& prompt);
+    void goToPosition();
+    void goToObject();
     void readCorrections();
     void write();
     bool confirmQuit();
@@ -204,14 +220,34 @@ std::string fitted(const std::string& text, std::size_t width) {
     return text.size() > width ? text.substr(0, width) : text;
 }
 
+}  // namespace
+
+MapLayout mapLayout(int rows, int columns, int legendRows) {
+    MapLayout l;
+    l.columns = columns;
+    l.statusRows = columns >= 100 ? 1 : 2;
+    // As many object lines as a sixth of the window holds, and never fewer than four.
+    l.panelRows = std::max(4, rows / 6);
+    l.legendRows = legendRows;
+    l.mapWidth = columns - 1;
+    l.mapHeight = std::max(1, rows - legendRows - l.panelRows - l.statusRows);
+    l.legendRow = l.mapTop + l.mapHeight;
+    l.panelTop = l.legendRow + legendRows;
+    l.statusRow = rows - l.statusRows + 1;
+    l.promptRow = rows;
+    return l;
+}
+
+namespace {
+
 void MapRun::showStatusBand(const std::string& text) {
     console::setColours(console::WHITE, console::BLACK);
-    console::clearRows(STATUS_ROW, PROMPT_ROW);
+    console::clearRows(layout.statusRow, layout.promptRow);
     // A text longer than a row is broken at the last field gap (two blanks), or the
     // last blank, that leaves the first part within the row.
-    const auto width = static_cast<std::size_t>(console::SCREEN_COLUMNS);
+    const auto width = static_cast<std::size_t>(layout.columns);
     std::string first, second = text;
-    if (text.size() > width) {
+    if (layout.statusRows > 1 && text.size() > width) {
         std::size_t gap = text.rfind("  ", width);
         std::size_t skip = 2;
         if (gap == std::string::npos || gap == 0) {
@@ -225,14 +261,72 @@ void MapRun::showStatusBand(const std::string& text) {
         first = text.substr(0, gap);
         second = text.substr(gap + skip);
     }
-    // Row 25 lies below the output window, so a full row there never scrolls.
-    console::locate(STATUS_ROW, 1);
-    console::print(fitted(first, width - 1));
-    console::locate(PROMPT_ROW, 1);
+    // The last row lies below the output window, so a full row there never scrolls.
+    if (layout.statusRows > 1) {
+        console::locate(layout.statusRow, 1);
+        console::print(fitted(first, width - 1));
+    }
+    console::locate(layout.promptRow, 1);
     console::print(fitted(second, width));
 }
 
+void MapRun::place() {
+    const int rows = console::SCREEN_ROWS, columns = console::SCREEN_COLUMNS;
+    const int legendRows = static_cast<int>(mapLegend(table(), columns - 1).size());
+    const MapLayout now = mapLayout(rows, columns, legendRows);
+    if (now.mapWidth == view.width && now.mapHeight == view.height) {
+        layout = now;
+        return;
+    }
+    // A new size keeps the centre and the zoom; the cursor stays on the map.
+    layout = now;
+    view.width = layout.mapWidth;
+    view.height = layout.mapHeight;
+    view = panTo(view, cursor.north, cursor.east);
+}
+
+void MapRun::drawPanel() {
+    const std::vector<int> here = cursorObjects();
+    const int rows = layout.panelRows;
+    const auto width = static_cast<std::size_t>(layout.mapWidth);
+    for (int k = 0; k < rows && k < static_cast<int>(here.size()); ++k) {
+        console::locate(layout.panelTop + k, 1);
+        const int left = static_cast<int>(here.size()) - k;
+        if (k == rows - 1 && left > 1) {
+            // The count at the end of the line: from one cell to the next mostly only
+            // its digits change.
+            console::print(fitted("... more objects in this cell: " + std::to_string(left), width));
+            break;
+        }
+        const int i = here[static_cast<std::size_t>(k)];
+        console::print(fitted(report::objectLine(table(), i, table().numberInKind(i)), width));
+    }
+}
+
+void MapRun::drawHelp() {
+    const std::vector<std::string> lines = mapHelp();
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    // A frame of one blank round the text, over the map and what lies below it.
+    const int width = static_cast<int>(longest) + 4;
+    const int height = static_cast<int>(lines.size()) + 2;
+    const int left = std::max(1, (layout.mapWidth - width) / 2 + 1);
+    const int top =
+        std::max(1, std::min((layout.mapHeight - height) / 2 + 1, layout.statusRow - height));
+    console::setColours(console::BLACK, console::WHITE);
+    for (int r = 0; r < height; ++r) {
+        std::string text(static_cast<std::size_t>(width), ' ');
+        if (r > 0 && r <= static_cast<int>(lines.size()))
+            text.replace(2, lines[static_cast<std::size_t>(r - 1)].size(),
+                         lines[static_cast<std::size_t>(r - 1)]);
+        console::locate(top + r, left);
+        console::print(fitted(text, static_cast<std::size_t>(layout.columns - left)));
+    }
+    console::setColours(console::WHITE, console::BLACK);
+}
+
 void MapRun::draw() {
+    place();
     console::resetWindow();
     console::setColours(console::WHITE, console::BLACK);
     console::clearRows(1, console::SCREEN_ROWS);
@@ -243,32 +337,22 @@ void MapRun::draw() {
         previewObjects = trialMove(session.scenery, session.move);
         previewFor = std::move(now);
     }
-    const std::vector<console::Cell> cells = drawMap(table(), view, cursor, previewObjects);
+    std::vector<console::Cell> cells = drawMap(table(), view, cursor, previewObjects);
+    drawGridValues(cells, view);
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
             const console::Cell& cell = cells[cellIndex(view, r, c)];
-            if (cell == console::Cell{}) continue;
-            console::locate(MAP_TOP + r, 1 + c);
-            console::setColours(cell.fg, cell.bg);
-            console::print(std::string(1, static_cast<char>(cell.ch)));
+            if (cell != console::Cell{}) console::putCell(layout.mapTop + r, 1 + c, cell);
         }
-    console::setColours(console::WHITE, console::BLACK);
-    const std::vector<std::string> legend = mapLegend(table());
+    const std::vector<LegendLine> legend = mapLegend(table(), layout.mapWidth);
     for (std::size_t i = 0; i < legend.size(); ++i) {
-        console::locate(LEGEND_ROW + static_cast<int>(i), 1);
-        console::print(fitted(legend[i], MAP_WIDTH));
+        const int row = layout.legendRow + static_cast<int>(i);
+        console::locate(row, 1);
+        console::print(fitted(legend[i].text, static_cast<std::size_t>(layout.mapWidth)));
+        for (const auto& [column, kind] : legend[i].glyphs)
+            if (column < layout.mapWidth) console::putCell(row, 1 + column, kindCell(kind, false));
     }
-    const std::vector<int> here = cursorObjects();
-    for (int k = 0; k < PANEL_ROWS && k < static_cast<int>(here.size()); ++k) {
-        console::locate(PANEL_TOP + k, 1);
-        const int left = static_cast<int>(here.size()) - k;
-        if (k == PANEL_ROWS - 1 && left > 1) {
-            console::print("... " + std::to_string(left) + " more objects in this cell");
-            break;
-        }
-        const int i = here[static_cast<std::size_t>(k)];
-        console::print(fitted(report::objectLine(table(), i, table().numberInKind(i)), MAP_WIDTH));
-    }
+    drawPanel();
     std::string status = message;
     if (status.empty()) {
         status = mapStatusText({cursor, view.unitsPerCell, table().taggedCount(),
@@ -277,8 +361,74 @@ void MapRun::draw() {
         if (firstCorner) status += "  r at the other corner, Esc cancels";
     }
     showStatusBand(status);
+    if (helpShown) drawHelp();
     if (const std::optional<MapCell> cell = cellOf(view, cursor.north, cursor.east))
-        console::locate(MAP_TOP + cell->row, 1 + cell->column);
+        console::locate(layout.mapTop + cell->row, 1 + cell->column);
+}
+
+std::optional<std::string> MapRun::ask(const std::string& prompt) {
+    std::string line;
+    for (;;) {
+        showStatusBand({});
+        console::locate(layout.promptRow, 1);
+        console::print(fitted(prompt + line, static_cast<std::size_t>(layout.columns - 1)));
+        const std::string key = keyboardKey();
+        if (key == console::KEY_ESC) return std::nullopt;
+        if (key == console::KEY_ENTER) return line;
+        if (key == console::KEY_BACKSPACE) {
+            if (!line.empty()) line.pop_back();
+        } else if (key.size() == 1 && key[0] >= ' ' && key[0] < 127) {
+            if (prompt.size() + line.size() + 1 < static_cast<std::size_t>(layout.columns))
+                line += key;
+            else
+                console::bell();
+        }
+    }
+}
+
+void MapRun::goToPosition() {
+    double point[2] = {cursor.north, cursor.east};
+    const char* prompts[2] = {"North? ", "East? "};
+    for (int k = 0; k < 2; ++k) {
+        const std::optional<std::string> line = ask(prompts[k]);
+        if (!line || line->find_first_not_of(' ') == std::string::npos) return;
+        const PositionReading reading = readGridPosition(*line);
+        if (!reading.value) {
+            message = reading.problem;
+            return;
+        }
+        point[k] = *reading.value;
+    }
+    centreOn(point[0], point[1]);
+}
+
+void MapRun::goToObject() {
+    const std::optional<std::string> line = ask("Object (K:N)? ");
+    if (!line || line->find_first_not_of(' ') == std::string::npos) return;
+    const std::optional<ObjectChoice> choice = objectChoice(*line);
+    if (!choice) {
+        message = "'" + *line + "' is not an object: give its kind (1 to 9) and number, as 9:2";
+        return;
+    }
+    if (const int count = table().countOf(choice->kind); choice->number > count) {
+        message = "No object " + choice->text + ": kind " + std::to_string(choice->kind) + " (" +
+                  std::string(scenery::kindName[static_cast<std::size_t>(choice->kind)]) +
+                  ") has " +
+                  (count == 0   ? std::string("no objects")
+                   : count == 1 ? std::string("1 object")
+                                : std::to_string(count) + " objects") +
+                  " in this file";
+        return;
+    }
+    const int i = table().firstIndex(choice->kind) + choice->number - 1;
+    if (!scenery::hasPosition(choice->kind)) {
+        message = "Object " + choice->text + " is a " +
+                  std::string(scenery::kindName[static_cast<std::size_t>(choice->kind)]) +
+                  ", which has no place on the map";
+        return;
+    }
+    current = i;
+    centreOn(table().entry(i).north, table().entry(i).east);
 }
 
 void MapRun::readCorrections() {
@@ -286,7 +436,7 @@ void MapRun::readCorrections() {
         for (std::int32_t* correction :
              {&session.move.northCorrection, &session.move.eastCorrection}) {
             showStatusBand({});
-            console::locate(PROMPT_ROW, 1);
+            console::locate(layout.promptRow, 1);
             console::print(correction == &session.move.northCorrection ? "North correction? "
                                                                        : "East correction? ");
             // An empty line keeps the value; a text is read as --north and --east
@@ -340,7 +490,7 @@ void MapRun::write() {
 bool MapRun::confirmQuit() {
     if (!previewing()) return true;
     showStatusBand({});
-    console::locate(PROMPT_ROW, 1);
+    console::locate(layout.promptRow, 1);
     console::print(QUIT_QUESTION);
     const std::string answer = keyboardKey();
     return answer == "Y" || answer == "y";
@@ -376,7 +526,10 @@ void MapRun::mouse(const console::MouseEvent& event) {
 
 void MapRun::handle(const std::string& key) {
     const double u = view.unitsPerCell;
-    if (const std::optional<console::MouseEvent> event = console::mouseEvent(key)) {
+    if (helpShown) {
+        // The key that takes the help away does nothing else.
+        helpShown = false;
+    } else if (const std::optional<console::MouseEvent> event = console::mouseEvent(key)) {
         mouse(*event);
     } else if (key == console::KEY_ESC && firstCorner) {
         firstCorner.reset();
@@ -401,7 +554,7 @@ void MapRun::handle(const std::string& key) {
     } else if (key == "-") {
         zoom(2);
     } else if (key == "0") {
-        view = panTo(fitView(table(), MAP_WIDTH, MAP_HEIGHT), cursor.north, cursor.east);
+        view = panTo(fitView(table(), view.width, view.height), cursor.north, cursor.east);
     } else if (key == console::KEY_TAB) {
         stepObject(1);
     } else if (key == KEY_BACK_TAB) {
@@ -426,6 +579,12 @@ void MapRun::handle(const std::string& key) {
         change([&] { table().clearTags(); });
     } else if (key == "m") {
         readCorrections();
+    } else if (key == "g") {
+        goToPosition();
+    } else if (key == "/") {
+        goToObject();
+    } else if (key == "?") {
+        helpShown = true;
     } else if (key == "[") {
         step = std::max(step / 2, MIN_UNITS_PER_CELL);
     } else if (key == "]") {
@@ -454,7 +613,8 @@ void MapRun::handle(const std::string& key) {
 void mapLoop(Session& session) {
     const MouseReporting mouseReporting;
     MapRun run(session);
-    run.view = fitView(session.scenery.table, MAP_WIDTH, MAP_HEIGHT);
+    run.place();
+    run.view = fitView(session.scenery.table, run.layout.mapWidth, run.layout.mapHeight);
     run.cursor = {run.view.north, run.view.east};
     // The cursor starts on the first object of the table that has a place.
     run.stepObject(1);

@@ -7,17 +7,30 @@
 
 namespace session {
 
-// The screen's rows: the map, the legend, the cursor's cell, the status band.
-constexpr int MAP_TOP = 1;
-constexpr int MAP_HEIGHT = 17;
-constexpr int MAP_WIDTH = 79;  // column 80 stays blank
-constexpr int LEGEND_ROW = 18;
-constexpr int PANEL_TOP = 20;
-constexpr int PANEL_ROWS = 4;
-// The status line is longer than a row: it starts on row 24 and ends on row 25,
-// broken at a gap between two fields.
-constexpr int STATUS_ROW = 24;
-constexpr int PROMPT_ROW = 25;
+// The smallest window the map is drawn in.
+constexpr int MAP_LEAST_ROWS = 20;
+constexpr int MAP_LEAST_COLUMNS = 60;
+
+// Where the parts of the map's screen go in a window of rows x columns (rows and
+// columns from 1): the map from the top, then the legend, the panel of the
+// cursor's objects and the status band on the last rows. The last column stays
+// blank, so that the map has a middle column on an even width.
+struct MapLayout {
+    int mapTop = 1;
+    int mapHeight = 17;
+    int mapWidth = 79;
+    int legendRow = 18;
+    int legendRows = 2;
+    int panelTop = 20;
+    int panelRows = 4;
+    // From 100 columns on the status line is one row; on a narrower window it is
+    // broken onto two at a gap between two fields, the prompts on the second.
+    int statusRow = 24;
+    int statusRows = 2;
+    int promptRow = 25;
+    int columns = 80;
+};
+MapLayout mapLayout(int rows, int columns, int legendRows);
 
 inline constexpr const char* QUIT_QUESTION = "Quit without writing the move? (Y/N)";
 

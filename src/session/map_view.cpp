@@ -5,6 +5,7 @@
 
 #include "report/formatted_number.h"
 #include "scenery/layout.h"
+#include "session/plot.h"
 #include "tagging/move_dialog.h"
 
 namespace session {
@@ -29,11 +30,49 @@ struct CellMarks {
     int shown = 0;  // objects at their place (or their new place)
     int dimmed = 0;
     bool tagged = false;
-    char glyph = ' ';
+    int kind = 0;  // of the last object shown
     char dimGlyph = ' ';
 };
 
+// The sixteen colours as the PC's text screen shows them, by their BIOS numbers.
+constexpr std::uint32_t PC_COLOURS[16] = {
+    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+};
+
+int channel(std::uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xff);
+}
+
 }  // namespace
+
+std::uint32_t kindRgb(int kind) {
+    const char* colour = kindColour(kind);  // "#rrggbb"
+    return static_cast<std::uint32_t>(std::strtoul(colour + 1, nullptr, 16));
+}
+
+int nearestColourOnBlack(std::uint32_t rgb) {
+    int best = 1;
+    long bestDistance = -1;
+    for (int c = 1; c < 16; ++c) {
+        long distance = 0;
+        for (int shift : {16, 8, 0}) {
+            const long d = channel(rgb, shift) - channel(PC_COLOURS[c], shift);
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance) best = c, bestDistance = distance;
+    }
+    return best;
+}
+
+console::Cell kindCell(int kind, bool tagged) {
+    console::Cell cell;
+    cell.ch = static_cast<std::uint8_t>(kindGlyph(kind));
+    cell.rgb = kindRgb(kind);
+    cell.fg = static_cast<std::uint8_t>(nearestColourOnBlack(cell.rgb));
+    cell.bg = tagged ? MAP_TAG_BACK : console::BLACK;
+    return cell;
+}
 
 char kindGlyph(int kind) {
     return kind >= 1 && kind <= scenery::KIND_COUNT ? GLYPHS[kind] : '?';
@@ -141,7 +180,7 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
         CellMarks* m = trial ? at(trial->newNorth, trial->newEast) : at(o.north, o.east);
         if (!m) continue;
         ++m->shown;
-        m->glyph = glyph;
+        m->kind = o.kind;
         if (o.tagged) m->tagged = true;
     }
     const std::optional<MapCell> cursorCell = cellOf(view, cursor.north, cursor.east);
@@ -151,9 +190,11 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
             const std::size_t k = cellIndex(view, r, c);
             const CellMarks& m = marks[k];
             console::Cell& cell = cells[k];
-            if (m.shown > 0) {
-                cell.ch = static_cast<std::uint8_t>(m.shown > 1 ? '*' : m.glyph);
-                cell.fg = m.tagged ? MAP_TAGGED : MAP_NORMAL;
+            if (m.shown == 1) {
+                cell = kindCell(m.kind, m.tagged);
+            } else if (m.shown > 1) {
+                cell.ch = '*';
+                cell.bg = m.tagged ? MAP_TAG_BACK : console::BLACK;
             } else if (m.dimmed > 0) {
                 cell.ch = static_cast<std::uint8_t>(m.dimmed > 1 ? '*' : m.dimGlyph);
                 cell.fg = MAP_DIMMED;
@@ -161,6 +202,7 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
             if (cursorCell && *cursorCell == MapCell{r, c}) {
                 cell.bg = MAP_CURSOR_BACK;
                 cell.fg = m.shown > 0 && m.tagged ? MAP_CURSOR_TAGGED : console::BLACK;
+                cell.rgb = console::NO_RGB;
             }
         }
     return cells;
@@ -180,17 +222,157 @@ std::string mapStatusText(const MapStatus& s) {
     return text;
 }
 
-std::vector<std::string> mapLegend(const scenery::ObjectTable& table) {
-    std::vector<std::string> lines(2);
+std::vector<LegendLine> mapLegend(const scenery::ObjectTable& table, int width) {
+    // The entries of kinds 1 to 5 on the first line, the rest on the second.
+    struct Entry {
+        std::string text;
+        int kind;
+    };
+    std::vector<Entry> entries[2];
+    std::size_t lengths[2] = {0, 0};
     for (int k = 1; k <= scenery::KIND_COUNT; ++k) {
-        std::string& line = lines[k <= 5 ? 0 : 1];
-        if (!line.empty()) line += "  ";
-        line += std::string(1, kindGlyph(k)) + " " +
-                std::string(scenery::kindName[static_cast<std::size_t>(k)]) + " " +
-                std::to_string(table.countOf(k));
+        const int half = k <= 5 ? 0 : 1;
+        entries[half].push_back({std::string(1, kindGlyph(k)) + " " +
+                                     std::string(scenery::kindName[static_cast<std::size_t>(k)]) +
+                                     " " + std::to_string(table.countOf(k)),
+                                 k});
     }
-    lines[1] += "  * several";
+    entries[1].push_back({"* several", 0});
+    for (int half = 0; half < 2; ++half)
+        for (const Entry& e : entries[half])
+            lengths[half] += (lengths[half] > 0 ? 2 : 0) + e.text.size();
+    const auto room = static_cast<std::size_t>(std::max(width, 1));
+    if (lengths[0] + 2 + lengths[1] <= room) {
+        entries[0].insert(entries[0].end(), entries[1].begin(), entries[1].end());
+        entries[1].clear();
+    }
+    std::vector<LegendLine> lines;
+    for (const std::vector<Entry>& half : entries) {
+        if (half.empty()) continue;
+        lines.emplace_back();
+        for (const Entry& e : half) {
+            LegendLine* line = &lines.back();
+            if (!line->text.empty() && line->text.size() + 2 + e.text.size() > room) {
+                lines.emplace_back();
+                line = &lines.back();
+            }
+            if (!line->text.empty()) line->text += "  ";
+            if (e.kind > 0) line->glyphs.emplace_back(static_cast<int>(line->text.size()), e.kind);
+            line->text += e.text;
+        }
+    }
     return lines;
+}
+
+double gridValueStep(double unitsPerCell, int cells) {
+    const double least = unitsPerCell * cells;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (double times : {1.0, 2.0, 5.0})
+        if (power * times >= least) return power * times;
+    return power * 10;
+}
+
+namespace {
+
+// A grid value as its label: as many decimals as the step between values needs.
+std::string gridValueText(double value, double step) {
+    int decimals = 0;
+    while (decimals < 4 && std::fabs(step * std::pow(10.0, decimals) -
+                                     std::round(step * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Writes text into row `row` from column `column` of the map's cells when every
+// cell it takes (and the one after it, to keep values apart) is an empty map cell.
+bool putGridValue(std::vector<console::Cell>& cells, const MapView& view, int row, int column,
+                  const std::string& text) {
+    const int end = column + static_cast<int>(text.size());
+    if (row < 0 || row >= view.height || column < 0 || end > view.width) return false;
+    for (int c = column; c < std::min(end + 1, view.width); ++c)
+        if (cells[cellIndex(view, row, c)] != console::Cell{}) return false;
+    for (int c = column; c < end; ++c) {
+        console::Cell& cell = cells[cellIndex(view, row, c)];
+        cell.ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - column)]);
+        cell.fg = MAP_GRID;
+    }
+    return true;
+}
+
+constexpr double GRID_END = 65536;  // grid values run from 0 to below this
+constexpr int ROWS_BETWEEN_VALUES = 4;
+
+}  // namespace
+
+void drawGridValues(std::vector<console::Cell>& cells, const MapView& view) {
+    if (view.width < 1 || view.height < 2) return;
+    const double u = view.unitsPerCell;
+    const tagging::Corner topLeft = cellCentre(view, {0, 0});
+    const tagging::Corner bottomRight = cellCentre(view, {view.height - 1, view.width - 1});
+    // The norths, on every row but the bottom one, which holds the easts.
+    const double northStep = gridValueStep(u, ROWS_BETWEEN_VALUES);
+    for (double k = std::ceil((bottomRight.north - u / 2) / northStep);
+         k * northStep <= topLeft.north + u / 2; ++k) {
+        const double north = k * northStep;
+        if (north < 0 || north >= GRID_END) continue;
+        const std::optional<MapCell> cell = cellOf(view, north, topLeft.east);
+        if (cell && cell->row < view.height - 1)
+            putGridValue(cells, view, cell->row, 0, gridValueText(north, northStep));
+    }
+    // The easts, at least their own width and two blanks apart.
+    double eastStep = gridValueStep(u, 8);
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto width = gridValueText(bottomRight.east, eastStep).size();
+        eastStep = gridValueStep(u, static_cast<int>(width) + 2);
+    }
+    for (double k = std::ceil((topLeft.east - u / 2) / eastStep);
+         k * eastStep <= bottomRight.east + u / 2; ++k) {
+        const double east = k * eastStep;
+        if (east < 0 || east >= GRID_END) continue;
+        const std::optional<MapCell> cell = cellOf(view, bottomRight.north, east);
+        if (cell)
+            putGridValue(cells, view, view.height - 1, cell->column, gridValueText(east, eastStep));
+    }
+}
+
+PositionReading readGridPosition(std::string_view text) {
+    const std::string what =
+        "'" + std::string(text) + "' is not one grid position (a number from 0 to 65535.9999)";
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {std::nullopt, what};
+    const std::string_view s = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::size_t i = 0, digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0 || i != s.size()) return {std::nullopt, what};
+    const double value = std::strtod(std::string(s).c_str(), nullptr);
+    if (!(value < GRID_END)) return {std::nullopt, what};
+    return {value, {}};
+}
+
+std::vector<std::string> mapHelp() {
+    return {
+        "The map's keys (any key goes back to the map)",
+        "",
+        "Arrows          move the cursor a cell",
+        "Tab, Shift-Tab  the next, the previous object",
+        "+  -            zoom in, out       0   fit every object",
+        "g               go to a north and an east",
+        "/               go to an object, as K:N (9:2)",
+        "Space           tag or untag the cursor's cell",
+        "r ... r         tag a rectangle (Esc cancels)",
+        "k 1..9          tag a kind         c   untag all",
+        "m               type the north and east corrections",
+        "Shift-arrows    nudge a correction by the step",
+        "[  ]            halve, double the step",
+        "u  Ctrl-R       undo, redo tags and corrections",
+        "w               write the move     q   quit",
+    };
 }
 
 }  // namespace session

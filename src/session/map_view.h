@@ -1,11 +1,12 @@
 #pragma once
-#include <cstddef>
 // The map of the scenery: which cell of the map each object falls in, the view
 // that fits every object, and the cells drawn from the object table, the tags
 // and a move tried out. Pure: nothing here touches the screen or the file.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
@@ -37,12 +38,23 @@ inline std::size_t cellIndex(const MapView& view, int row, int column) {
 constexpr double MIN_UNITS_PER_CELL = 1.0 / 16;
 constexpr double MAX_UNITS_PER_CELL = 2048;
 
-// The colours of the map.
-constexpr int MAP_NORMAL = console::WHITE;
-constexpr int MAP_TAGGED = 14;  // yellow
-constexpr int MAP_DIMMED = 8;   // dark grey: a tagged object's place before the move
+// The colours of the map. Each object's letter is in its kind's colour
+// (kindColour); a tagged one keeps it on the tag's background.
+constexpr int MAP_NORMAL = console::WHITE;  // '*', a cell several objects share
+constexpr int MAP_TAG_BACK = 1;             // blue
+constexpr int MAP_DIMMED = 8;               // dark grey: a tagged object's place before the move
+constexpr int MAP_GRID = 8;                 // the grid values along the edges
 constexpr int MAP_CURSOR_BACK = console::WHITE;
-constexpr int MAP_CURSOR_TAGGED = 4;  // red on the cursor's white
+constexpr int MAP_CURSOR_TAGGED = MAP_TAG_BACK;  // the letter on the cursor's white
+
+// A kind's colour as the SVG plot's legend has it (0xRRGGBB), and the nearest of
+// the sixteen colours to it that shows on black: what the letter is drawn in
+// where the terminal has no more colours than those.
+std::uint32_t kindRgb(int kind);
+int nearestColourOnBlack(std::uint32_t rgb);
+// An object's letter of the kind: its colour, on black or, tagged, on the tag's
+// background.
+console::Cell kindCell(int kind, bool tagged);
 
 struct MapCell {
     int row = 0;  // 0 at the top
@@ -90,7 +102,33 @@ struct MapStatus {
 };
 std::string mapStatusText(const MapStatus& status);
 
-// The legend: each kind's glyph, name and count, in two lines.
-std::vector<std::string> mapLegend(const scenery::ObjectTable& table);
+// The legend: each kind's glyph, name and count, in two lines (one where both fit
+// in width columns), a line broken further where it is longer than width. Each
+// line comes with the columns (from 0) of its kinds' glyphs.
+struct LegendLine {
+    std::string text;
+    std::vector<std::pair<int, int>> glyphs;  // column, kind
+};
+std::vector<LegendLine> mapLegend(const scenery::ObjectTable& table, int width = 79);
+
+// The grid values along the map's left edge (norths) and bottom edge (easts), at
+// round numbers of grid units a few cells apart for the zoom, written into the
+// map's cells in MAP_GRID. A value is left out where it would cover an object's
+// letter, the cursor or another value.
+void drawGridValues(std::vector<console::Cell>& cells, const MapView& view);
+// The grid units between two values along an edge: the smallest 1, 2 or 5 times
+// a power of ten that is at least `cells` cells at the zoom.
+double gridValueStep(double unitsPerCell, int cells);
+
+// A north or an east typed for g: one decimal number of grid units, blanks
+// around it only, 0 to 65535.9999. The problem names the text when it is not.
+struct PositionReading {
+    std::optional<double> value;
+    std::string problem;
+};
+PositionReading readGridPosition(std::string_view text);
+
+// The map's keys, as ? shows them over the map.
+std::vector<std::string> mapHelp();
 
 }  // namespace session

@@ -40,6 +40,14 @@ constexpr KindStyle STYLE[10] = {
     {"#d62728", "star"},
 };
 
+}  // namespace
+
+const char* kindColour(int kind) {
+    return STYLE[kind >= 1 && kind <= scenery::KIND_COUNT ? kind : 0].colour;
+}
+
+namespace {
+
 std::string number(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.2f", value);

@@ -28,6 +28,10 @@ struct PlotPicture {
     bool showMove = false;            // a move is drawn (the legend explains it)
 };
 
+// The colour of a kind's markers and of its legend entry, as "#rrggbb"; black for
+// a number that is no kind.
+const char* kindColour(int kind);
+
 // The whole SVG document.
 std::string plotSvg(const PlotPicture& picture);
 

@@ -328,7 +328,7 @@ TEST_F(MapTest, Nudges) {
                   "  not written");
     EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
     EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_TAGGED);
+    EXPECT_EQ(::console::cellAt(12, 10).bg, session::MAP_TAG_BACK);
 }
 
 // --north and --east set the corrections at the start; tagged objects with a
@@ -346,7 +346,7 @@ TEST_F(MapTest, TheMoveTriedOut) {
     EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
     EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
     EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_TAGGED);
+    EXPECT_EQ(::console::cellAt(12, 10).bg, session::MAP_TAG_BACK);
     EXPECT_EQ(folderState().size(), 1u);
 }
 
@@ -467,7 +467,7 @@ TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
     EXPECT_EQ(taggedIndices(state.scenery.table), (std::vector<int>{1, 2}));
     EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_DIMMED);
     EXPECT_EQ(::console::cellAt(10, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(10, 10).fg, session::MAP_TAGGED);
+    EXPECT_EQ(::console::cellAt(10, 10).bg, session::MAP_TAG_BACK);
 }
 
 TEST_F(MapTest, Quitting) {

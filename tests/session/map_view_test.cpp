@@ -54,20 +54,52 @@ std::vector<std::string> glyphs(const std::vector<console::Cell>& cells, int wid
     return rows;
 }
 
-// '.' plain, 'T' tagged, 'D' dimmed, 'C' the cursor, 'X' the cursor on a tagged object.
+// The colour a kind's letter has in the SVG plot's legend, written out here.
+std::uint32_t legendColour(char glyph) {
+    switch (glyph) {
+        case 'n':
+            return 0x1f77b4;
+        case 'p':
+            return 0x2ca02c;
+        case 'r':
+            return 0x17becf;
+        case 'o':
+            return 0x8c564b;
+        case 'l':
+            return 0x9467bd;
+        case 'w':
+            return 0x444444;
+        case 'g':
+            return 0xff7f0e;
+        case 'b':
+            return 0xd62728;
+        default:
+            return console::NO_RGB;
+    }
+}
+
+// '.' plain (a letter in its kind's colour, '*' and blanks in white), 'T' tagged,
+// 'D' dimmed, 'C' the cursor, 'X' the cursor on a tagged object.
 std::vector<std::string> colours(const std::vector<console::Cell>& cells, int width) {
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i % static_cast<std::size_t>(width) == 0) rows.emplace_back();
         const console::Cell& c = cells[i];
+        const bool ownColour =
+            c.rgb == legendColour(static_cast<char>(c.ch)) &&
+            (c.rgb == console::NO_RGB ? c.fg == session::MAP_NORMAL
+                                      : c.fg == session::nearestColourOnBlack(c.rgb));
         char letter = '?';
         if (c.bg == session::MAP_CURSOR_BACK)
             letter = c.fg == session::MAP_CURSOR_TAGGED ? 'X' : c.fg == console::BLACK ? 'C' : '?';
+        else if (c.bg == session::MAP_TAG_BACK)
+            letter = ownColour ? 'T' : '?';
         else if (c.bg == console::BLACK)
-            letter = c.fg == session::MAP_TAGGED   ? 'T'
-                     : c.fg == session::MAP_DIMMED ? 'D'
-                     : c.fg == session::MAP_NORMAL ? '.'
-                                                   : '?';
+            letter = c.rgb == console::NO_RGB && c.ch != ' ' && c.ch != '*' &&
+                             c.fg == session::MAP_DIMMED
+                         ? 'D'
+                     : ownColour ? '.'
+                                 : '?';
         rows.back() += letter;
     }
     return rows;
