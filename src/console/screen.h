@@ -15,6 +15,7 @@ constexpr int SCREEN_COLUMNS = 80;
 // BIOS colour numbers used by the program.
 constexpr int BLACK = 0;
 constexpr int WHITE = 7;
+constexpr int DARK_GREY = 8;
 
 // No colour of a cell's own: its foreground is the BIOS colour alone.
 constexpr std::uint32_t NO_RGB = 0xffffffff;

@@ -161,6 +161,8 @@ void TerminalBackend::start() {
     t.setb = capability("setb");
     t.bold = capability("bold");
     t.rev = capability("rev");
+    t.smul = capability("smul");
+    t.dim = capability("dim");
     t.smcup = capability("smcup");
     t.rmcup = capability("rmcup");
     t.rmkx = capability("rmkx");
@@ -277,6 +279,8 @@ void TerminalBackend::flushOutput() {
 
 void TerminalBackend::setUpColours() {
     colourModel_ = ColourModel::None;
+    // NO_COLOR set and not empty: letters and attributes only, as the user asks.
+    if (const char* noColour = std::getenv("NO_COLOR"); noColour && *noColour) return;
     const ControlStrings& t = terminal_;
     bool settable = (!t.setaf.empty() && !t.setab.empty()) || (!t.setf.empty() && !t.setb.empty());
     colourPairs_ = tigetnum("pairs");
@@ -301,10 +305,16 @@ TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
     const int fg = cell.fg & 15, bg = cell.bg & 7;
     Look look;
     if (colourModel_ == ColourModel::None) {
-        // No colours: the highlight (a light background) is reverse video.
-        look.reverse = bg != BLACK;
-        look.bold = (fg & 8) != 0;
-        look.visible = fg != bg;
+        // No colours: the highlight (a light background) is reverse video, any other
+        // background (the map's tagged objects) underlined; a colour of the cell's
+        // own shows as nothing, dark grey as dim and the other light colours bold.
+        look.reverse = bg == WHITE;
+        look.underline = bg != BLACK && bg != WHITE;
+        if (cell.rgb == NO_RGB) {
+            look.dim = fg == DARK_GREY && !terminal_.dim.empty();
+            look.bold = (fg & 8) != 0 && fg != DARK_GREY;
+        }
+        look.visible = fg != bg || cell.rgb != NO_RGB;
         return look;
     }
     look.bg = biosColour(colourModel_, bg).number;
@@ -314,7 +324,12 @@ TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
         look.visible = false;
         return look;
     }
-    const TerminalColour foreground = biosColour(colourModel_, fg);
+    // A colour of the cell's own as the nearest the terminal has, where it has more
+    // than sixteen; otherwise the nearest of the sixteen that the cell carries.
+    const bool own = cell.rgb != NO_RGB && (colourModel_ == ColourModel::Palette256 ||
+                                            colourModel_ == ColourModel::Direct);
+    const TerminalColour foreground =
+        own ? nearestColour(colourModel_, cell.rgb) : biosColour(colourModel_, fg);
     look.fg = foreground.number;
     look.bold = foreground.bold;
     return look;
@@ -324,19 +339,22 @@ TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
 std::string TerminalBackend::penChange(const Look& from, bool known, const Look& look) const {
     const ControlStrings& t = terminal_;
     if (known && from.fg == look.fg && from.bg == look.bg && from.bold == look.bold &&
-        from.reverse == look.reverse)
+        from.reverse == look.reverse && from.underline == look.underline && from.dim == look.dim)
         return {};
     std::string change;
     Look pen = from;
     // Attributes are switched off only all together, colours with them; so are
     // the colours put back to the terminal's own.
     if (!known || (pen.bold && !look.bold) || (pen.reverse && !look.reverse) ||
+        (pen.underline && !look.underline) || (pen.dim && !look.dim) ||
         (look.fg < 0 && pen.fg >= 0) || (look.bg < 0 && pen.bg >= 0)) {
         change += t.sgr0;
         pen = Look{};
     }
     if (look.bold && !pen.bold) change += t.bold;
     if (look.reverse && !pen.reverse) change += t.rev;
+    if (look.underline && !pen.underline) change += t.smul;
+    if (look.dim && !pen.dim) change += t.dim;
     std::string fg, bg;
     const bool ansi = !t.setaf.empty() && !t.setab.empty();
     // setf and setb number the colours the BIOS way.

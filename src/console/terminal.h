@@ -54,6 +54,8 @@ class TerminalBackend : public Backend {
         int bg = -1;
         bool bold = false;
         bool reverse = false;
+        bool underline = false;
+        bool dim = false;
         bool visible = true;  // false: foreground and background alike, nothing to see
         bool operator==(const Look&) const = default;
     };
@@ -151,7 +153,7 @@ class TerminalBackend : public Backend {
     struct ControlStrings {
         std::string cup, hpa, vpa, cr, cuu1, cuu, cud1, cud, cuf1, cuf, cub1, cub, csr, ind, indn,
             ri, rin, il1, il, dl1, dl, el, ech, ich1, ich, clear, sgr0, setaf, setab, setf, setb,
-            bold, rev, smcup, rmcup, rmkx, bel, op;
+            bold, rev, smul, dim, smcup, rmcup, rmkx, bel, op;
         bool backColourErase = false;  // erased cells take the current background
         bool autoMargin = false;       // writing the last column wraps at once (without xenl)
         int height = 0;                // the terminal type's own size, when the window does not say

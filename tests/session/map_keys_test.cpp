@@ -470,6 +470,176 @@ TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
     EXPECT_EQ(::console::cellAt(10, 10).bg, session::MAP_TAG_BACK);
 }
 
+// g: a north and an east typed on the status band; the view centred there, the
+// cursor on it. A text that is not one grid position is refused with a message;
+// Esc or an empty answer keeps the view.
+TEST_F(MapTest, GoToAPosition) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;  // after g: lines, or Esc
+        std::string status;
+    };
+    const std::string esc = ::console::KEY_ESC;
+    const std::string start = statusOf("17000.0001", "18000.0001", "1.0000", 0);
+    const std::string there = statusOf("17010.0000", "18060.5000", "1.0000", 0);
+    const Case cases[] = {
+        {"typed", {"17010", "18060.5"}, there},
+        {"blanks around the numbers", {" 17010 ", "18060.50  "}, there},
+        {"Esc at the north", {esc}, start},
+        {"Esc at the east", {"17010", esc}, start},
+        {"an empty north", {""}, start},
+        {"an empty east", {"17010", ""}, start},
+        {"not a number",
+         {"abc"},
+         "  'abc' is not one grid position (a number from 0 to 65535.9999)"},
+        {"beyond the grid",
+         {"17010", "65536"},
+         "  '65536' is not one grid position (a number from 0 to 65535.9999)"},
+        {"two numbers",
+         {"17010 5"},
+         "  '17010 5' is not one grid position (a number from 0 to "
+         "65535.9999)"},
+        {"a sign", {"-5"}, "  '-5' is not one grid position (a number from 0 to 65535.9999)"},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        console.type("g");
+        for (const std::string& key : c.keys) {
+            if (key == esc)
+                console.type(key);
+            else
+                console.typeLine(key);
+        }
+        ASSERT_TRUE(runMap(session).exhausted);
+        // A message takes the status band's second row.
+        EXPECT_EQ(status(), c.status);
+    }
+    // The point is in the map's middle cell, with the cursor on it.
+    {
+        session::Session session;
+        console.type("g").typeLine("17100").typeLine("18100");
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(::console::cellAt(9, 40).bg, ::console::WHITE);
+        // A refused text leaves the view and the cursor where they were.
+        console.type("g").typeLine("x").type(::console::KEY_UP);
+        ASSERT_TRUE(runMap(state).exhausted);
+        EXPECT_EQ(status(), statusOf("17001.0001", "18000.0001", "1.0000", 0));
+    }
+    // The prompts on the bottom row.
+    session::Session session;
+    console.type("g").typeLine("17010").typeText("18");
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_EQ(trimmedEnd(row(25)), "East? 18");
+}
+
+// /: an object named as --object names it; the view centred on it, the cursor
+// on it, and Tab goes on from it.
+TEST_F(MapTest, GoToAnObject) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::string status;
+    };
+    const std::string esc = ::console::KEY_ESC;
+    const std::string start = statusOf("17000.0001", "18000.0001", "1.0000", 0);
+    const Case cases[] = {
+        {"a building", {"/", "9:1"}, statusOf("17010.0001", "18060.0001", "1.0000", 0)},
+        {"the second polygon", {"/", "2:2"}, statusOf("17000.2501", "18000.2501", "1.0000", 0)},
+        {"Tab goes on from it", {"/", "9:1", ::console::KEY_TAB}, start},
+        {"a mountain", {"/", "7:1"}, "  Object 7:1 is a mountain, which has no place on the map"},
+        {"beyond its kind's count",
+         {"/", "9:2"},
+         "  No object 9:2: kind 9 (building) has 1 object in this file"},
+        {"a kind with none",
+         {"/", "1:1"},
+         "  No object 1:1: kind 1 (nav.aid) has no objects in this file"},
+        {"not an object",
+         {"/", "9"},
+         "  '9' is not an object: give its kind (1 to 9) and number, as 9:2"},
+        {"kind 10",
+         {"/", "10:1"},
+         "  '10:1' is not an object: give its kind (1 to 9) and number, as 9:2"},
+        {"Esc", {"/", esc}, start},
+        {"Esc after a text", {"/", ::console::KEY_TAB, "9", esc}, start},
+        {"empty", {"/", ""}, start},
+    };
+    writeScenery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session::Session session;
+        for (std::size_t k = 0; k < c.keys.size(); ++k) {
+            const std::string& key = c.keys[k];
+            if (k == 0 || key == esc || key == ::console::KEY_TAB)
+                console.type(key);
+            else if (k + 1 < c.keys.size() && c.keys[k + 1] == esc)
+                console.typeText(key);
+            else
+                console.typeLine(key);
+        }
+        ASSERT_TRUE(runMap(session).exhausted);
+        EXPECT_EQ(status(), c.status);
+    }
+    session::Session session;
+    console.type("/").typeText("9:1");
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_EQ(trimmedEnd(row(25)), "Object (K:N)? 9:1");
+}
+
+// ?: the keys over the map until the next key, which does nothing else.
+TEST_F(MapTest, HelpOverTheMap) {
+    writeScenery();
+    auto shown = [] {
+        for (int r = 1; r <= 25; ++r)
+            if (row(r).find("The map's keys (any key goes back to the map)") != std::string::npos)
+                return true;
+        return false;
+    };
+    console.type("?");
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_TRUE(shown()) << ::console::screenDump();
+    for (const char* line : {"g               go to a north and an east",
+                             "/               go to an object, as K:N (9:2)"}) {
+        bool found = false;
+        for (int r = 1; r <= 25; ++r) found = found || row(r).find(line) != std::string::npos;
+        EXPECT_TRUE(found) << line;
+    }
+    session::Session session;
+    console.type("?").type("+");
+    ASSERT_TRUE(runMap(session).exhausted);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(status(), statusOf("17000.0001", "18000.0001", "1.0000", 0));
+    session::Session again;
+    console.type("?").type("+").type("+");
+    ASSERT_TRUE(runMap(again).exhausted);
+    EXPECT_EQ(status(), statusOf("17000.0001", "18000.0001", "0.5000", 0));
+}
+
+// The legend: each kind's letter in its colour.
+TEST_F(MapTest, TheLegendInTheKindsColours) {
+    writeScenery();
+    ASSERT_TRUE(runMap(state).exhausted);
+    // A glyph: a lone letter at the start of an entry.
+    int glyphs = 0;
+    for (int r : {18, 19})
+        for (int c = 1; c < 79; ++c) {
+            const ::console::Cell& cell = ::console::cellAt(r, c);
+            const bool glyph = cell.ch >= 'a' && cell.ch <= 'z' &&
+                               ::console::cellAt(r, c + 1).ch == ' ' &&
+                               (c == 1 || ::console::cellAt(r, c - 1).ch == ' ');
+            glyphs += glyph ? 1 : 0;
+            if (glyph)
+                EXPECT_NE(cell.rgb, ::console::NO_RGB) << r << "," << c;
+            else
+                EXPECT_EQ(cell.rgb, ::console::NO_RGB) << r << "," << c;
+        }
+    EXPECT_EQ(glyphs, 9);
+    EXPECT_EQ(::console::cellAt(18, 1).rgb, 0x1f77b4u);  // n, as the plot's nav aids
+    const auto building = static_cast<int>(row(19).find("b building")) + 1;
+    EXPECT_EQ(::console::cellAt(19, building).rgb, 0xd62728u);
+}
+
 TEST_F(MapTest, Quitting) {
     struct Case {
         const char* what;

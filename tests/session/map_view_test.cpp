@@ -261,4 +261,126 @@ TEST(MapDrawing, StatusLine) {
               "step 0.5000  not written");
 }
 
+// Grid values a few cells apart at round numbers for the zoom.
+TEST(MapDrawing, GridValueSteps) {
+    struct Case {
+        double unitsPerCell;
+        int cells;
+        double step;
+    };
+    const Case cases[] = {
+        {1, 4, 5},    {8, 4, 50},       {0.0625, 4, 0.5}, {0.5, 4, 2},
+        {0.25, 4, 1}, {2048, 4, 10000}, {1, 5, 5},        {1, 11, 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session::gridValueStep(c.unitsPerCell, c.cells), c.step)
+            << c.unitsPerCell << " " << c.cells;
+}
+
+// The norths down the left edge, the easts along the bottom edge, in the grid's
+// colour; none over an object's letter, the cursor, or another value.
+TEST(MapDrawing, GridValuesAlongTheEdges) {
+    MapView view = smallView();
+    view.width = 40;
+    view.height = 9;
+    const auto labels = [&](const scenery::ObjectTable& table, const tagging::Corner& cursor) {
+        std::vector<console::Cell> cells = drawMap(table, view, cursor, {});
+        drawGridValues(cells, view);
+        for (const console::Cell& c : cells)
+            if (c.ch >= '0' && c.ch <= '9') EXPECT_EQ(c.fg, session::MAP_GRID);
+        return glyphs(cells, view.width);
+    };
+    const tagging::Corner away{104, 219};  // the top right cell
+    EXPECT_EQ(labels(tableOf({}), away), (std::vector<std::string>{
+                                             "                                        ",
+                                             "                                        ",
+                                             "                                        ",
+                                             "                                        ",
+                                             "100                                     ",
+                                             "                                        ",
+                                             "                                        ",
+                                             "                                        ",
+                                             "180  185  190  195  200  205  210  215  ",
+                                         }));
+    EXPECT_EQ(labels(tableOf({{scenery::ROAD, 100, 182}, {scenery::GATE, 96, 202}}), {96, 191}),
+              (std::vector<std::string>{
+                  "                                        ",
+                  "                                        ",
+                  "                                        ",
+                  "                                        ",
+                  "  o                                     ",
+                  "                                        ",
+                  "                                        ",
+                  "                                        ",
+                  "180  185       195    g  205  210  215  ",
+              }));
+    // Zoomed in, the values have the decimals their step needs.
+    view.unitsPerCell = 0.125;
+    EXPECT_EQ(labels(tableOf({}), away)[4], "100.0                                   ");
+    EXPECT_EQ(labels(tableOf({}), away)[8], "    198     199     200     201     202 ");
+}
+
+// The legend in two lines, one where the window is wide enough, more where it is
+// narrow; the columns of its glyphs.
+TEST(MapDrawing, Legend) {
+    const scenery::ObjectTable table =
+        tableOf({{scenery::NAV_AID, 1, 1}, {scenery::BUILDING, 1, 1}, {scenery::BUILDING, 2, 2}});
+    const std::string first = "n nav.aid 1  p polygon 0  r river 0  o road 0  l line 0";
+    const std::string second = "w runway 0  m mountain 0  g gate 0  b building 2  * several";
+    struct Case {
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {79, {first, second}},
+        {200, {first + "  " + second}},
+        {50,
+         {"n nav.aid 1  p polygon 0  r river 0  o road 0", "l line 0",
+          "w runway 0  m mountain 0  g gate 0  b building 2", "* several"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::vector<session::LegendLine> legend = session::mapLegend(table, c.width);
+        std::vector<std::string> texts;
+        int glyphCount = 0;
+        for (const session::LegendLine& line : legend) {
+            texts.push_back(line.text);
+            for (const auto& [column, kind] : line.glyphs) {
+                ++glyphCount;
+                EXPECT_EQ(line.text[static_cast<std::size_t>(column)], session::kindGlyph(kind));
+            }
+        }
+        EXPECT_EQ(texts, c.lines);
+        EXPECT_EQ(glyphCount, 9);
+    }
+}
+
+// A position for g: one decimal number within the grid.
+TEST(MapDrawing, GridPositions) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"17010", 17010},
+        {" 17010.25 ", 17010.25},
+        {"0", 0},
+        {".5", 0.5},
+        {"65535.9999", 65535.9999},
+        {"65536", std::nullopt},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"1E3", std::nullopt},
+        {"&H10", std::nullopt},
+        {"12 5", std::nullopt},
+        {"12abc", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const session::PositionReading reading = session::readGridPosition(c.text);
+        EXPECT_EQ(reading.value, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(reading.problem.empty(), c.value.has_value()) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
