@@ -130,7 +130,7 @@ struct MapRun {
     // The view fitted to the objects, as 0 fits it; a cursor that the fitted view
     // does not show goes to the first object with a place, as at the start.
     void fitToFile() {
-        view = fitView(table(), MAP_WIDTH, MAP_HEIGHT);
+        view = fitView(table(), view.width, view.height);
         current = 0;  // the table is another one now
         if (cellOf(view, cursor.north, cursor.east)) return;
         cursor = {view.north, view.east};
