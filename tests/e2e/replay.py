@@ -222,9 +222,33 @@ class Description:
         self.alternate = bool(curses.tigetstr("smcup"))
 
 
+NO_RGB = 0xFFFFFFFF
+CUBE_LEVELS = [0, 0x5F, 0x87, 0xAF, 0xD7, 0xFF]
+
+
+def palette_256():
+    colours = [(r << 16) | (g << 8) | b for r in CUBE_LEVELS for g in CUBE_LEVELS
+               for b in CUBE_LEVELS]
+    return colours + [(8 + 10 * i) * 0x010101 for i in range(24)]
+
+
+def own_colour_problem(rgb, shown):
+    """A cell's own colour on a terminal of 256 colours or more: the colour itself
+    (direct colour) or the nearest of the cube and the greys."""
+    distance = lambda a, b: sum((((a >> s) & 255) - ((b >> s) & 255)) ** 2 for s in (16, 8, 0))
+    nearest = min(palette_256(), key=lambda c: distance(rgb, c))
+    try:
+        seen = int(shown.fg, 16)
+    except ValueError:
+        return "foreground %s, not the cell's own colour %06x" % (shown.fg, rgb)
+    if seen not in (rgb, nearest):
+        return "foreground %06x, not %06x (nearest %06x)" % (seen, rgb, nearest)
+    return None
+
+
 def cell_problem(model_cell, shown, colours):
     """Why the emulator's cell does not show the model's, or None."""
-    pc, fg, bg = model_cell
+    pc, fg, bg, rgb = model_cell
     fg_seen = seen_colour(shown.fg, shown.bold)
     bg_seen = seen_colour(shown.bg, False)
     if shown.reverse:
@@ -234,16 +258,24 @@ def cell_problem(model_cell, shown, colours):
         # character in its background's colour shows nothing.
         if shown.fg != "default" or shown.bg != "default":
             return "a colour on a terminal without colours"
-        if shown.reverse != (bg != 0):
-            return "reverse video %s" % ("missing" if bg else "where none belongs")
-        if fg == bg:
+        # The highlight (white) in reverse video, any other background (the
+        # map's tagged objects) underlined.
+        if shown.reverse != (bg == 7):
+            return "reverse video %s" % ("missing" if bg == 7 else "where none belongs")
+        if shown.underscore != (bg not in (0, 7)):
+            return "underline %s" % ("missing" if bg not in (0, 7) else "where none belongs")
+        if fg == bg and rgb == NO_RGB:
             return None if shown.data == " " else "a character that should not show"
     else:
         if bg_seen != bg:
             return "background %s, not %s" % (bg_seen, bg)
-        if fg == bg:
+        if rgb != NO_RGB and colours >= 256:
+            problem = own_colour_problem(rgb, shown)
+            if problem:
+                return problem
+        elif fg == bg:
             return None  # nothing to see but the background
-        if fg_seen != fg:
+        elif fg_seen != fg:
             return "foreground %s, not %s" % (fg_seen, fg)
     if shown.data != glyph(pc) and not (glyph(pc) == " " and shown.data in " \u00a0"):
         return "%r, not %r" % (shown.data, glyph(pc))
@@ -287,8 +319,8 @@ def parse_model(line):
     kind, row, column = parts[0], int(parts[1]), int(parts[2])
     cells = []
     for text in parts[3:]:
-        cells.append([(int(text[i:i + 2], 16), int(text[i + 2], 16), int(text[i + 3], 16))
-                      for i in range(0, len(text), 4)])
+        cells.append([(int(text[i:i + 2], 16), int(text[i + 2], 16), int(text[i + 3], 16),
+                       int(text[i + 4:i + 12], 16)) for i in range(0, len(text), 12)])
     return kind, (row, column, cells)
 
 

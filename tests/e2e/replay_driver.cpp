@@ -2,8 +2,8 @@
 // "map NAME"), with the screen model written out for the emulator replay: each
 // time the program waits for a key, and once at its end, one line on descriptor 3:
 //   wait|end CURSOR_ROW CURSOR_COLUMN ROW1 ... ROW25
-// each row 80 cells of four hex digits: the PC character, the foreground and the
-// background colour.
+// each row 80 cells of twelve hex digits: the PC character, the foreground and the
+// background colour, and the cell's own colour (ffffffff for none).
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +36,7 @@ void writeModel(const char* what) {
             line += digits[cell.ch & 15];
             line += digits[cell.fg & 15];
             line += digits[cell.bg & 15];
+            for (int shift = 28; shift >= 0; shift -= 4) line += digits[(cell.rgb >> shift) & 15];
         }
     }
     line += '\n';
