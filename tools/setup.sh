@@ -6,12 +6,12 @@ set -euo pipefail
 # groff-base and man-db read the manual page in its tests; dpkg-dev (dpkg-shlibdeps)
 # and file find the library dependencies of the Debian package; python3-pyte is the
 # second terminal emulator the program's bytes are replayed into, ncurses-term has
-# the terminal types it is tried under (xterm-direct among them).
+# the terminal types it is tried under (xterm-direct among them); tools/lint.sh runs
+# clang-format and clang-tidy.
 required=(g++ cmake make python3 libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
           clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file clang-format
           clang-tidy python3-pyte ncurses-term)
-# Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check;
-# tools/lint.sh runs clang-format and clang-tidy.
+# Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check.
 optional=(librsvg2-bin)
 
 missing() {

@@ -17,8 +17,6 @@ constexpr std::size_t MAX_SEQUENCE = 32;
 // What of an unfinished sequence waits for the next read: the start of one that
 // is already too long stands for all of it.
 constexpr std::size_t MAX_WAITING = MAX_SEQUENCE + 2;
-// Shift-Tab: the PC sends it as an extended key.
-constexpr int SCAN_BACK_TAB = 15;
 
 DecodedKey incomplete() {
     return {0, {}};
@@ -180,7 +178,7 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed, bool m
         if (std::optional<std::string> k = tildeKey(*first)) return key(length, *k);
         return dropped(length);
     }
-    if (final == 'Z') return key(length, extendedKey(SCAN_BACK_TAB));
+    if (final == 'Z') return key(length, KEY_BACK_TAB);
     if (modifierParameter(parameters) == SHIFT_MODIFIER)
         if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final)))
             return key(length, *k);

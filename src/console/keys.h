@@ -14,6 +14,9 @@ inline std::string extendedKey(int scanCode) {
 inline const std::string KEY_ESC = "\x1b";
 inline const std::string KEY_ENTER = "\r";
 inline const std::string KEY_TAB = "\t";
+// Shift-Tab: the PC sends it as an extended key.
+constexpr int SCAN_BACK_TAB = 15;
+inline const std::string KEY_BACK_TAB = extendedKey(SCAN_BACK_TAB);
 inline const std::string KEY_BACKSPACE = "\b";
 inline const std::string KEY_PGUP = extendedKey(73);
 inline const std::string KEY_PGDN = extendedKey(81);

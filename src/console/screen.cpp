@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/backend.h"
+#include "console/tab_stop.h"
 
 namespace console {
 
@@ -185,12 +186,14 @@ std::uint64_t screenGeneration() {
 }
 
 void tabTo(int column) {
-    int current = cursorColumn();
-    if (current > column) {
-        printLine();
-        current = 1;
-    }
-    if (current < column) print(std::string(static_cast<std::size_t>(column - current), ' '));
+    // The screen as the text the tab stop writes to: its cursor column, print and
+    // a line end.
+    struct ScreenText {
+        static int column() { return cursorColumn(); }
+        static void write(const std::string& text) { print(text); }
+        static void endLine() { printLine(); }
+    } text;
+    tabTo(text, column);
 }
 
 }  // namespace console

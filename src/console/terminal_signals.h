@@ -18,8 +18,8 @@ struct Events {
 };
 
 // Creates the wake pipe and installs the handlers. shellModes is the terminal
-// state to give back in an emergency. Call before curses starts, so that curses
-// leaves these signals to us.
+// state to give back in an emergency. Call before the terminal's modes are
+// changed, so that a signal at any moment after it gives them back.
 void install(const termios& shellModes);
 // Puts the dispositions found at install() back; SIGXFSZ stays ignored.
 void uninstall();

@@ -227,4 +227,16 @@ std::string formatNumbers(std::string_view format, std::initializer_list<double>
     return out;
 }
 
+std::string coordinateText(double value) {
+    return formatNumbers(COORDINATE_FORMAT, {value});
+}
+
+std::string trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    text.erase(0, first);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 }  // namespace report

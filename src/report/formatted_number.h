@@ -14,4 +14,12 @@ namespace report {
 // not fit is written in full with "%" in front, and the field grows.
 std::string formatNumbers(std::string_view format, std::initializer_list<double> values);
 
+// A north or east field of the object line.
+inline constexpr std::string_view COORDINATE_FORMAT = "#####.####";
+// A north or east value laid out by COORDINATE_FORMAT.
+std::string coordinateText(double value);
+
+// The text without blanks at either end.
+std::string trimmed(std::string text);
+
 }  // namespace report

@@ -5,6 +5,7 @@
 
 #include "console/screen.h"
 #include "report/formatted_number.h"
+#include "report/report_file.h"
 #include "scenery/describe.h"
 #include "scenery/layout.h"
 #include "scenery/number_text.h"
@@ -27,16 +28,14 @@ std::string objectLine(const scenery::ObjectTable& table, int index, int numberI
 std::string kindTitleText(const scenery::ObjectTable& table, int kind) {
     // The number (at most " 9 ") and the name (at most 8 letters) always end before
     // the tab stops at columns 5 and 15, so the stops only ever add blanks.
-    const auto tabTo = [](std::string& text, std::size_t column) {
-        if (text.size() + 1 < column) text.resize(column - 1, ' ');
-    };
-    std::string text = scenery::plainNumber(kind);
+    ReportLines text;
+    text.write(scenery::plainNumber(kind));
     tabTo(text, 5);
-    text += scenery::kindName[static_cast<std::size_t>(kind)];
+    text.write(scenery::kindName[static_cast<std::size_t>(kind)]);
     tabTo(text, 15);
-    text += "total:";
-    text += scenery::plainNumber(table.countOf(kind));
-    return text;
+    text.write("total:");
+    text.write(scenery::plainNumber(table.countOf(kind)));
+    return text.currentLine();
 }
 
 // Both titles start in column 1 (after a cleared screen or a line end).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/tab_stop.h"
 #include "scenery/number_text.h"
 
 namespace report {
@@ -25,6 +26,8 @@ class ReportLines {
         column_ = 1;
     }
     int column() const { return column_; }
+    // The line being written, without a line end.
+    const std::string& currentLine() const { return current_; }
     // The finished lines, without line ends.
     const std::vector<std::string>& lines() const { return lines_; }
 
@@ -34,18 +37,8 @@ class ReportLines {
     int column_ = 1;
 };
 
-// Moves the print position to column c, writing blanks; when already past c, a
-// line end comes first and then c - 1 blanks. For the report file and for report
-// lines composed in memory.
-template <class Text>
-void tabTo(Text& text, int column) {
-    int current = text.column();
-    if (current > column) {
-        text.endLine();
-        current = 1;
-    }
-    if (current < column) text.write(std::string(static_cast<std::size_t>(column - current), ' '));
-}
+// The tab stop, for the report file and for report lines composed in memory.
+using console::tabTo;
 
 // The file position in four hexadecimal digits and two blanks, at the current
 // column, without a line end.

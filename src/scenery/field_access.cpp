@@ -225,15 +225,15 @@ double readLongCoordinate(Scenery& scenery, std::int32_t position) {
     // position; the wrap test comes after that lift.
     constexpr double bias = static_cast<double>(0.00005f);
     const auto fixed = static_cast<std::int32_t>(readUnsigned(scenery, position, 4));
-    double v = (fixed / 65536.0 + GRID_ORIGIN) + bias;
-    if (v < 0) v += 65536;
+    double v = (fixed / static_cast<double>(FIXED_ONE) + GRID_ORIGIN) + bias;
+    if (v < 0) v += GRID_SIZE;
     return v;
 }
 
 double readWordCoordinate(Scenery& scenery, std::int32_t position) {
     const auto whole = static_cast<std::int16_t>(readUnsigned(scenery, position, 2));
     double v = static_cast<double>(whole) + GRID_ORIGIN;
-    if (v < 0) v += 65536;
+    if (v < 0) v += GRID_SIZE;
     return v;
 }
 

@@ -94,5 +94,6 @@ constexpr MoveFields moveFields(int kind, int code) {
 // Grid position 16384 is stored as 0.
 constexpr int GRID_ORIGIN = 16384;
 constexpr int FIXED_ONE = 65536;  // one grid unit in 16.16 fixed point
+constexpr int GRID_SIZE = 65536;  // grid units run from 0 up to, not including, this
 
 }  // namespace scenery

@@ -23,7 +23,6 @@ BuildResult readImage(std::vector<std::uint8_t> bytes, SceneryImage& image) {
 }
 
 double gridShift(double before, double after) {
-    constexpr double GRID_SIZE = 65536;
     // A coordinate's step is 1/65536 unit; the rounding drops what the two
     // conversions' rounding errors leave of the conversion's bias, so the shift is
     // exact before it is taken round the wrap.

@@ -29,8 +29,6 @@ namespace session {
 
 namespace {
 
-// Shift-Tab as the keyboard delivers it: the PC's extended key 15.
-const std::string KEY_BACK_TAB = console::extendedKey(15);
 const std::string KEY_REDO = "\x12";  // Ctrl-R
 
 // The mouse's buttons as the terminal reports them (console::MouseEvent): the
@@ -120,7 +118,7 @@ struct MapRun {
     // Shift with an arrow: the step added to one correction (16.16 grid units), as
     // one undo step. A sum beyond what the correction holds stops at its limit.
     void nudge(std::int32_t& correction, int direction) {
-        const auto by = static_cast<std::int64_t>(step * 65536) * direction;
+        const auto by = static_cast<std::int64_t>(step * scenery::FIXED_ONE) * direction;
         const std::int64_t sum =
             std::clamp<std::int64_t>(correction + by, std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max());
@@ -557,7 +555,7 @@ void MapRun::handle(const std::string& key) {
         view = panTo(fitView(table(), view.width, view.height), cursor.north, cursor.east);
     } else if (key == console::KEY_TAB) {
         stepObject(1);
-    } else if (key == KEY_BACK_TAB) {
+    } else if (key == console::KEY_BACK_TAB) {
         stepObject(-1);
     } else if (key == " ") {
         tagCursorCell();

@@ -10,6 +10,8 @@
 
 namespace session {
 
+using report::trimmed;
+
 namespace {
 
 constexpr const char* GLYPHS = " nprolwmgb";
@@ -17,12 +19,6 @@ constexpr const char* GLYPHS = " nprolwmgb";
 // Whole cells from the view's centre to the value, rounded half up.
 int cellsFrom(double centre, double value, double unitsPerCell) {
     return static_cast<int>(std::floor((value - centre) / unitsPerCell + 0.5));
-}
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // What one cell holds: the marks of the objects drawn there.
@@ -209,7 +205,7 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
 }
 
 std::string mapNumber(double value) {
-    return trimmed(report::formatNumbers("#####.####", {value}));
+    return trimmed(report::coordinateText(value));
 }
 
 std::string mapStatusText(const MapStatus& s) {

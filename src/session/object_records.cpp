@@ -10,24 +10,6 @@
 
 namespace session {
 
-namespace {
-
-constexpr const char* COORDINATE_FORMAT = "#####.####";  // a north or east field of the object line
-
-}  // namespace
-
-std::string trimmed(std::string text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    text.erase(0, first);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string coordinateText(double value) {
-    return report::formatNumbers(COORDINATE_FORMAT, {value});
-}
-
 std::string fullDouble(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);

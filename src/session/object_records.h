@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "report/formatted_number.h"
 #include "scenery/object_table.h"
 
 namespace session {
@@ -27,9 +28,7 @@ std::string fullDouble(double value);
 std::string csvField(const std::string& value);
 std::string jsonString(const std::string& value);
 
-// The text without blanks at either end.
-std::string trimmed(std::string text);
-// A north or east value in the object line's number format.
-std::string coordinateText(double value);
+using report::coordinateText;
+using report::trimmed;
 
 }  // namespace session

@@ -13,7 +13,7 @@
 #include "report/formatted_number.h"
 #include "report/list_window.h"
 #include "scenery/field_access.h"
-#include "tagging/kind_keys.h"
+#include "tagging/list_keys.h"
 #include "tagging/tag_browser.h"
 
 namespace tagging {
@@ -24,15 +24,15 @@ constexpr int FIELD_COUNT = 6;
 constexpr int HELP_ROW = 3;
 constexpr int WORK_FIRST_ROW = 7;
 constexpr int WORK_LAST_ROW = 24;
-constexpr int SEPARATOR_ROW = 13;
-constexpr int WINDOW_ROWS = 11;         // rows 14 to 24 while a corner is picked
 constexpr int TAGGED_WINDOW_ROWS = 10;  // rows 14 to 23 after a rectangle is tagged
 constexpr int FIRST_CORNER_ROW = 8;
 constexpr int SECOND_CORNER_ROW = 9;
 constexpr int PAUSE_MILLISECONDS = 2000;
 
 constexpr const char* CORRECTION_FORMAT = "######.####";
-constexpr const char* CORNER_FORMAT = "#####.#### #####.####";
+// A corner's north and east.
+const std::string CORNER_FORMAT =
+    std::string(report::COORDINATE_FORMAT) + " " + std::string(report::COORDINATE_FORMAT);
 
 // Row 3 while a field is selected: the PC arrows up, down, right and left.
 const std::string HELP_LINE = std::string("Use [TAB] or ") + "\x18\x19\x1a\x1b" +
@@ -142,7 +142,8 @@ bool activate(scenery::ObjectTable& table, MoveState& move, int field) {
 }  // namespace
 
 std::string correctionText(std::int32_t correction) {
-    return report::formatNumbers(CORRECTION_FORMAT, {correction / 65536.0});
+    return report::formatNumbers(CORRECTION_FORMAT,
+                                 {correction / static_cast<double>(scenery::FIXED_ONE)});
 }
 
 void drawDialogField(const MoveState& move, int field, bool highlighted) {
@@ -207,14 +208,14 @@ void tagRectangle(scenery::ObjectTable& table, MoveState& move) {
         report::formatNumbers(CORNER_FORMAT, {rectangle.northHigh, rectangle.eastHigh}));
 
     tagInRectangle(table, rectangle);
-    report::drawListWindow(table, move.currentObject, SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
+    report::drawListWindow(table, move.currentObject, LIST_SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
 }
 
 Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
     int& pick = move.pick;
     for (;;) {
         drawSeparatorLine(table, pick);
-        report::drawListWindow(table, pick, SEPARATOR_ROW, WINDOW_ROWS);
+        report::drawListWindow(table, pick, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
         // With an empty table the pick stands on no object and shows zeros.
         static const scenery::ObjectEntry noObject{};
         const scenery::ObjectEntry& object =
@@ -226,19 +227,7 @@ Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
         // Esc accepts the corner just as Enter does.
         if (key == console::KEY_ESC || key == console::KEY_ENTER)
             return {object.north, object.east};
-        if (key == console::KEY_PGUP) {
-            pick -= WINDOW_ROWS;
-        } else if (key == console::KEY_PGDN) {
-            pick += WINDOW_ROWS;
-        } else if (key == console::KEY_UP) {
-            pick -= 1;
-        } else if (key == console::KEY_DOWN) {
-            pick += 1;
-        } else if (int kind = digitKind(key)) {
-            pick = table.firstIndex(kind);
-        }
-        if (pick > table.objectCount) pick = table.objectCount;
-        if (pick < 1) pick = 1;
+        pick = withinTable(table, listKeyTarget(table, pick, key));
     }
 }
 

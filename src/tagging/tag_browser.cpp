@@ -10,15 +10,13 @@
 #include "console/screen.h"
 #include "report/list_window.h"
 #include "scenery/layout.h"
-#include "tagging/kind_keys.h"
+#include "tagging/list_keys.h"
 
 namespace tagging {
 
 namespace {
 
 constexpr int HELP_ROW = 25;
-constexpr int SEPARATOR_ROW = 13;
-constexpr int WINDOW_ROWS = 11;  // rows 14 to 24, also the page step
 constexpr char DOUBLE_LINE = '\xcd';
 
 // Row 25 while browsing: the PC arrows up, down, right and left, then the keys.
@@ -42,7 +40,7 @@ void drawSeparatorLine(const scenery::ObjectTable& table, int index) {
         if (kind >= 1 && kind <= scenery::KIND_COUNT)
             name = scenery::kindName[static_cast<std::size_t>(kind)];
     }
-    console::locate(SEPARATOR_ROW, 1);
+    console::locate(LIST_SEPARATOR_ROW, 1);
     console::print(std::string(8, DOUBLE_LINE));
     console::print(" ");
     console::print(name);
@@ -57,30 +55,25 @@ std::string browseTags(scenery::ObjectTable& table, int& current) {
     std::string key;
     while (key != console::KEY_ESC) {
         drawSeparatorLine(table, current);
-        report::drawListWindow(table, current, SEPARATOR_ROW, WINDOW_ROWS);
+        report::drawListWindow(table, current, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
         key = console::plainArrow(console::waitKey());
-        if (key == console::KEY_PGUP) {
-            current -= WINDOW_ROWS;
-        } else if (key == console::KEY_PGDN) {
-            current += WINDOW_ROWS;
-        } else if (key == console::KEY_UP || key == console::KEY_LEFT) {
-            current -= 1;
-        } else if (key == console::KEY_DOWN || key == console::KEY_RIGHT) {
-            current += 1;
-        } else if (key == " " || key == console::KEY_ENTER) {
+        if (key == " " || key == console::KEY_ENTER) {
             // Flips the tag and moves on, so that a row of objects is tagged key by key.
             if (current >= 1 && current <= table.objectCount) {
                 bool& tagged = table.entry(current).tagged;
                 tagged = !tagged;
             }
             current += 1;
-        } else if (int kind = digitKind(key)) {
-            current = table.firstIndex(kind);
         } else if (key == "N" || key == "n") {
             current = nextTagged(table, current);
+        } else {
+            // Left and right step as up and down do.
+            const std::string& step = key == console::KEY_LEFT    ? console::KEY_UP
+                                      : key == console::KEY_RIGHT ? console::KEY_DOWN
+                                                                  : key;
+            current = listKeyTarget(table, current, step);
         }
-        if (current > table.objectCount) current = table.objectCount;
-        if (current < 1) current = 1;
+        current = withinTable(table, current);
     }
     return key;
 }

@@ -152,4 +152,27 @@ TEST(FormatNumbers, ValuesAndFieldsOutOfStep) {
     EXPECT_EQ(report::formatNumbers(".##", {0.25}), "%0.25");
 }
 
+TEST(FormatNumbers, CoordinateTextAndTrimmed) {
+    // The north and east fields of the object line, and the same without their blanks.
+    struct CoordinateCase {
+        double value;
+        const char* text;
+        const char* trimmed;
+    };
+    const CoordinateCase cases[] = {
+        {16384 + BIAS, "16384.0001", "16384.0001"},
+        {0.25, "    0.2500", "0.2500"},
+        {-3, "   -3.0000", "-3.0000"},
+        {123456, "%123456.0000", "%123456.0000"},
+    };
+    for (const CoordinateCase& c : cases) {
+        EXPECT_EQ(report::coordinateText(c.value), c.text) << c.value;
+        EXPECT_EQ(report::trimmed(report::coordinateText(c.value)), c.trimmed) << c.value;
+    }
+    EXPECT_EQ(report::trimmed(""), "");
+    EXPECT_EQ(report::trimmed("   "), "");
+    EXPECT_EQ(report::trimmed(" a b  "), "a b");
+    EXPECT_EQ(report::trimmed("\ta "), "\ta");  // blanks only, not other white space
+}
+
 }  // namespace
