@@ -26,9 +26,10 @@ double gridShift(double before, double after) {
     // A coordinate's step is 1/65536 unit; the rounding drops what the two
     // conversions' rounding errors leave of the conversion's bias, so the shift is
     // exact before it is taken round the wrap.
+    constexpr double HALF_GRID = GRID_SIZE / 2.0;
     double shift = std::round((after - before) * FIXED_ONE) / FIXED_ONE;
-    if (shift >= GRID_SIZE / 2) shift -= GRID_SIZE;
-    if (shift < -GRID_SIZE / 2) shift += GRID_SIZE;
+    if (shift >= HALF_GRID) shift -= GRID_SIZE;
+    if (shift < -HALF_GRID) shift += GRID_SIZE;
     return shift;
 }
 
