@@ -345,43 +345,54 @@ record map_zoom_ms "$(map_key_ms BM_MapZoom)"
 record map_key_moved_ms "$(map_key_ms BM_MapCursorKeyWithAMoveTriedOut)"
 record map_zoom_moved_ms "$(map_key_ms BM_MapZoomWithAMoveTriedOut)"
 
-# Bytes per key in tmux: a cursor key inside the map (away from the nearer side
-# edge), and a pan (a key past the edge, which moves the whole map by a column);
-# the largest of three each.
-if command -v tmux >/dev/null; then
+record map_key_large_ms "$(map_key_ms BM_MapCursorKeyAt300x100)"
+
+# Bytes per key in tmux at a window size: a cursor key inside the map (away from
+# the nearer side edge), and a pan (a key past the edge, which moves the whole map
+# by a column); the largest of three each, recorded as PREFIX_cursor_bytes and
+# PREFIX_pan_bytes.
+map_bytes() {
+    local columns=$1 rows=$2 prefix=$3
     (
         trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
-        tmux_start 80 25
+        tmux_start "$columns" "$rows"
         tmux_run "$SCENSHIFT" map bench
         tmux_wait_for "/cell  tagged 0"
-        status_changed() { [ "$(tmux_row 24)" != "$1" ]; }
+        # The status line's first row, wherever the window puts it.
+        status_row=$(tmux_screen | grep -n "/cell  tagged" | head -1 | cut -d: -f1)
+        status() { tmux_row "$status_row"; }
+        status_changed() { [ "$(status)" != "$1" ]; }
         column() { tmux_cursor | awk '{ print $2 }'; }
-        key=Right edge=79
-        if [ "$(column)" -gt 40 ]; then key=Left edge=1; fi
+        key=Right edge=$((columns - 1))
+        if [ "$(column)" -gt $((columns / 2)) ]; then key=Left edge=1; fi
         largest=0
         for _ in 1 2 3; do
-            bytes=$(bytes_for_key "$key" status_changed "$(tmux_row 24)")
+            bytes=$(bytes_for_key "$key" status_changed "$(status)")
             [ "$bytes" -gt "$largest" ] && largest=$bytes
         done
-        record map_cursor_bytes "$largest"
+        record "${prefix}_cursor_bytes" "$largest"
         tries=0
         until [ "$(column)" = "$edge" ]; do
-            before=$(tmux_row 24)
+            before=$(status)
             tmux_keys "$key"
             wait_until "the cursor's move" status_changed "$before"
             tries=$((tries + 1))
-            [ $tries -gt 100 ] && fail "the cursor does not reach the map's edge"
+            [ $tries -gt $columns ] && fail "the cursor does not reach the map's edge"
         done
         largest=0
         for _ in 1 2 3; do
-            bytes=$(bytes_for_key "$key" status_changed "$(tmux_row 24)")
+            bytes=$(bytes_for_key "$key" status_changed "$(status)")
             [ "$bytes" -gt "$largest" ] && largest=$bytes
         done
         [ "$(column)" = "$edge" ] || fail "the map did not pan"
-        record map_pan_bytes "$largest"
+        record "${prefix}_pan_bytes" "$largest"
         tmux_text "q"
         tmux_wait_exit
     )
+}
+if command -v tmux >/dev/null; then
+    map_bytes 80 25 map
+    map_bytes 200 60 map_wide
 fi
 # ---- end of the map ---------------------------------------------------------------
 
@@ -428,8 +439,10 @@ rows=(
     "map: CPU per zoom key, 1024-object file|map_zoom_ms|1|ms|below"
     "map: CPU per cursor key, all 1024 tagged, a move tried out|map_key_moved_ms|1|ms|below"
     "map: CPU per zoom key, all 1024 tagged, a move tried out|map_zoom_moved_ms|1|ms|below"
-    "map: bytes sent for one cursor key (tmux)|map_cursor_bytes|200|bytes|below"
-    "map: bytes sent for one pan of the map by a column (tmux)|map_pan_bytes|2000|bytes|below"
+    "map: CPU per cursor key at 300 x 100, 1024-object file|map_key_large_ms|1|ms|below"
+    "map: bytes sent for one cursor key at 80 x 25 (tmux)|map_cursor_bytes|200|bytes|max"
+    "map: bytes sent for one pan by a column at 80 x 25 (tmux)|map_pan_bytes|2000|bytes|max"
+    "map: bytes sent for one pan by a column at 200 x 60 (tmux)|map_wide_pan_bytes|2000|bytes|max"
 )
 show() {
     local value=$1 unit=$2
