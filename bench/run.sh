@@ -329,6 +329,48 @@ else
     echo "bench: tmux is not installed; the figures of the real binary are n/a" >&2
 fi
 
+# ---- one Down in the tag browser under xterm-256color, in two window sizes -------
+
+# The mean bytes of five Downs in the middle of the nav aids, under a terminal type
+# that erases in the pen's colours, in an 80 x 25 window and in a wider and taller
+# one: outside the program's screen the window keeps the terminal's own blank, and
+# that must cost little more than the window of the program's own size.
+browser_down_mean() {
+    local columns=$1 rows=$2 key=$3
+    (
+        trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null' EXIT
+        E2E_TERM=xterm-256color
+        cp "$E2E_DIR/BENCH.SC1" "$E2E_DIR/SESSION.SC1"
+        tmux_start "$columns" "$rows"
+        tmux_run "$SCENSHIFT"
+        tmux_wait_row 3 "What SC1 file do you want to process"
+        tmux_text "session"
+        tmux_keys Enter
+        tmux_wait_row 9 "$MENU_PROMPT"
+        tmux_keys 2
+        tmux_wait_row 3 "$HELP_LINE"
+        wait_selected 5 "     0.0000"
+        tmux_keys Right
+        wait_selected 5 "[Tag Objects]"
+        tmux_keys Enter
+        tmux_wait_row 25 "$KEY_HELP"
+        for ((i = 0; i < 4; i++)); do tmux_keys NPage; done
+        tmux_wait_row 19 "   1  45"
+        total=0
+        for n in 46 47 48 49 50; do
+            total=$((total + $(bytes_for_key Down row_starts 19 "$(printf '%4d %3d' 1 "$n")")))
+        done
+        record "$key" "$(awk -v t="$total" 'BEGIN { printf "%.1f", t / 5 }')"
+    )
+}
+if command -v tmux >/dev/null; then
+    browser_down_mean 80 25 down_xterm_bytes
+    browser_down_mean 100 30 down_wide_bytes
+fi
+# The wider window's target: the 80 x 25 figure and a tenth.
+wide_target=$(awk -v v="$(result down_xterm_bytes)" 'BEGIN { if (v != "") printf "%.1f", v * 1.1 }')
+[ -n "$wide_target" ] || record down_wide_bytes ""
+
 # ---- the map ---------------------------------------------------------------------
 
 # CPU per key: the key_seconds counter of the Google Benchmarks in bench_map.cpp
@@ -432,6 +474,8 @@ rows=(
     "report of a 1024-object file|report_ms|5|ms|below"
     "start to main menu with a 1024-object file, typed ahead|start_ms|4|ms|below"
     "bytes sent for one Down key in the tag browser (tmux)|down_bytes|260|bytes|max"
+    "bytes of one Down in the tag browser, xterm-256color, 80 x 25|down_xterm_bytes|260|mean|max"
+    "the same in a 100 x 30 window (80 x 25 and a tenth)|down_wide_bytes|${wide_target:-0}|mean|max"
     "bytes sent for one field move in the move dialog|field_bytes|60|bytes|max"
     "peak memory (resident) of a session on a 1024-object file|peak_kib|4096|KiB|max"
     "peak memory (resident) of a dry run of 1024 moves, file of 256 MB|dry_run_peak_kib|16384|KiB|below"
@@ -449,6 +493,7 @@ show() {
     case $unit in
         KiB) awk -v v="$value" 'BEGIN { printf "%.1f MiB", v / 1024 }' ;;
         bytes | count) printf "%d" "$value" ;;
+        mean) printf "%.1f" "$value" ;;
         s) awk -v v="$value" 'BEGIN { printf "%.4f s", v }' ;;
         *) awk -v v="$value" -v u="$unit" 'BEGIN { printf "%.2f %s", v, u }' ;;
     esac
@@ -458,7 +503,7 @@ shown_target() {
     [ "$3" = max ] && sign="<="
     case $2 in
         KiB) echo "$sign $(($1 / 1024)) MiB" ;;
-        bytes | count) echo "$sign $1" ;;
+        bytes | count | mean) echo "$sign $1" ;;
         *) echo "$sign $1 $2" ;;
     esac
 }

@@ -386,6 +386,10 @@ TerminalBackend::Look TerminalBackend::blankPen() const {
     return erasesToNormalBlank() ? lookOf(NORMAL_BLANK) : Look{};
 }
 
+bool TerminalBackend::scrollPenShows() const {
+    return erasesToNormalBlank() || columns_ != SCREEN_COLUMNS;
+}
+
 const std::string& TerminalBackend::moveString(Move move, int parameter) const {
     static const std::string none;
     const auto which = static_cast<std::size_t>(move);
@@ -729,10 +733,10 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
     // The rows brought in are erased in the pen's background where the terminal
     // erases so, and come in as normal blanks where that background is the
     // program's (in a window of the program's width); elsewhere they come in the
-    // terminal's own blank. The pen is the blank's either way: a terminal that
-    // erases in the pen's colours would otherwise carry the pen's background into
-    // the whole width of the window.
-    setPen(blankPen());
+    // terminal's own blank. Wherever the pen shows, it is the blank's: a terminal
+    // that erases in the pen's colours would otherwise carry the pen's background
+    // into the whole width of the window.
+    if (scrollPenShows()) setPen(blankPen());
     auto repeat = [this, k](const std::string& one, const std::string& many) {
         if (k > 1 && !many.empty())
             out_ += filled(many, k);
@@ -949,7 +953,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         step.inLook = step.outLook = blankPen();
         steps.push_back(step);
         order.waitsFor.push_back(-1);
-        order.setsPen.push_back(true);
+        order.setsPen.push_back(scrollPenShows());
     }
     for (int r = 1; r <= N; ++r) {
         // A row in the terminal's own blank is first erased as a whole (drawRow).

@@ -71,6 +71,12 @@ class TerminalBackend : public Backend {
     // the terminal's own default colours, so that the window outside the program's
     // screen keeps the terminal's own blank.
     Look blankPen() const;
+    // Whether the pen a scroll is made in shows: in the rows it brings in where they
+    // come as normal blanks, and in the cells beyond the program's screen in a
+    // wider window (a terminal may fill them in the pen's background even where its
+    // description does not say so). Otherwise the rows brought in are drawn over
+    // in full.
+    bool scrollPenShows() const;
     // The cheapest control string (or cells rewritten) that puts the cursor at
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
