@@ -68,11 +68,13 @@ SESSION = (
     typed("abc") + keys("Enter")
     + typed("2") + keys("Enter") + typed("12.5") + keys("Enter", "Down", "Enter")
     + typed("-3") + keys("Enter", "Tab", "Enter")
-    + keys("Down") * 6 + keys("PgDn", "PgDn", "Down", "Down", "Enter", "Space", "PgUp", "Up", "Up")
+    + keys("Up") * 3 + keys("Down") * 12 + keys("PgDn", "PgDn", "Down", "Down", "Enter", "Space")
+    + keys("PgUp", "Up", "Up") + keys("PgDn") * 8 + keys("Down") * 3 + keys("Up") * 3
     + typed("9") + keys("Down", "Enter", "Down", "Down", "Esc", "Left", "Left", "Enter")
     + typed("3")
     + typed("1") + typed("y") + keys("Enter") + typed("1") + keys("Enter")
-    + keys("Space") * 3 + typed("0") + keys("Enter")
+    + keys("Space") * 3
+    + typed("0") + keys("Enter")
     + typed("5")
 )
 
@@ -81,7 +83,7 @@ SESSION = (
 MAP = (
     keys("S-Up", "S-Left") + typed("uu") + typed("+++") + keys("Right", "Right", "Down")
     + keys("Tab", "Space", "Tab", "Space") + typed("k9") + typed("-")
-    + keys("Left") * 3 + typed("0")
+    + keys("Left") * 3 + typed("++") + keys("Right") * 45 + keys("Up") * 12 + typed("0")
     + typed("m12.5") + keys("Enter") + typed("-3") + keys("Enter")
     + typed("q") + typed("y")
 )
@@ -403,7 +405,8 @@ def run(driver, folder, term, size, arguments, script, description, what):
                 compare(screen, model, description.colours,
                         "%s, checkpoint %d" % (what, checkpoints))
                 if not keys_left:
-                    raise Failures("%s: the program waits for a key after the script" % what)
+                    raise Failures("%s: the program waits for a key after the script\n%s" % (
+                        what, screen_text(screen)))
                 os.write(master, keys_left.pop(0))
         while pty_open:
             read_terminal(True)
