@@ -251,7 +251,10 @@ std::int32_t parseCoordinate(std::string_view text) {
 }
 
 CorrectionReading readCorrection(std::string_view text) {
-    const std::string quoted = "'" + std::string(text) + "'";
+    // Built by appending: GCC 12 sees a false overlap in "'" + text + "'".
+    std::string quoted = "'";
+    quoted.append(text);
+    quoted += '\'';
     const auto notANumber = [&quoted] {
         return CorrectionReading{
             std::nullopt,
@@ -338,7 +341,7 @@ MoveResult moveRecord(Scenery& scenery, std::int32_t position, int kind, int cod
         int width;
         std::int32_t amount;  // what is added: whole units for a word, the correction for a long
     };
-    Field fields[6];
+    Field fields[6]{};
     const int count = m.count;
     for (int f = 0; f < count; ++f) {
         const MoveField& field = m.field[static_cast<std::size_t>(f)];

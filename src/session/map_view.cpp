@@ -334,8 +334,10 @@ void drawGridValues(std::vector<console::Cell>& cells, const MapView& view) {
 }
 
 PositionReading readGridPosition(std::string_view text) {
-    const std::string what =
-        "'" + std::string(text) + "' is not one grid position (a number from 0 to 65535.9999)";
+    // Built by appending: GCC 12 sees a false overlap in "'" + text + "...".
+    std::string what = "'";
+    what.append(text);
+    what += "' is not one grid position (a number from 0 to 65535.9999)";
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {std::nullopt, what};
     const std::string_view s = text.substr(first, text.find_last_not_of(" \t") - first + 1);
