@@ -332,6 +332,13 @@ TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
         own ? nearestColour(colourModel_, cell.rgb) : biosColour(colourModel_, fg);
     look.fg = foreground.number;
     look.bold = foreground.bold;
+    if (colourModel_ == ColourModel::Eight && fg == DARK_GREY && bg != WHITE) {
+        // Dark grey would be black in bold, which many terminals show as black: it
+        // is light grey, dim where the terminal can.
+        look.fg = biosColour(colourModel_, WHITE).number;
+        look.bold = false;
+        look.dim = !terminal_.dim.empty();
+    }
     return look;
 }
 

@@ -224,8 +224,8 @@ MapLayout mapLayout(int rows, int columns, int legendRows) {
     MapLayout l;
     l.columns = columns;
     l.statusRows = columns >= 100 ? 1 : 2;
-    // As many object lines as a sixth of the window holds, and never fewer than four.
-    l.panelRows = std::max(4, rows / 6);
+    // As many object lines as an eighth of the window holds, and never fewer than four.
+    l.panelRows = std::max(4, rows / 8);
     l.legendRows = legendRows;
     l.mapWidth = columns - 1;
     l.mapHeight = std::max(1, rows - legendRows - l.panelRows - l.statusRows);

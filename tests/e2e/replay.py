@@ -277,7 +277,8 @@ def cell_problem(model_cell, shown, colours):
                 return problem
         elif fg == bg:
             return None  # nothing to see but the background
-        elif fg_seen != fg:
+        elif fg_seen != fg and not (colours == 8 and fg == 8 and fg_seen == 7):
+            # (Eight colours show dark grey as light grey, dim, not as black in bold.)
             return "foreground %s, not %s" % (fg_seen, fg)
     if shown.data != glyph(pc) and not (glyph(pc) == " " and shown.data in " \u00a0"):
         return "%r, not %r" % (shown.data, glyph(pc))

@@ -470,6 +470,35 @@ TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
     EXPECT_EQ(::console::cellAt(10, 10).bg, session::MAP_TAG_BACK);
 }
 
+// Where the parts of the screen go: the map from the top, the legend, the panel
+// (an eighth of the rows, four at least) and the status band on the last rows, one
+// row from 100 columns on.
+TEST(MapLayout, FillsTheWindow) {
+    struct Case {
+        int rows, columns, legendRows;
+        int mapHeight, mapWidth, legendRow, panelTop, panelRows, statusRow, statusRows;
+    };
+    const Case cases[] = {
+        {25, 80, 2, 17, 79, 18, 20, 4, 24, 2},   {32, 120, 1, 26, 119, 27, 28, 4, 32, 1},
+        {60, 200, 1, 51, 199, 52, 53, 7, 60, 1}, {20, 60, 4, 10, 59, 11, 15, 4, 19, 2},
+        {40, 99, 2, 31, 98, 32, 34, 5, 39, 2},   {40, 100, 2, 32, 99, 33, 35, 5, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        const session::MapLayout l = session::mapLayout(c.rows, c.columns, c.legendRows);
+        EXPECT_EQ(l.mapTop, 1);
+        EXPECT_EQ(l.mapHeight, c.mapHeight);
+        EXPECT_EQ(l.mapWidth, c.mapWidth);
+        EXPECT_EQ(l.legendRow, c.legendRow);
+        EXPECT_EQ(l.panelTop, c.panelTop);
+        EXPECT_EQ(l.panelRows, c.panelRows);
+        EXPECT_EQ(l.statusRow, c.statusRow);
+        EXPECT_EQ(l.statusRows, c.statusRows);
+        EXPECT_EQ(l.promptRow, c.rows);
+        EXPECT_EQ(l.panelTop + l.panelRows, l.statusRow);
+    }
+}
+
 // g: a north and an east typed on the status band; the view centred there, the
 // cursor on it. A text that is not one grid position is refused with a message;
 // Esc or an empty answer keeps the view.
