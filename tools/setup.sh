@@ -7,10 +7,11 @@ set -euo pipefail
 # and file find the library dependencies of the Debian package; python3-pyte is the
 # second terminal emulator the program's bytes are replayed into, ncurses-term has
 # the terminal types it is tried under (xterm-direct among them); tools/lint.sh runs
-# clang-format and clang-tidy.
+# clang-format and clang-tidy; lintian checks the Debian package, and binutils'
+# readelf the hardening of the program in it.
 required=(g++ cmake make python3 libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
           clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file clang-format
-          clang-tidy python3-pyte ncurses-term)
+          clang-tidy python3-pyte ncurses-term lintian binutils)
 # Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check.
 optional=(librsvg2-bin)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: exactly the program, its manual page,
-# the bash completion and the sample scenery, each where a Debian system looks
-# for it, and each one working from there.
+# the bash completion, the sample scenery, the copyright and the changelog, each
+# where a Debian system looks for it, and each one working from there.
 #   bash test_install.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
 set -uo pipefail
 cmake=${1:?usage: test_install.sh CMAKE BUILD_DIR SOURCE_DIR VERSION}
@@ -22,7 +22,9 @@ rm -f "$prefix.log"
 # Nothing else: no developer tools, libraries or headers.
 expected="bin/scenshift
 share/bash-completion/completions/scenshift
-share/man/man1/scenshift.1
+share/doc/scenshift/changelog.gz
+share/doc/scenshift/copyright
+share/man/man1/scenshift.1.gz
 share/scenshift/SAMPLE.SC1"
 got=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [[ $got == "$expected" ]] || fail "installed files:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
@@ -31,10 +33,20 @@ got=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort
 out=$("$prefix/bin/scenshift" --version) || fail "scenshift --version exits with $?"
 [[ $out == "scenshift $version" ]] || fail "scenshift --version says '$out'"
 
-page=$prefix/share/man/man1/scenshift.1
-grep -q '^\.TH SCENSHIFT 1 .*"scenshift '"$version"'"' "$page" ||
+page=$prefix/share/man/man1/scenshift.1.gz
+source_text=$(gzip -dc "$page") || fail "the manual page is not gzip-compressed"
+grep -q '^\.TH SCENSHIFT 1 .*"scenshift '"$version"'"' <<<"$source_text" ||
     fail "the manual page's title line does not name version $version"
-grep -q '@[A-Z_]*@' "$page" && fail "the manual page holds an unfilled @VARIABLE@"
+grep -q '@[A-Z_]*@' <<<"$source_text" && fail "the manual page holds an unfilled @VARIABLE@"
+# The changelog's entry is this version's, in Debian's format.
+changelog=$(gzip -dc "$prefix/share/doc/scenshift/changelog.gz") ||
+    fail "the changelog is not gzip-compressed"
+[[ $(head -1 <<<"$changelog") == "scenshift ($version) unstable; urgency=medium" ]] ||
+    fail "the changelog starts: $(head -1 <<<"$changelog")"
+grep -q '@[A-Z_]*@' <<<"$changelog" && fail "the changelog holds an unfilled @VARIABLE@"
+head -1 "$prefix/share/doc/scenshift/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
 if command -v man >/dev/null; then
     text=$(MANWIDTH=80 man -l "$page" 2>/dev/null) || fail "man -l cannot show the page"
     for section in NAME SYNOPSIS DESCRIPTION COMMANDS FILES "EXIT STATUS" ENVIRONMENT EXAMPLES; do
