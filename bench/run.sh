@@ -441,19 +441,19 @@ fi
 # ---- a dry run on a large file ----------------------------------------------------
 
 # The 1024-object file padded with zeros to 256 MB, all objects moved in a dry
-# run: the peak resident memory of the run (ru_maxrss of the finished child, KiB).
+# run: the peak resident memory of the run, as GNU time reads it from the finished
+# process (its maximum resident set, KiB). The count starts with what the small
+# time process held when it started the program, so it is a bound from above. A
+# process started from a larger one (python) would count that one's memory too.
 # The trial holds what the move changes, not a copy of the file.
-if command -v python3 >/dev/null; then
+if [ -x /usr/bin/time ]; then
     cp "$E2E_DIR/BENCH.SC1" "$E2E_DIR/LARGE.SC1" && truncate -s 256M "$E2E_DIR/LARGE.SC1" &&
-        record dry_run_peak_kib "$(cd "$E2E_DIR" && python3 - "$SCENSHIFT" <<'PY'
-import resource, subprocess, sys
-run = subprocess.run([sys.argv[1], "move", "large", "--north", "12.5", "--east", "-3", "--all",
-                      "--dry-run"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-if run.returncode == 0:
-    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-PY
-)"
+        (cd "$E2E_DIR" && /usr/bin/time -f %M -o dry_run.kib "$SCENSHIFT" move large --north 12.5 \
+            --east -3 --all --dry-run >/dev/null 2>&1) &&
+        record dry_run_peak_kib "$(cat "$E2E_DIR/dry_run.kib")"
     rm -f "$E2E_DIR/LARGE.SC1"
+else
+    echo "bench: GNU time (/usr/bin/time) is not installed; the dry run's memory is n/a" >&2
 fi
 
 # ---- the table ---------------------------------------------------------------------

@@ -8,10 +8,11 @@ set -euo pipefail
 # second terminal emulator the program's bytes are replayed into, ncurses-term has
 # the terminal types it is tried under (xterm-direct among them); tools/lint.sh runs
 # clang-format and clang-tidy; lintian checks the Debian package, and binutils'
-# readelf the hardening of the program in it.
+# readelf the hardening of the program in it; GNU time measures the peak memory of
+# one run in the benchmark suite.
 required=(g++ cmake make python3 libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
           clang libclang-rt-14-dev libxml2-utils groff-base man-db dpkg-dev file clang-format
-          clang-tidy python3-pyte ncurses-term lintian binutils)
+          clang-tidy python3-pyte ncurses-term lintian binutils time)
 # Only used where present: rsvg-convert draws a plot to PNG in one end-to-end check.
 optional=(librsvg2-bin)
 
