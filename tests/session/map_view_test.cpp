@@ -286,8 +286,11 @@ TEST(MapDrawing, GridValuesAlongTheEdges) {
     const auto labels = [&](const scenery::ObjectTable& table, const tagging::Corner& cursor) {
         std::vector<console::Cell> cells = drawMap(table, view, cursor, {});
         drawGridValues(cells, view);
-        for (const console::Cell& c : cells)
-            if (c.ch >= '0' && c.ch <= '9') EXPECT_EQ(c.fg, session::MAP_GRID);
+        for (const console::Cell& c : cells) {
+            if (c.ch >= '0' && c.ch <= '9') {
+                EXPECT_EQ(c.fg, session::MAP_GRID);
+            }
+        }
         return glyphs(cells, view.width);
     };
     const tagging::Corner away{104, 219};  // the top right cell
