@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/scripted.h"
 #include "sc1_builder.h"
 #include "scenery/object_table.h"
 #include "session/map_run.h"
 #include "session/session.h"
 #include "support/fixtures.h"
+#include "support/scripted.h"
 
 namespace {
 
@@ -44,11 +44,13 @@ void runMapKeys(benchmark::State& state, const std::string& key, const std::stri
         session->move.eastCorrection = -3 * 65536;
     }
     for (auto _ : state) {
-        console::ScriptedBackend console;
+        testing_support::ScriptedBackend console;
+        console::Screen screen;
+        const console::Console ui{screen, console};
         for (int i = 0; i < KEYS / 2; ++i) console.type(key).type(back);
         try {
-            session::mapLoop(*session);
-        } catch (const console::ScriptExhausted&) {
+            session::mapLoop(*session, ui);
+        } catch (const testing_support::ScriptExhausted&) {
         }
     }
     session->scenery.file.close();

@@ -138,12 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = folderState();
 
     std::ostringstream out, err;
-    session::Session state;
     const session::CommandLine line = session::readCommandLine(words, out, err);
     int status = line.status;
-    if (line.run == session::CommandLine::Run::subcommand)
+    if (line.run == session::CommandLine::Run::subcommand) {
+        // The run's state ends with the run, and its files close with it.
+        session::Session state;
         status = session::runSubcommand(state, line.arguments, out, err);
-    console::closeAllFiles();
+    }
     check(status == 0 || status == 1 || status == 2);
 
     const auto after = folderState();

@@ -23,7 +23,7 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/scripted.h"
+#include "support/scripted.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ bool isPrintable(const std::string& key) {
     return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
 }
 
-// The scripted console that checks the screen against the keys taken so far.
-class CheckingConsole : public console::ScriptedBackend {
+// The scripted console that checks the screen shown against the keys taken so far.
+class CheckingConsole : public testing_support::ScriptedBackend {
   public:
     int top = 1;
     int bottom = 24;
@@ -101,7 +101,10 @@ class CheckingConsole : public console::ScriptedBackend {
     long waits = 0;
 
     void checkScreen(bool whole) const {
-        const long shift = static_cast<long>(console::scrollCount() - scrollsBefore) * COLUMNS;
+        // The screen of the line entry, shown before every wait.
+        check(shown != nullptr);
+        const console::Screen& screen = *shown;
+        const long shift = static_cast<long>(screen.scrollCount() - scrollsBefore) * COLUMNS;
         const long end = start + static_cast<long>(line.size());
         const long cursor = end - shift;
         const long rows = bottom - top + 1;
@@ -110,7 +113,7 @@ class CheckingConsole : public console::ScriptedBackend {
         const long last = whole ? rows * COLUMNS : std::min(rows * COLUMNS, cursor + 1);
         if (whole) {
             for (int r = 1; r <= console::SCREEN_ROWS; ++r)
-                if (r < top || r > bottom) check(console::rowText(r) == std::string(COLUMNS, ' '));
+                if (r < top || r > bottom) check(screen.rowText(r) == std::string(COLUMNS, ' '));
         }
         for (long cell = first; cell < last; ++cell) {
             const int r = top + static_cast<int>(cell / COLUMNS);
@@ -122,11 +125,11 @@ class CheckingConsole : public console::ScriptedBackend {
                 expected = '#';
             else if (at < end)
                 expected = static_cast<unsigned char>(line[static_cast<std::size_t>(at - start)]);
-            check(console::cellAt(r, c).ch == expected);
+            check(screen.cellAt(r, c).ch == expected);
         }
         check(cursor >= 0);
-        check(console::cursorRow() == top + cursor / COLUMNS);
-        check(console::cursorColumn() == cursor % COLUMNS + 1);
+        check(screen.cursorRow() == top + cursor / COLUMNS);
+        check(screen.cursorColumn() == cursor % COLUMNS + 1);
     }
 };
 
@@ -165,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     aheadFrom.push_back(false);
 
     std::vector<bool> startsGroup;
-    auto typeKeys = [&](console::ScriptedBackend& script) {
+    auto typeKeys = [&](testing_support::ScriptedBackend& script) {
         startsGroup.clear();
         for (std::size_t i = 0; i < keys.size();) {
             std::size_t n = 1;
@@ -180,21 +183,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     {
         CheckingConsole console;
+        console::Screen screen;
+        const console::Console ui{screen, console};
         console.top = 1 + data[1] % 20;
         console.bottom = std::min(24, console.top + 4 + data[1] / 20 % 20);
         const int rows = console.bottom - console.top + 1;
         console.start = data[2] * 7 % (rows * COLUMNS);
-        console::setWindow(console.top, console.bottom);
-        console::locate(console.top, 1);
-        console::print(std::string(static_cast<std::size_t>(console.start), '#'));
-        console.scrollsBefore = console::scrollCount();
+        screen.setWindow(console.top, console.bottom);
+        screen.locate(console.top, 1);
+        screen.print(std::string(static_cast<std::size_t>(console.start), '#'));
+        console.scrollsBefore = screen.scrollCount();
         typeKeys(console);
         console.startsGroup = startsGroup;
-        const std::string got = console::readLine();
+        const std::string got = console::readLine(ui);
         check(console.ended);
         check(got == console.line);
         check(got.size() <= console::MAX_LINE_LENGTH);
-        check(console::bellCount() == console.refusedRuns);
+        check(console.bells == console.refusedRuns);
         check(console.refusedRuns <= console.refused);
     }
     {
@@ -213,12 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<int> expected;
         for (const std::string& l : lines)
             if ((expected = wholeNumber(l))) break;
-        console::ScriptedBackend console;
+        testing_support::ScriptedBackend console;
+        console::Screen screen;
+        const console::Console ui{screen, console};
         typeKeys(console);
         try {
-            const int number = console::readNumber("n");
+            const int number = console::readNumber(ui, "n");
             check(expected.has_value() && number == *expected);
-        } catch (const console::ScriptExhausted&) {
+        } catch (const testing_support::ScriptExhausted&) {
             check(!expected.has_value());
         }
     }

@@ -21,7 +21,6 @@
 
 #include "console/files.h"
 #include "console/screen.h"
-#include "console/scripted.h"
 #include "report/list_window.h"
 #include "report/object_line.h"
 #include "report/object_report.h"
@@ -195,15 +194,16 @@ void checkReport(const std::string& reportName, int objectCount) {
 
 // The window below row 13 around current: the middle row highlighted from column 1
 // to 79, normal colours and the cursor in column 80 of the last row afterwards.
-void checkListWindow(const scenery::ObjectTable& table, int current, int rowCount) {
-    console::resetWindow();
-    report::drawListWindow(table, current, 13, rowCount);
+void checkListWindow(console::Screen& screen, const scenery::ObjectTable& table, int current,
+                     int rowCount) {
+    screen.resetWindow();
+    report::drawListWindow(screen, table, current, 13, rowCount);
     const int middle = 13 + rowCount / 2 + 1;
-    check(console::cellAt(middle, 1).bg == console::WHITE);
-    check(console::cellAt(middle, 79).bg == console::WHITE);
-    check(console::foregroundColour() == console::WHITE);
-    check(console::backgroundColour() == console::BLACK);
-    check(console::cursorColumn() == 80);
+    check(screen.cellAt(middle, 1).bg == console::WHITE);
+    check(screen.cellAt(middle, 79).bg == console::WHITE);
+    check(screen.foregroundColour() == console::WHITE);
+    check(screen.backgroundColour() == console::BLACK);
+    check(screen.cursorColumn() == 80);
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> input(data, data + size);
     writeWhole(files.sceneryName, data, size);
 
-    console::ScriptedBackend console;
+    console::Screen screen;
     std::string error;
     // The scenery of this input, on the heap: its table is some 40 KiB.
     const auto sc = std::make_unique<scenery::Scenery>();
@@ -244,17 +244,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int picked = 1 + static_cast<int>(static_cast<std::uint32_t>(signedAt(data, size, 8)) %
                                             static_cast<std::uint32_t>(last));
     for (int current : {1, last, (last + 1) / 2, picked}) {
-        checkListWindow(table, current, 11);
-        checkListWindow(table, current, 10);
+        checkListWindow(screen, table, current, 11);
+        checkListWindow(screen, table, current, 10);
     }
 
     for (int i = 1; i <= count; ++i) sc->table.objects[index(i)].tagged = 1;
     tagging::MoveState move;
     move.northCorrection = signedAt(data, size, 0);
     move.eastCorrection = signedAt(data, size, 4);
-    console::setWindow(8, 24);
-    tagging::moveTaggedObjects(*sc, move, tagging::screenAndReportLog(reportFile));
-    console::resetWindow();
+    screen.setWindow(8, 24);
+    tagging::moveTaggedObjects(*sc, move, tagging::screenAndReportLog(screen, reportFile));
+    screen.resetWindow();
 
     sc->file.close();
     reportFile.close();

@@ -15,9 +15,11 @@
 #include "session/session.h"
 #include "session/subcommands.h"
 
+// The one program state of a run is the session with its scenery, report file and
+// move. It is made where the run begins and ends with it on every way out, a
+// signal's included (a ProgramEnd unwinds to here): its files write out what is
+// pending as they close.
 int main(int argc, char** argv) {
-    // The one program state: the session with its scenery, report file and move.
-    session::Session state;
     // Without arguments the command line can only ask for the interactive
     // program: the option parser (its code and the memory it takes) is not needed.
     const session::CommandLine line =
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
         // instead of a death that hides what the run had already done; a signal
         // that ends the run leaves no temporary file behind.
         console::handleSignalsWithoutTerminal();
+        session::Session state;
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
         if (!std::cout && status != session::LOG_NOT_SHOWN_STATUS) {
@@ -45,10 +48,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (map) {
-        console::runOnTerminal([&state, &line] {
-            const int status = session::runMap(state, line.arguments);
+        console::runOnTerminal([&line](console::Backend& terminal) {
+            session::Session state;
+            // The map draws on a screen of the window's size.
+            console::Screen screen = session::mapScreen(terminal);
+            const int status = session::runMap(state, {screen, terminal}, line.arguments);
             if (status != 0) console::endProgram(status);
         });
     }
-    console::runOnTerminal([&state] { session::runProgram(state); });
+    console::runOnTerminal([](console::Backend& terminal) {
+        session::Session state;
+        // The classic screens all draw on the one 80 x 25 screen.
+        console::Screen screen;
+        session::runProgram(state, {screen, terminal});
+    });
 }

@@ -48,22 +48,24 @@ std::string describe(const std::string& key) {
     return hex + keyName(key);
 }
 
-void showKeys() {
+void showKeys(console::Backend& terminal) {
     using namespace console;
-    setColours(BLACK, WHITE);
-    print("Key display: q ends, p pauses 2 s, b rings the bell");
-    setColours(WHITE, BLACK);
-    printLine();
+    Screen screen;
+    const Console shown{screen, terminal};
+    screen.setColours(BLACK, WHITE);
+    screen.print("Key display: q ends, p pauses 2 s, b rings the bell");
+    screen.setColours(WHITE, BLACK);
+    screen.printLine();
     for (int count = 1;; ++count) {
-        std::string key = waitKey();
-        printLine("key " + std::to_string(count) + ": " + describe(key));
+        std::string key = waitKey(shown);
+        screen.printLine("key " + std::to_string(count) + ": " + describe(key));
         if (key == "q") return;
         if (key == "p") {
-            printLine("pausing");
-            pause(2000);
-            printLine("pause over");
+            screen.printLine("pausing");
+            pause(shown, 2000);
+            screen.printLine("pause over");
         }
-        if (key == "b") bell();
+        if (key == "b") bell(shown);
     }
 }
 

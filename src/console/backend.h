@@ -1,22 +1,31 @@
 #pragma once
-// The platform behind the console: something that shows the screen model and
-// delivers keys and time. The real terminal and the scripted test console both
-// implement it.
+// The device behind the console: something that shows a screen and delivers keys
+// and time. The real terminal and the test doubles implement it.
 #include <string>
 
 #include "console/colour_model.h"
+#include "console/screen.h"
 
 namespace console {
+
+// The rows and columns of the window the screens are shown in.
+struct WindowSize {
+    int rows = SCREEN_ROWS;
+    int columns = SCREEN_COLUMNS;
+    bool operator==(const WindowSize&) const = default;
+};
 
 class Backend {
   public:
     virtual ~Backend() = default;
-    // Brings the display up to date with the screen model.
-    virtual void present() = 0;
+    // Brings the display up to date with screen, which it shows from now on
+    // (after a resize, say) until it is given another; the screen must live that long.
+    virtual void present(const Screen& screen) = 0;
     // Returns the next key; waits up to timeoutMilliseconds (-1: for ever).
     // Returns the empty text when no key came in time.
     virtual std::string readKey(int timeoutMilliseconds) = 0;
-    virtual void ringBell() = 0;
+    // Sounds the bell, screen brought up to date first (the text that goes with it).
+    virtual void ringBell(const Screen& screen) = 0;
     // Waits on the clock; typed keys stay buffered.
     virtual void sleep(int milliseconds) = 0;
     virtual long long now() = 0;
@@ -26,11 +35,19 @@ class Backend {
     // How the display numbers its colours; the screen model itself holds the 16
     // BIOS colours, as a display without a terminal does.
     virtual ColourModel colourModel() const { return ColourModel::Sixteen; }
+    // The window as it is now; without a terminal, the classic screen's size.
+    virtual WindowSize windowSize() const { return {}; }
 };
 
-// Makes b the backend of the console (not owned). Passing nullptr installs the
-// headless backend: no display, no keys, real clock.
-void setBackend(Backend* b);
-Backend& backend();
+// The device of a run without a terminal: nothing is shown, no key ever comes
+// (a wait for one ends the program), the clock is the real one.
+class HeadlessBackend : public Backend {
+  public:
+    void present(const Screen&) override {}
+    std::string readKey(int timeoutMilliseconds) override;
+    void ringBell(const Screen&) override {}
+    void sleep(int milliseconds) override;
+    long long now() override;
+};
 
 }  // namespace console

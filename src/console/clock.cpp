@@ -1,16 +1,14 @@
 #include "console/clock.h"
 
-#include "console/backend.h"
-
 namespace console {
 
-long long clockMilliseconds() {
-    return backend().now();
+long long clockMilliseconds(Backend& device) {
+    return device.now();
 }
 
-void pause(int milliseconds) {
-    backend().present();
-    if (milliseconds > 0) backend().sleep(milliseconds);
+void pause(Console console, int milliseconds) {
+    console.device.present(console.screen);
+    if (milliseconds > 0) console.device.sleep(milliseconds);
 }
 
 }  // namespace console

@@ -108,28 +108,14 @@ std::string notRegularMessage(const std::string& name) {
     return "Cannot open " + name + ": not a regular file";
 }
 
-// Every open file, so that the way out of the program can close them all. The
-// lists outlive every file (program-wide files are destroyed at exit too).
-std::vector<BinaryFile*>& openBinaryFileList() {
-    static auto* files = new std::vector<BinaryFile*>;
-    return *files;
-}
-std::vector<TextFile*>& openTextFileList() {
-    static auto* files = new std::vector<TextFile*>;
-    return *files;
-}
-
-template <class File>
-void forget(std::vector<File*>& files, File* file) {
-    std::erase(files, file);
-}
-
 // The registry of temporary files: fixed slots, so that a signal handler reads
 // them without touching the heap. A slot's name is complete before it is marked
 // used, and unmarked before it is reused.
 constexpr int TEMPORARY_SLOTS = 8;
 constexpr std::size_t TEMPORARY_NAME_SIZE = 4096;
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by a signal handler
 char temporaryNames[TEMPORARY_SLOTS][TEMPORARY_NAME_SIZE];
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by a signal handler
 volatile sig_atomic_t temporaryUsed[TEMPORARY_SLOTS];
 
 void removeAndDie(int signal) {
@@ -227,17 +213,6 @@ void handleSignalsWithoutTerminal() {
         struct sigaction current {};
         sigaction(signal, nullptr, &current);
         if (current.sa_handler != SIG_IGN) sigaction(signal, &cleanUp, nullptr);
-    }
-}
-
-void closeAllFiles() noexcept {
-    for (BinaryFile* file : std::vector<BinaryFile*>(openBinaryFileList())) file->close();
-    for (TextFile* file : std::vector<TextFile*>(openTextFileList())) {
-        try {
-            file->close();
-        } catch (...) {
-            // The message of the first failure has already ended the program.
-        }
     }
 }
 
@@ -422,7 +397,6 @@ bool BinaryFile::openWith(const std::string& name, int flags, std::string& error
     fd_ = fd;
     readOnly_ = readOnly;
     name_ = name;
-    openBinaryFileList().push_back(this);
     return true;
 }
 
@@ -450,7 +424,6 @@ bool BinaryFile::openReadOnly(const std::string& name, std::string& error) {
     }
     readOnly_ = true;
     name_ = name;
-    openBinaryFileList().push_back(this);
     return true;
 }
 
@@ -468,7 +441,6 @@ void BinaryFile::close() {
     inMemory_ = false;
     memory_.clear();
     memory_.shrink_to_fit();
-    forget(openBinaryFileList(), this);
 }
 
 void BinaryFile::read(std::int64_t position, std::uint8_t* out, int count) {
@@ -675,7 +647,6 @@ TextFile::~TextFile() {
         writePending();
         ::close(fd_);
     }
-    forget(openTextFileList(), this);
 }
 
 bool TextFile::refuses(const std::string& name, std::string& error) {
@@ -714,7 +685,6 @@ bool TextFile::open(const std::string& name, std::string& error) {
     fd_ = fd;
     name_ = name;
     column_ = 1;
-    openTextFileList().push_back(this);
     return true;
 }
 
@@ -741,7 +711,6 @@ void TextFile::flush() {
         int error = errno;
         ::close(fd_);
         fd_ = -1;
-        forget(openTextFileList(), this);
         fatalError("Cannot write to " + name_ + ": " + reason(error));
     }
 }
@@ -751,7 +720,6 @@ void TextFile::close() {
     flush();
     ::close(fd_);
     fd_ = -1;
-    forget(openTextFileList(), this);
 }
 
 void TextFile::write(std::string_view text) {

@@ -53,10 +53,6 @@ void removeTemporaryFiles() noexcept;
 // does a write past the file size limit (SIGXFSZ ignored).
 void handleSignalsWithoutTerminal();
 
-// Closes every open file, writing out what is pending; used on the way out of the
-// program, whatever ended it. Errors can no longer be reported at that point.
-void closeAllFiles() noexcept;
-
 // Which file a name leads to and the state its content is in: the file's device
 // and number, its size, the time its content last changed and the time the file
 // last changed at all (which the system sets and no program can put back, so a

@@ -3,27 +3,29 @@
 #include <cctype>
 #include <vector>
 
-#include "console/backend.h"
 #include "console/keys.h"
-#include "console/screen.h"
 
 namespace console {
 
-std::string pollKey(int waitMilliseconds) {
-    backend().present();
-    return backend().readKey(waitMilliseconds < 0 ? 0 : waitMilliseconds);
+std::string pollKey(Console console, int waitMilliseconds) {
+    console.device.present(console.screen);
+    return console.device.readKey(waitMilliseconds < 0 ? 0 : waitMilliseconds);
 }
 
-void setMouseReporting(bool on) {
-    backend().setMouseReporting(on);
+void setMouseReporting(Backend& device, bool on) {
+    device.setMouseReporting(on);
 }
 
-std::string waitKey() {
-    backend().present();
+std::string waitKey(Console console) {
+    console.device.present(console.screen);
     for (;;) {
-        std::string key = backend().readKey(-1);
+        std::string key = console.device.readKey(-1);
         if (!key.empty()) return key;
     }
+}
+
+void bell(Console console) {
+    console.device.ringBell(console.screen);
 }
 
 namespace {
@@ -38,10 +40,10 @@ struct EchoPosition {
 
 // The next key, and whether the program had to wait for it (it was not already
 // in the buffer, typed ahead or pasted with the keys before it).
-std::string nextKey(bool& waited) {
-    std::string key = pollKey(0);
+std::string nextKey(Console console, bool& waited) {
+    std::string key = pollKey(console, 0);
     waited = key.empty();
-    return waited ? waitKey() : key;
+    return waited ? waitKey(console) : key;
 }
 
 bool isPrintable(const std::string& key) {
@@ -52,7 +54,8 @@ bool isPrintable(const std::string& key) {
 
 }  // namespace
 
-std::string readLine() {
+std::string readLine(Console console) {
+    Screen& screen = console.screen;
     std::string line;
     std::vector<EchoPosition> echoed;
     // A paste longer than the line is refused with one bell, not one per character:
@@ -60,10 +63,10 @@ std::string readLine() {
     bool refusing = false;
     for (;;) {
         bool waited = false;
-        std::string key = nextKey(waited);
+        std::string key = nextKey(console, waited);
         if (waited) refusing = false;
         if (key == KEY_ENTER) {
-            printLine();
+            screen.printLine();
             return line;
         }
         if (key == KEY_BACKSPACE) {
@@ -74,24 +77,24 @@ std::string readLine() {
             echoed.pop_back();
             // Rows inside the window move up with every scroll; rows outside stay.
             long row = at.row;
-            if (row >= windowTop() && row <= windowBottom())
-                row -= static_cast<long>(scrollCount() - at.scrolls);
-            if (row >= windowTop() || at.row > windowBottom()) {
-                locate(static_cast<int>(row), at.column);
-                print(" ");
-                locate(static_cast<int>(row), at.column);
+            if (row >= screen.windowTop() && row <= screen.windowBottom())
+                row -= static_cast<long>(screen.scrollCount() - at.scrolls);
+            if (row >= screen.windowTop() || at.row > screen.windowBottom()) {
+                screen.locate(static_cast<int>(row), at.column);
+                screen.print(" ");
+                screen.locate(static_cast<int>(row), at.column);
             }
             continue;
         }
         if (!isPrintable(key)) continue;
         if (line.size() >= MAX_LINE_LENGTH) {
-            if (!refusing) bell();
+            if (!refusing) bell(console);
             refusing = true;
             continue;
         }
-        echoed.push_back({cursorRow(), cursorColumn(), scrollCount()});
+        echoed.push_back({screen.cursorRow(), screen.cursorColumn(), screen.scrollCount()});
         line += key;
-        print(key);
+        screen.print(key);
     }
 }
 
@@ -118,12 +121,12 @@ std::optional<int> parseWholeNumber(std::string_view text) {
     return static_cast<int>(value);
 }
 
-int readNumber(std::string_view prompt) {
+int readNumber(Console console, std::string_view prompt) {
     for (;;) {
-        print(prompt);
-        print("? ");
-        if (std::optional<int> number = parseWholeNumber(readLine())) return *number;
-        printLine("Redo from start");
+        console.screen.print(prompt);
+        console.screen.print("? ");
+        if (std::optional<int> number = parseWholeNumber(readLine(console))) return *number;
+        console.screen.printLine("Redo from start");
     }
 }
 

@@ -171,7 +171,8 @@ void TerminalBackend::start() {
     hasMouse_ = !capability("kmous").empty();
     t.backColourErase = tigetflag("bce") > 0;
     t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-    for (auto& kept : moveStrings_) std::fill(std::begin(kept), std::end(kept), std::string());
+    for (auto& kept : moveStrings_)
+        kept.assign(static_cast<std::size_t>(std::max(modelRows_, modelColumns_)) + 1, {});
     for (KeptAddress& kept : addresses_) kept = KeptAddress{};
     t.height = std::max(0, tigetnum("lines"));
     t.width = std::max(0, tigetnum("cols"));
@@ -400,8 +401,9 @@ bool TerminalBackend::scrollPenShows() const {
 const std::string& TerminalBackend::moveString(Move move, int parameter) const {
     static const std::string none;
     const auto which = static_cast<std::size_t>(move);
-    if (parameter < 0 || parameter >= MOVE_PARAMETERS) return none;
-    std::string& kept = moveStrings_[which][parameter];
+    std::vector<std::string>& all = moveStrings_[which];
+    if (parameter < 0 || static_cast<std::size_t>(parameter) >= all.size()) return none;
+    std::string& kept = all[static_cast<std::size_t>(parameter)];
     if (kept.empty()) {
         const ControlStrings& t = terminal_;
         const std::string* control[] = {&t.vpa, &t.hpa, &t.cuu, &t.cud, &t.cub, &t.cuf};
@@ -411,7 +413,7 @@ const std::string& TerminalBackend::moveString(Move move, int parameter) const {
 }
 
 std::string TerminalBackend::cursorAddress(int row, int column) const {
-    const int key = row * (SCREEN_COLUMNS + 1) + column;
+    const int key = row * (modelColumns_ + 1) + column;
     KeptAddress& kept = addresses_[static_cast<std::size_t>(key) % KEPT_ADDRESSES];
     if (kept.key != key) {
         kept.key = key;
@@ -488,11 +490,11 @@ std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, in
     // The cells up to the column, written again, where they are what the terminal
     // shows already and in the pen's look (from where the cursor is now).
     if (fromRow == atRow_ && fromColumn == atColumn_ && fromRow == row && fromColumn > 0 &&
-        column > fromColumn && row <= SCREEN_ROWS && penKnown_) {
+        column > fromColumn && row <= modelRows_ && screen_ && penKnown_) {
         std::string cells;
         for (int c = fromColumn; c < column; ++c) {
             const Cell& cell = shown_[row - 1][c - 1];
-            if (cell == UNKNOWN_CELL || lookOf(cell) != pen_ || cellAt(row, c) != cell ||
+            if (cell == UNKNOWN_CELL || lookOf(cell) != pen_ || screen_->cellAt(row, c) != cell ||
                 sent(cells) > sent(best))
                 return best;
             appendGlyph(cells, cell);
@@ -544,12 +546,12 @@ bool TerminalBackend::scrollsByLines() const {
 
 bool TerminalBackend::erasesToNormalBlank() const {
     return colourModel_ != ColourModel::None && terminal_.backColourErase &&
-           columns_ == SCREEN_COLUMNS;
+           columns_ == modelColumns_;
 }
 
 bool TerminalBackend::erasedAfterScroll() const {
     return colourModel_ != ColourModel::None && terminal_.backColourErase &&
-           columns_ != SCREEN_COLUMNS && !terminal_.ech.empty();
+           columns_ != modelColumns_ && !terminal_.ech.empty();
 }
 
 bool TerminalBackend::bringsNormalBlank() const {
@@ -574,12 +576,12 @@ void TerminalBackend::measureControlLengths() {
     const ControlStrings& t = terminal_;
     ControlLengths& l = lengths_;
     l.cr = sent(t.cr);
-    l.eraseRow = sent(filled(t.ech, SCREEN_COLUMNS));
+    l.eraseRow = sent(filled(t.ech, modelColumns_));
     l.lineFeed = t.cud1 == "\n" ? sent(t.cud1) : 0;
-    for (int k = 0; k <= SCREEN_ROWS; ++k) {
-        l.deleteLines[k] = l.insertLines[k] = l.forward[k] = l.reverse[k] = -1;
-        std::fill(std::begin(l.region[k]), std::end(l.region[k]), -1);
-    }
+    const auto counts = static_cast<std::size_t>(modelRows_) + 1;
+    for (std::vector<int>* kept : {&l.deleteLines, &l.insertLines, &l.forward, &l.reverse})
+        kept->assign(counts, -1);
+    l.region.assign(counts * counts, -1);
     // No band scrolls for less than the shortest of each part: a carriage return
     // and a row set, the lines deleted, a line feed or a row set, the lines inserted;
     // or the scroll region set twice (its rows take a digit each at least), the
@@ -599,7 +601,8 @@ void TerminalBackend::measureControlLengths() {
 
 // The lines deleted (or inserted) k at a time, as scrollBand sends them.
 int TerminalBackend::linesLength(bool deleted, int k) const {
-    int& kept = deleted ? lengths_.deleteLines[k] : lengths_.insertLines[k];
+    int& kept =
+        (deleted ? lengths_.deleteLines : lengths_.insertLines)[static_cast<std::size_t>(k)];
     if (kept < 0) {
         const ControlStrings& t = terminal_;
         const std::string& many = deleted ? t.dl : t.il;
@@ -612,7 +615,7 @@ int TerminalBackend::linesLength(bool deleted, int k) const {
 
 // The scroll region scrolled up (forward) or down k rows, as scrollBand sends it.
 int TerminalBackend::indexLength(bool forward, int k) const {
-    int& kept = forward ? lengths_.forward[k] : lengths_.reverse[k];
+    int& kept = (forward ? lengths_.forward : lengths_.reverse)[static_cast<std::size_t>(k)];
     if (kept < 0) {
         const ControlStrings& t = terminal_;
         const std::string& one = forward ? t.ind : t.ri;
@@ -623,7 +626,9 @@ int TerminalBackend::indexLength(bool forward, int k) const {
 }
 
 int TerminalBackend::regionLength(int top, int bottom) const {
-    int& kept = lengths_.region[top][bottom];
+    const auto side = static_cast<std::size_t>(modelRows_) + 1;
+    int& kept =
+        lengths_.region[static_cast<std::size_t>(top) * side + static_cast<std::size_t>(bottom)];
     if (kept < 0) kept = sent(filled(terminal_.csr, top - 1, bottom - 1));
     return kept;
 }
@@ -670,13 +675,14 @@ int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) co
 // scrolled on the terminal, where that costs less than drawing their rows again.
 std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     if (!scrollsInRegion() && !scrollsByLines()) return {};
-    constexpr int N = SCREEN_ROWS;
+    const int N = modelRows_;
+    const int W = modelColumns_;
     // Drawing model row r over shown row s (0-based): a byte for each changed cell,
     // and a cursor move (some six bytes) for each stretch of them, where the cells
     // in between are not simply written again.
-    auto cost = [this, &model](int r, int s) {
-        int count = 0, gap = SCREEN_COLUMNS;
-        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+    auto cost = [this, &model, W](int r, int s) {
+        int count = 0, gap = W;
+        for (int c = 0; c < W; ++c) {
             if (model[r][c] == shown_[s][c]) {
                 ++gap;
                 continue;
@@ -688,10 +694,11 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     };
     RowCosts costs;
     costs.rows = N;
-    costs.differ.assign(std::size_t{N} * N, 0);
+    costs.differ.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(N), 0);
     costs.blank.assign(static_cast<std::size_t>(N), 0);
     auto differ = [&costs](int r, int s) -> int& {
-        return costs.differ[static_cast<std::size_t>(r) * N + static_cast<std::size_t>(s)];
+        return costs.differ[static_cast<std::size_t>(r) * static_cast<std::size_t>(costs.rows) +
+                            static_cast<std::size_t>(s)];
     };
     int changed = 0;
     for (int r = 0; r < N; ++r) {
@@ -705,11 +712,9 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     // none is (a new screen drawn over the old one), the rows are drawn in place
     // without weighing every band. A row of blanks does not count: one brought in
     // by a scroll is drawn or erased all the same.
-    auto sameRow = [](const Cell* a, const Cell* b) {
-        return std::equal(a, a + SCREEN_COLUMNS, b);
-    };
-    auto blankRow = [](const Cell* row) {
-        return std::all_of(row, row + SCREEN_COLUMNS,
+    auto sameRow = [W](const Cell* a, const Cell* b) { return std::equal(a, a + W, b); };
+    auto blankRow = [W](const Cell* row) {
+        return std::all_of(row, row + W,
                            [row](const Cell& cell) { return cell.ch == ' ' && cell == row[0]; });
     };
     bool shownElsewhere = false;
@@ -721,7 +726,7 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     if (!shownElsewhere) return {};
     const bool normalBlank = bringsNormalBlank();
     for (int r = 0; r < N; ++r) {
-        for (int c = 0; c < SCREEN_COLUMNS; ++c)
+        for (int c = 0; c < W; ++c)
             costs.blank[static_cast<std::size_t>(r)] += !normalBlank || model[r][c] != NORMAL_BLANK;
         for (int s = 0; s < N; ++s)
             if (s != r) differ(r, s) = cost(r, s);
@@ -802,14 +807,13 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
     const Cell brought = broughtBlank();
     if (by > 0) {
         for (int r = top; r <= bottom - k; ++r)
-            std::copy(shown_[r + k - 1], shown_[r + k - 1] + SCREEN_COLUMNS, shown_[r - 1]);
+            std::copy_n(shown_[r + k - 1], modelColumns_, shown_[r - 1]);
         for (int r = bottom - k + 1; r <= bottom; ++r)
-            std::fill(shown_[r - 1], shown_[r - 1] + SCREEN_COLUMNS, brought);
+            std::fill_n(shown_[r - 1], modelColumns_, brought);
     } else {
         for (int r = bottom; r >= top + k; --r)
-            std::copy(shown_[r - k - 1], shown_[r - k - 1] + SCREEN_COLUMNS, shown_[r - 1]);
-        for (int r = top; r < top + k; ++r)
-            std::fill(shown_[r - 1], shown_[r - 1] + SCREEN_COLUMNS, brought);
+            std::copy_n(shown_[r - k - 1], modelColumns_, shown_[r - 1]);
+        for (int r = top; r < top + k; ++r) std::fill_n(shown_[r - 1], modelColumns_, brought);
     }
 }
 
@@ -819,7 +823,8 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
 void TerminalBackend::drawRow(int row) {
     const ControlStrings& t = terminal_;
     Cell* shown = shown_[row - 1];
-    const Cell* model = rowCells(row);
+    const Cell* model = screen_->rowCells(row);
+    const int W = modelColumns_;
     const bool erase = colourModel_ != ColourModel::None && t.backColourErase;
     if (shown[0] == DEFAULT_BLANK) {
         // A row a scroll brought into a wider window, in the terminal's own blank
@@ -827,11 +832,11 @@ void TerminalBackend::drawRow(int row) {
         // before anything is written.
         moveTo(row, 1);
         setPen(lookOf(NORMAL_BLANK));
-        out_ += filled(t.ech, SCREEN_COLUMNS);
-        std::fill(shown, shown + SCREEN_COLUMNS, NORMAL_BLANK);
+        out_ += filled(t.ech, W);
+        std::fill(shown, shown + W, NORMAL_BLANK);
     }
     int c = 1;
-    while (c <= SCREEN_COLUMNS) {
+    while (c <= W) {
         const Cell& cell = model[c - 1];
         if (cell == shown[c - 1]) {
             ++c;
@@ -859,21 +864,20 @@ void TerminalBackend::drawRow(int row) {
         }
         int blanks = 0;
         if (erase && cell.ch == ' ')
-            while (c + blanks <= SCREEN_COLUMNS && model[c + blanks - 1] == cell) ++blanks;
+            while (c + blanks <= W && model[c + blanks - 1] == cell) ++blanks;
         // The blanks up to the end of the row: erased to the end of the line where
         // the line ends there too (in a wider window the erase would colour the
         // cells beyond), else by their number where that is shorter than writing them.
-        const bool toRowEnd = blanks > 0 && c + blanks > SCREEN_COLUMNS;
-        if (toRowEnd && columns_ == SCREEN_COLUMNS && !t.el.empty() &&
-            !(t.autoMargin && row == rows_)) {
+        const bool toRowEnd = blanks > 0 && c + blanks > W;
+        if (toRowEnd && columns_ == W && !t.el.empty() && !(t.autoMargin && row == rows_)) {
             moveTo(row, c);
             setPen(lookOf(cell));
             out_ += t.el;
-            std::fill(shown + c - 1, shown + SCREEN_COLUMNS, cell);
+            std::fill(shown + c - 1, shown + W, cell);
             break;
         }
-        if (!t.ech.empty() && (blanks > 8 || (toRowEnd && columns_ != SCREEN_COLUMNS &&
-                                              sent(filled(t.ech, blanks)) < blanks))) {
+        if (!t.ech.empty() &&
+            (blanks > 8 || (toRowEnd && columns_ != W && sent(filled(t.ech, blanks)) < blanks))) {
             moveTo(row, c);
             setPen(lookOf(cell));
             out_ += filled(t.ech, blanks);
@@ -895,19 +899,18 @@ void TerminalBackend::drawRow(int row) {
 void TerminalBackend::clearForRepaint() {
     const ControlStrings& t = terminal_;
     const bool normalBlank = colourModel_ != ColourModel::None && t.backColourErase &&
-                             columns_ == SCREEN_COLUMNS && rows_ == SCREEN_ROWS && !t.clear.empty();
+                             columns_ == modelColumns_ && rows_ == modelRows_ && !t.clear.empty();
     if (normalBlank) {
         setPen(lookOf(NORMAL_BLANK));
     } else {
-        // Outside the 80 x 25 screen the window keeps the terminal's own blank.
+        // Outside the screen shown the window keeps the terminal's own blank.
         out_ += t.sgr0;
         pen_ = Look{};
         penKnown_ = true;
     }
     out_ += t.clear;
     atRow_ = atColumn_ = 0;
-    for (auto& row : shown_)
-        std::fill(row, row + SCREEN_COLUMNS, normalBlank ? NORMAL_BLANK : UNKNOWN_CELL);
+    std::fill(shown_.cells.begin(), shown_.cells.end(), normalBlank ? NORMAL_BLANK : UNKNOWN_CELL);
     shownValid_ = true;
 }
 
@@ -915,23 +918,22 @@ void TerminalBackend::clearForRepaint() {
 // model, in the order that sends the fewest bytes of cursor moves and pen changes
 // between them. A row within a band is drawn after the band is scrolled.
 void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
-    constexpr int N = SCREEN_ROWS;
+    const int N = modelRows_;
+    const int W = modelColumns_;
     // What the terminal shows once the bands are scrolled.
-    Cell after[N][SCREEN_COLUMNS];
-    for (int r = 0; r < N; ++r) std::copy(shown_[r], shown_[r] + SCREEN_COLUMNS, after[r]);
-    int bandOf[N + 1];
-    std::fill(bandOf, bandOf + N + 1, -1);
+    Grid after = shown_;
+    std::vector<int> bandOf(static_cast<std::size_t>(N) + 1, -1);
     const Cell brought = broughtBlank();
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const Band& band = bands[b];
         const int k = std::abs(band.by);
         for (int r = band.top; r <= band.bottom; ++r) {
-            bandOf[r + 1] = static_cast<int>(b);
+            bandOf[static_cast<std::size_t>(r) + 1] = static_cast<int>(b);
             const int from = r + band.by;
             if (band.by > 0 ? r > band.bottom - k : r < band.top + k)
-                std::fill(after[r], after[r] + SCREEN_COLUMNS, brought);
+                std::fill_n(after[r], W, brought);
             else
-                std::copy(shown_[from], shown_[from] + SCREEN_COLUMNS, after[r]);
+                std::copy_n(shown_[from], W, after[r]);
         }
     }
     // The steps: the bands first, then the rows that differ, each with where it
@@ -966,7 +968,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         // A row in the terminal's own blank is first erased as a whole (drawRow).
         const bool erasedFirst = after[r - 1][0] == DEFAULT_BLANK;
         int first = 0, last = 0;
-        for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+        for (int c = 1; c <= W; ++c)
             if (model[r - 1][c - 1] != (erasedFirst ? NORMAL_BLANK : after[r - 1][c - 1]))
                 last = c, first = first == 0 ? c : first;
         if (first == 0 && !erasedFirst) continue;
@@ -983,11 +985,11 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         step.inLook = lookOf(erasedFirst ? NORMAL_BLANK : model[r - 1][first - 1]);
         step.outLook = lookOf(model[r - 1][last - 1]);
         steps.push_back(step);
-        order.waitsFor.push_back(bandOf[r]);
+        order.waitsFor.push_back(bandOf[static_cast<std::size_t>(r)]);
         order.setsPen.push_back(true);
     }
     order.steps = static_cast<int>(steps.size());
-    const int parkRow = cursorRow(), parkColumn = cursorColumn();
+    const int parkRow = screen_->cursorRow(), parkColumn = screen_->cursorColumn();
     order.move = [&](int from, int to) {
         const int fromRow = from < 0 ? atRow_ : steps[static_cast<std::size_t>(from)].outRow;
         const int fromColumn =
@@ -1014,22 +1016,24 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
 }
 
 void TerminalBackend::drawModel() {
-    if (!started_ || tooSmall_) return;
+    if (!started_ || tooSmall_ || !screen_) return;
     bool changed = !shownValid_;
     if (!shownValid_) {
         // The whole screen, from the top.
         clearForRepaint();
-        for (int r = 1; r <= SCREEN_ROWS; ++r) drawRow(r);
+        for (int r = 1; r <= modelRows_; ++r) drawRow(r);
     } else {
         // The model's rows, copied once: the choice of bands compares every row
         // with every other.
         Rows model;
-        for (int r = 0; r < SCREEN_ROWS; ++r)
-            std::copy_n(rowCells(r + 1), SCREEN_COLUMNS, model[r]);
+        model.height = modelRows_;
+        model.width = modelColumns_;
+        const Cell* cells = screen_->rowCells(1);
+        model.cells.assign(cells, cells + shown_.cells.size());
         bringUpToDate(model, bandsToScroll(model));
     }
     changed = changed || !out_.empty();
-    int row = cursorRow(), column = cursorColumn();
+    int row = screen_->cursorRow(), column = screen_->cursorColumn();
     if (!changed && row == shownRow_ && column == shownColumn_) return;
     shownRow_ = row;
     shownColumn_ = column;
@@ -1039,8 +1043,8 @@ void TerminalBackend::drawModel() {
 
 void TerminalBackend::drawTooSmallMessage() {
     std::string sentences[] = {
-        "Scenshift needs a window of at least " + std::to_string(SCREEN_COLUMNS) + " columns and " +
-            std::to_string(SCREEN_ROWS) + " rows.",
+        "Scenshift needs a window of at least " + std::to_string(modelColumns_) + " columns and " +
+            std::to_string(modelRows_) + " rows.",
         "This one has " + std::to_string(columns_) + " columns and " + std::to_string(rows_) +
             " rows.",
         "Please make the window larger; the program goes on by itself.",
@@ -1098,7 +1102,7 @@ void TerminalBackend::measureSize() {
         rows_ = terminal_.height > 0 ? terminal_.height : SCREEN_ROWS;
         columns_ = terminal_.width > 0 ? terminal_.width : SCREEN_COLUMNS;
     }
-    tooSmall_ = rows_ < SCREEN_ROWS || columns_ < SCREEN_COLUMNS;
+    tooSmall_ = rows_ < modelRows_ || columns_ < modelColumns_;
 }
 
 void TerminalBackend::repaintAll() {
@@ -1114,13 +1118,41 @@ void TerminalBackend::repaintAll() {
     drawModel();
 }
 
-void TerminalBackend::present() {
+void TerminalBackend::show(const Screen& screen) {
+    screen_ = &screen;
+    if (screen.rows() == modelRows_ && widthOf(screen) == modelColumns_ &&
+        shown_.height == modelRows_)
+        return;
+    // Another size: the cursor moves and scroll lengths kept are for the old one,
+    // and what the terminal shows is drawn again from the top.
+    modelRows_ = screen.rows();
+    modelColumns_ = widthOf(screen);
+    shown_.resize(modelRows_, modelColumns_, UNKNOWN_CELL);
+    shownValid_ = false;
+    for (auto& kept : moveStrings_)
+        kept.assign(static_cast<std::size_t>(std::max(modelRows_, modelColumns_)) + 1, {});
+    for (KeptAddress& kept : addresses_) kept = KeptAddress{};
+    if (started_) {
+        measureControlLengths();
+        const bool wasTooSmall = tooSmall_;
+        tooSmall_ = rows_ < modelRows_ || columns_ < modelColumns_;
+        if (wasTooSmall && !tooSmall_ && messageShown_) {
+            messageShown_ = false;
+            penKnown_ = false;
+            atRow_ = atColumn_ = 0;
+        }
+    }
+}
+
+void TerminalBackend::present(const Screen& screen) {
+    show(screen);
     serviceSignals();
     waitUntilLargeEnough();
     drawModel();
 }
 
-void TerminalBackend::ringBell() {
+void TerminalBackend::ringBell(const Screen& screen) {
+    show(screen);
     // The text that goes with the bell ("D O N E !") is shown first.
     drawModel();
     out_ += terminal_.bel.empty() ? std::string("\a") : terminal_.bel;

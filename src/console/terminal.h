@@ -1,5 +1,5 @@
 #pragma once
-// The real terminal behind the console. The screen model is drawn with the
+// The real terminal behind the console. The screen it is given is drawn with the
 // terminal's own control strings from terminfo: only the cells that changed since
 // the last present, rows that moved up or down as scrolls of their bands, in one
 // write per present. The keyboard is read straight from the terminal and decoded
@@ -35,14 +35,15 @@ class TerminalBackend : public Backend {
     // visible, colours reset, the shell's screen. Safe to call more than once.
     void shutdown();
 
-    void present() override;
+    void present(const Screen& screen) override;
     std::string readKey(int timeoutMilliseconds) override;
-    void ringBell() override;
+    void ringBell(const Screen& screen) override;
     void sleep(int milliseconds) override;
     long long now() override;
     void setMouseReporting(bool on) override;
     // How the terminal numbers its colours (known once started).
     ColourModel colourModel() const override { return colourModel_; }
+    WindowSize windowSize() const override { return {rows_, columns_}; }
 
   private:
     enum class Woke { Timeout, Keyboard, Signal };
@@ -100,8 +101,30 @@ class TerminalBackend : public Backend {
     int indexLength(bool forward, int k) const;
     int regionLength(int top, int bottom) const;
     int scrollCost(int top, int bottom, int by, int resetLength) const;
-    // The model's cells, copied once for a draw (0-based rows and columns).
-    using Rows = Cell[SCREEN_ROWS][SCREEN_COLUMNS];
+    // Rows of cells (0-based rows and columns): what the terminal shows, or the
+    // screen's cells copied once for a draw.
+    // (Named height and width: terminfo's header takes "lines" and "columns".)
+    struct Grid {
+        int height = 0;
+        int width = 0;
+        std::vector<Cell> cells;
+        void resize(int rows, int columnCount, Cell fill) {
+            height = rows;
+            width = columnCount;
+            cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columnCount),
+                         fill);
+        }
+        std::size_t start(int r) const {
+            return static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+        }
+        Cell* operator[](int r) { return &cells[start(r)]; }
+        const Cell* operator[](int r) const { return &cells[start(r)]; }
+    };
+    static int widthOf(const Screen& screen) { return screen.columns(); }
+    using Rows = Grid;
+    // Takes screen as the one to show; a size other than the last one's is drawn
+    // afresh.
+    void show(const Screen& screen);
     std::vector<Band> bandsToScroll(const Rows& model) const;
     void scrollBand(int top, int bottom, int by);
     // The ways the terminal can scroll a band: within a scroll region, or by lines
@@ -174,18 +197,18 @@ class TerminalBackend : public Backend {
         int cr = 1;
         int lineFeed = 0;        // a line feed, where it takes the cursor down a row
         int cheapestScroll = 0;  // no band scrolls for less
-        int eraseRow = 0;        // a row's SCREEN_COLUMNS cells erased by their number
-        int deleteLines[SCREEN_ROWS + 1];
-        int insertLines[SCREEN_ROWS + 1];
-        int forward[SCREEN_ROWS + 1];  // the region scrolled up
-        int reverse[SCREEN_ROWS + 1];  // and down
-        int region[SCREEN_ROWS + 1][SCREEN_ROWS + 1];
+        int eraseRow = 0;        // a row's cells erased by their number
+        std::vector<int> deleteLines;
+        std::vector<int> insertLines;
+        std::vector<int> forward;  // the region scrolled up
+        std::vector<int> reverse;  // and down
+        std::vector<int> region;   // by top * (rows + 1) + bottom
     };
     mutable ControlLengths lengths_{};
 
-    // The cursor moves filled in so far (moveString).
-    static constexpr int MOVE_PARAMETERS = SCREEN_COLUMNS + 1;
-    mutable std::string moveStrings_[6][MOVE_PARAMETERS];
+    // The cursor moves filled in so far (moveString), for parameters up to the
+    // larger side of the screen shown.
+    mutable std::vector<std::string> moveStrings_[6];
     // The addresses most recently filled in, each kept in a slot of its own by the
     // cell it addresses.
     static constexpr std::size_t KEPT_ADDRESSES = 64;
@@ -205,16 +228,20 @@ class TerminalBackend : public Backend {
     int atRow_ = 0;
     int atColumn_ = 0;
 
+    // The window's size, and the screen shown in it (none before the first present)
+    // with its size.
     int rows_ = SCREEN_ROWS;
     int columns_ = SCREEN_COLUMNS;
+    const Screen* screen_ = nullptr;
+    int modelRows_ = SCREEN_ROWS;
+    int modelColumns_ = SCREEN_COLUMNS;
     bool tooSmall_ = false;
     bool messageShown_ = false;  // the too-small message is on the terminal
 
-    // What the terminal shows: the model as last presented. A cell the terminal
+    // What the terminal shows: the screen as last presented. A cell the terminal
     // may show otherwise (after a repaint without a coloured erase) is UNKNOWN_CELL.
-    Cell shown_[SCREEN_ROWS][SCREEN_COLUMNS];
+    Grid shown_;
     bool shownValid_ = false;
-    std::uint64_t shownGeneration_ = 0;
     int shownRow_ = 0;
     int shownColumn_ = 0;
 
@@ -231,11 +258,11 @@ class TerminalBackend : public Backend {
 // and to free with del_curterm.
 std::string terminalTypeProblem(const char* type);
 
-// Runs program on the terminal: starts the backend and installs it, and on every
+// Runs program on the terminal: starts the backend and hands it over, and on every
 // way out (a return, a ProgramEnd, an exception) gives the terminal back, shows
 // the message on stderr and ends the process as the ProgramEnd asks, re-raising
 // the signal that ended it. Never returns.
-[[noreturn]] void runOnTerminal(const std::function<void()>& program);
+[[noreturn]] void runOnTerminal(const std::function<void(Backend&)>& program);
 
 // Ends the process the way end asks: with its signal's default action, or its status.
 [[noreturn]] void endProcess(const ProgramEnd& end);

@@ -10,23 +10,20 @@
 
 namespace console {
 
-void runOnTerminal(const std::function<void()>& program) {
+void runOnTerminal(const std::function<void(Backend&)>& program) {
     TerminalBackend terminal;
     ProgramEnd end{0, {}, 0};
     try {
         terminal.start();
-        setBackend(&terminal);
-        program();
+        program(terminal);
     } catch (const ProgramEnd& e) {
         end = e;
     } catch (const std::exception& e) {
         end = ProgramEnd{1, std::string("Internal error: ") + e.what(), 0};
     } catch (...) {
-        setBackend(nullptr);
         terminal.shutdown();
         throw;
     }
-    setBackend(nullptr);
     terminal.shutdown();
     // After the terminal is back on the shell's screen, so the message stays readable.
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
@@ -34,9 +31,8 @@ void runOnTerminal(const std::function<void()>& program) {
 }
 
 void endProcess(const ProgramEnd& end) {
-    // The report file is complete on disk at every way out, a signal's included,
-    // and no temporary file of an unfinished write is left behind.
-    closeAllFiles();
+    // No temporary file of an unfinished write is left behind. (The files of the
+    // program were closed as the program's state ended.)
     removeTemporaryFiles();
     std::fflush(stdout);
     std::fflush(stderr);

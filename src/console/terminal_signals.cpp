@@ -29,21 +29,37 @@ constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free flags");
 
+// A signal handler reaches no object of the program: what it notes, and what it
+// needs to give the terminal back, are plain variables here. They are the only
+// mutable variables of the program at namespace scope, each marked so.
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a handler writes to it
 int wakePipe[2] = {-1, -1};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): set by a handler
 std::atomic<int> terminationSignal{0};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): set by a handler
 std::atomic<int> resizeNoted{0};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): set by a handler
 std::atomic<int> suspendNoted{0};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): set by a handler
 std::atomic<int> resumeNoted{0};
 
 // Emergency restore: what a handler may still do with the terminal. The reset
 // text is kept in a fixed buffer, so a handler never touches the heap.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by a handler
 std::atomic<int> armed{0};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by a handler
 termios shellModes;
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by a handler
 char resetText[512];
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by a handler
 std::size_t resetLength = 0;
 
-// The dispositions found at install(), by signal number.
+// The dispositions found at install(), by signal number, put back when the
+// program's handlers go.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): goes with the handlers
 struct sigaction previous[NSIG];
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): goes with the handlers
 bool installed = false;
 
 void wake() {

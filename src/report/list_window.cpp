@@ -7,27 +7,29 @@
 
 namespace report {
 
-void drawListWindow(const scenery::ObjectTable& table, int current, int topRow, int rowCount) {
+void drawListWindow(console::Screen& screen, const scenery::ObjectTable& table, int current,
+                    int topRow, int rowCount) {
     const int middle = rowCount / 2 + 1;
+    screen.setColours(console::WHITE, console::BLACK);
     for (int r = 1; r <= rowCount; ++r) {
-        console::locate(topRow + r, 1);
+        screen.locate(topRow + r, 1);
         const int index = current + r - middle;
-        if (r == middle) console::setColours(console::BLACK, console::WHITE);
+        if (r == middle) screen.setColours(console::BLACK, console::WHITE);
         if (index < 1 || index > table.objectCount) {
-            console::print(LIST_PLACEHOLDER);
+            screen.print(LIST_PLACEHOLDER);
         } else {
-            console::print(table.entry(index).tagged ? "*" : " ");
-            drawListRow(table, index);
+            screen.print(table.entry(index).tagged ? "*" : " ");
+            drawListRow(screen, table, index);
         }
         // Clears the rest of the row; on the middle row it draws the highlight bar
         // up to column 79.
-        console::tabTo(80);
-        if (r == middle) console::setColours(console::WHITE, console::BLACK);
+        screen.tabTo(80);
+        if (r == middle) screen.setColours(console::WHITE, console::BLACK);
     }
 }
 
-void drawListRow(const scenery::ObjectTable& table, int index) {
-    console::print(objectLine(table, index, table.numberInKind(index)));
+void drawListRow(console::Screen& screen, const scenery::ObjectTable& table, int index) {
+    screen.print(objectLine(table, index, table.numberInKind(index)));
 }
 
 }  // namespace report

@@ -39,8 +39,8 @@ std::string kindTitleText(const scenery::ObjectTable& table, int kind) {
 }
 
 // Both titles start in column 1 (after a cleared screen or a line end).
-void kindTitle(const scenery::ObjectTable& table, int kind) {
-    console::printLine(kindTitleText(table, kind));
+void kindTitle(console::Screen& screen, const scenery::ObjectTable& table, int kind) {
+    screen.printLine(kindTitleText(table, kind));
 }
 
 void kindTitle(console::TextFile& file, const scenery::ObjectTable& table, int kind) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/files.h"
+#include "console/screen.h"
 #include "scenery/object_table.h"
 
 namespace report {
@@ -21,7 +22,7 @@ std::string objectLine(const scenery::ObjectTable& table, int index, int numberI
 // name at column 5, "total:" at column 15 and the kind's count.
 std::string kindTitleText(const scenery::ObjectTable& table, int kind);
 // Title line of kind k, with a line end: on the screen, or into a text file.
-void kindTitle(const scenery::ObjectTable& table, int kind);
+void kindTitle(console::Screen& screen, const scenery::ObjectTable& table, int kind);
 void kindTitle(console::TextFile& file, const scenery::ObjectTable& table, int kind);
 
 }  // namespace report

@@ -9,7 +9,9 @@ int runReport(Session& session, const Arguments& a) {
     // the table holds gets neither a backup nor a report file.
     openScenery(session, a.name, Access::write);
     beginSessionFiles(session);
-    reportToFile(session);
+    // The menu's message about the report goes on a screen that nobody sees.
+    console::Screen unseen;
+    reportToFile(session, unseen);
     closeFiles(session);
     return 0;
 }

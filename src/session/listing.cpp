@@ -15,38 +15,41 @@ constexpr int PAUSE_ROW = 24;
 
 }  // namespace
 
-void listObjectsByKind(const scenery::ObjectTable& table) {
+void listObjectsByKind(console::Console console, const scenery::ObjectTable& table) {
     for (;;) {
-        const int number = console::readNumber("objtype (Type a 10 for all object-types)  ");
+        const int number =
+            console::readNumber(console, "objtype (Type a 10 for all object-types)  ");
         if (number == ALL_KINDS) {
             for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
-                listKind(table, kind);
-                waitForKeyAndRepeatHeader();
+                listKind(console, table, kind);
+                waitForKeyAndRepeatHeader(console);
             }
         } else if (number >= 1 && number <= scenery::KIND_COUNT) {
-            listKind(table, number);
+            listKind(console, table, number);
         } else {
             return;
         }
     }
 }
 
-void listKind(const scenery::ObjectTable& table, int kind) {
-    console::clearWindow();
-    report::kindTitle(table, kind);
-    console::printLine(report::LIST_HEADER);
+void listKind(console::Console console, const scenery::ObjectTable& table, int kind) {
+    console::Screen& screen = console.screen;
+    screen.clearWindow();
+    report::kindTitle(screen, table, kind);
+    screen.printLine(report::LIST_HEADER);
     table.forEachObject(kind, [&](const scenery::ObjectAt& at, const scenery::ObjectEntry&) {
-        if (console::cursorRow() == PAUSE_ROW) waitForKeyAndRepeatHeader();
-        console::printLine(report::objectLine(table, at.index, at.number));
+        if (screen.cursorRow() == PAUSE_ROW) waitForKeyAndRepeatHeader(console);
+        screen.printLine(report::objectLine(table, at.index, at.number));
     });
 }
 
-void waitForKeyAndRepeatHeader() {
-    console::locate(PAUSE_ROW, 1);
-    console::print("Press any key to continue");
-    console::waitKey();
-    console::clearWindow();
-    console::printLine(report::LIST_HEADER);
+void waitForKeyAndRepeatHeader(console::Console console) {
+    console::Screen& screen = console.screen;
+    screen.locate(PAUSE_ROW, 1);
+    screen.print("Press any key to continue");
+    console::waitKey(console);
+    screen.clearWindow();
+    screen.printLine(report::LIST_HEADER);
 }
 
 }  // namespace session

@@ -1,13 +1,14 @@
 #pragma once
 // Menu choice 1 on the screen: the objects listed kind by kind, with a page pause.
+#include "console/console.h"
 #include "scenery/object_table.h"
 
 namespace session {
 
-void listObjectsByKind(const scenery::ObjectTable& table);
-void listKind(const scenery::ObjectTable& table, int kind);
+void listObjectsByKind(console::Console console, const scenery::ObjectTable& table);
+void listKind(console::Console console, const scenery::ObjectTable& table, int kind);
 // The page pause of the screen listing: "Press any key to continue" on row 24, one
 // key, then a cleared screen with the column header on row 1.
-void waitForKeyAndRepeatHeader();
+void waitForKeyAndRepeatHeader(console::Console console);
 
 }  // namespace session

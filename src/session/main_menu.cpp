@@ -19,51 +19,54 @@ bool isMenuChoice(const std::string& key) {
 }
 
 // Menu choice 1: the question about the report to disk, the report, the listing.
-void reportAndList(Session& session) {
-    console::print("A report on ALL objects to disk as well (Y/N) ");
-    const std::string answer = toCapitals(console::readLine());
+void reportAndList(Session& session, console::Console console) {
+    console::Screen& screen = console.screen;
+    screen.print("A report on ALL objects to disk as well (Y/N) ");
+    const std::string answer = toCapitals(console::readLine(console));
     session.move.northCorrection = 0;
     session.move.eastCorrection = 0;
-    if (answer == "Y") reportToFile(session);
-    listObjectsByKind(session.scenery.table);
+    if (answer == "Y") reportToFile(session, screen);
+    listObjectsByKind(console, session.scenery.table);
 }
 
 // Menu choice 3: the move log scrolls within rows 8 to 24; the table is built
 // again from the file so that it holds the moved coordinates.
-void moveTagged(Session& session) {
-    console::setWindow(8, 24);
+void moveTagged(Session& session, console::Console console) {
+    console::Screen& screen = console.screen;
+    screen.setWindow(8, 24);
     tagging::MoveSummary summary;
     tagging::moveTaggedObjects(session.scenery, session.move,
-                               tagging::screenAndReportLog(session.reportFile), &summary);
+                               tagging::screenAndReportLog(screen, session.reportFile), &summary);
     session.reportFile.flush();
     if (summary.fileChanged) {
         // The table no longer describes the file: it is read again, as a newly
         // opened file with a backup of its own, and the user sees why the move
         // stopped before the menu shows. A file that has gone is not made again.
-        console::printLine(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
+        screen.printLine(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
         std::string backupError;
         if (reopenScenery(session) && !makeBackup(session, backupError))
-            console::printLine(backupError);
-        console::print("Press any key to continue");
-        console::waitKey();
+            screen.printLine(backupError);
+        screen.print("Press any key to continue");
+        console::waitKey(console);
     }
-    console::resetWindow();
-    buildTable(session.scenery);
+    screen.resetWindow();
+    buildTable(screen, session.scenery);
 }
 
 }  // namespace
 
-void reportToFile(Session& session) {
+void reportToFile(Session& session, console::Screen& screen) {
     session.reportFile.write("INPUT READ: R");
     session.reportFile.endLine();
     session.reportFile.write("-------------------REPORT----------------------");
     session.reportFile.endLine();
-    console::printLine();
-    console::printLine("reporting to file " + session.baseName + ".REP");
+    screen.printLine();
+    screen.printLine("reporting to file " + session.baseName + ".REP");
     report::printObjectReport(session.reportFile, session.scenery.table);
 }
 
-std::string showMainMenu(Session& session) {
+std::string showMainMenu(Session& session, console::Console console) {
+    console::Screen& screen = console.screen;
     static constexpr const char* lines[] = {
         "1 = Report per object only",
         "2 = Tag elements to be moved per object",
@@ -73,42 +76,43 @@ std::string showMainMenu(Session& session) {
     };
     int row = 4;
     for (const char* line : lines) {
-        console::locate(row++, 10);
-        console::printLine(line);
+        screen.locate(row++, 10);
+        screen.printLine(line);
     }
 
     // Keys other than 1 to 5 are taken from the buffer and dropped without a sign.
     std::string key = " ";
     while (!isMenuChoice(key)) {
-        console::locate(9, 10);
-        console::print("Your choice ");
-        key = console::waitKey();
+        screen.locate(9, 10);
+        screen.print("Your choice ");
+        key = console::waitKey(console);
     }
 
     if (key == "5") {
-        console::clearWindow();
+        screen.clearWindow();
         closeFiles(session);
         console::endProgram(0);
     }
     return key;
 }
 
-void runMainMenu(Session& session) {
+void runMainMenu(Session& session, console::Console console) {
+    console::Screen& screen = console.screen;
     for (;;) {
-        console::clearWindow();
-        console::printLine(BANNER);
-        console::printLine();
-        const std::string choice = showMainMenu(session);
-        console::clearWindow();
+        screen.clearWindow();
+        screen.printLine(BANNER);
+        screen.printLine();
+        const std::string choice = showMainMenu(session, console);
+        screen.clearWindow();
         if (choice == "1") {
-            reportAndList(session);
+            reportAndList(session, console);
         } else if (choice == "2") {
-            console::locate(10, 14);
-            tagging::runMoveDialog(session.scenery.table, session.move);
+            screen.locate(10, 14);
+            tagging::runMoveDialog(console, session.scenery.table, session.move);
         } else if (choice == "3") {
-            moveTagged(session);
+            moveTagged(session, console);
         } else {
-            startSession(session);
+            startSession(session, console);
         }
     }
 }

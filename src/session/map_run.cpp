@@ -40,19 +40,24 @@ constexpr int MOUSE_MODIFIERS = 4 | 8 | 16;
 
 // A key from the keyboard: mouse reports are passed over, for the waits that
 // want a typed answer.
-std::string keyboardKey() {
+std::string keyboardKey(console::Console console) {
     for (;;) {
-        std::string key = console::waitKey();
+        std::string key = console::waitKey(console);
         if (!console::mouseEvent(key)) return key;
     }
 }
 
 // Mouse reports for as long as the map runs, on every way out of it.
 struct MouseReporting {
-    MouseReporting() { console::setMouseReporting(true); }
-    ~MouseReporting() { console::setMouseReporting(false); }
+    explicit MouseReporting(console::Backend& device) : device_(device) {
+        console::setMouseReporting(device_, true);
+    }
+    ~MouseReporting() { console::setMouseReporting(device_, false); }
     MouseReporting(const MouseReporting&) = delete;
     MouseReporting& operator=(const MouseReporting&) = delete;
+
+  private:
+    console::Backend& device_;
 };
 
 // What undo and redo bring back: the tags and the two corrections.
@@ -64,8 +69,10 @@ struct Edit {
 };
 
 struct MapRun {
-    explicit MapRun(Session& s) : session(s) {}
+    MapRun(Session& s, console::Console c) : session(s), console(c), screen(c.screen) {}
     Session& session;
+    console::Console console;
+    console::Screen& screen;
     MapLayout layout;
     MapView view;
     bool helpShown = false;  // ? pressed: the keys over the map until the next key
@@ -239,8 +246,8 @@ MapLayout mapLayout(int rows, int columns, int legendRows) {
 namespace {
 
 void MapRun::showStatusBand(const std::string& text) {
-    console::setColours(console::WHITE, console::BLACK);
-    console::clearRows(layout.statusRow, layout.promptRow);
+    screen.setColours(console::WHITE, console::BLACK);
+    screen.clearRows(layout.statusRow, layout.promptRow);
     // A text longer than a row is broken at the last field gap (two blanks), or the
     // last blank, that leaves the first part within the row.
     const auto width = static_cast<std::size_t>(layout.columns);
@@ -261,15 +268,15 @@ void MapRun::showStatusBand(const std::string& text) {
     }
     // The last row lies below the output window, so a full row there never scrolls.
     if (layout.statusRows > 1) {
-        console::locate(layout.statusRow, 1);
-        console::print(fitted(first, width - 1));
+        screen.locate(layout.statusRow, 1);
+        screen.print(fitted(first, width - 1));
     }
-    console::locate(layout.promptRow, 1);
-    console::print(fitted(second, width));
+    screen.locate(layout.promptRow, 1);
+    screen.print(fitted(second, width));
 }
 
 void MapRun::place() {
-    const int rows = console::SCREEN_ROWS, columns = console::SCREEN_COLUMNS;
+    const int rows = screen.rows(), columns = screen.columns();
     const int legendRows = static_cast<int>(mapLegend(table(), columns - 1).size());
     const MapLayout now = mapLayout(rows, columns, legendRows);
     if (now.mapWidth == view.width && now.mapHeight == view.height) {
@@ -288,16 +295,16 @@ void MapRun::drawPanel() {
     const int rows = layout.panelRows;
     const auto width = static_cast<std::size_t>(layout.mapWidth);
     for (int k = 0; k < rows && k < static_cast<int>(here.size()); ++k) {
-        console::locate(layout.panelTop + k, 1);
+        screen.locate(layout.panelTop + k, 1);
         const int left = static_cast<int>(here.size()) - k;
         if (k == rows - 1 && left > 1) {
             // The count at the end of the line: from one cell to the next mostly only
             // its digits change.
-            console::print(fitted("... more objects in this cell: " + std::to_string(left), width));
+            screen.print(fitted("... more objects in this cell: " + std::to_string(left), width));
             break;
         }
         const int i = here[static_cast<std::size_t>(k)];
-        console::print(fitted(report::objectLine(table(), i, table().numberInKind(i)), width));
+        screen.print(fitted(report::objectLine(table(), i, table().numberInKind(i)), width));
     }
 }
 
@@ -311,23 +318,23 @@ void MapRun::drawHelp() {
     const int left = std::max(1, (layout.mapWidth - width) / 2 + 1);
     const int top =
         std::max(1, std::min((layout.mapHeight - height) / 2 + 1, layout.statusRow - height));
-    console::setColours(console::BLACK, console::WHITE);
+    screen.setColours(console::BLACK, console::WHITE);
     for (int r = 0; r < height; ++r) {
         std::string text(static_cast<std::size_t>(width), ' ');
         if (r > 0 && r <= static_cast<int>(lines.size()))
             text.replace(2, lines[static_cast<std::size_t>(r - 1)].size(),
                          lines[static_cast<std::size_t>(r - 1)]);
-        console::locate(top + r, left);
-        console::print(fitted(text, static_cast<std::size_t>(layout.columns - left)));
+        screen.locate(top + r, left);
+        screen.print(fitted(text, static_cast<std::size_t>(layout.columns - left)));
     }
-    console::setColours(console::WHITE, console::BLACK);
+    screen.setColours(console::WHITE, console::BLACK);
 }
 
 void MapRun::draw() {
     place();
-    console::resetWindow();
-    console::setColours(console::WHITE, console::BLACK);
-    console::clearRows(1, console::SCREEN_ROWS);
+    screen.resetWindow();
+    screen.setColours(console::WHITE, console::BLACK);
+    screen.clearRows(1, screen.rows());
     if (!previewing()) {
         previewFor.reset();
         previewObjects.clear();
@@ -340,15 +347,15 @@ void MapRun::draw() {
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
             const console::Cell& cell = cells[cellIndex(view, r, c)];
-            if (cell != console::Cell{}) console::putCell(layout.mapTop + r, 1 + c, cell);
+            if (cell != console::Cell{}) screen.putCell(layout.mapTop + r, 1 + c, cell);
         }
     const std::vector<LegendLine> legend = mapLegend(table(), layout.mapWidth);
     for (std::size_t i = 0; i < legend.size(); ++i) {
         const int row = layout.legendRow + static_cast<int>(i);
-        console::locate(row, 1);
-        console::print(fitted(legend[i].text, static_cast<std::size_t>(layout.mapWidth)));
+        screen.locate(row, 1);
+        screen.print(fitted(legend[i].text, static_cast<std::size_t>(layout.mapWidth)));
         for (const auto& [column, kind] : legend[i].glyphs)
-            if (column < layout.mapWidth) console::putCell(row, 1 + column, kindCell(kind, false));
+            if (column < layout.mapWidth) screen.putCell(row, 1 + column, kindCell(kind, false));
     }
     drawPanel();
     std::string status = message;
@@ -361,16 +368,16 @@ void MapRun::draw() {
     showStatusBand(status);
     if (helpShown) drawHelp();
     if (const std::optional<MapCell> cell = cellOf(view, cursor.north, cursor.east))
-        console::locate(layout.mapTop + cell->row, 1 + cell->column);
+        screen.locate(layout.mapTop + cell->row, 1 + cell->column);
 }
 
 std::optional<std::string> MapRun::ask(const std::string& prompt) {
     std::string line;
     for (;;) {
         showStatusBand({});
-        console::locate(layout.promptRow, 1);
-        console::print(fitted(prompt + line, static_cast<std::size_t>(layout.columns - 1)));
-        const std::string key = keyboardKey();
+        screen.locate(layout.promptRow, 1);
+        screen.print(fitted(prompt + line, static_cast<std::size_t>(layout.columns - 1)));
+        const std::string key = keyboardKey(console);
         if (key == console::KEY_ESC) return std::nullopt;
         if (key == console::KEY_ENTER) return line;
         if (key == console::KEY_BACKSPACE) {
@@ -379,7 +386,7 @@ std::optional<std::string> MapRun::ask(const std::string& prompt) {
             if (prompt.size() + line.size() + 1 < static_cast<std::size_t>(layout.columns))
                 line += key;
             else
-                console::bell();
+                console::bell(console);
         }
     }
 }
@@ -434,12 +441,12 @@ void MapRun::readCorrections() {
         for (std::int32_t* correction :
              {&session.move.northCorrection, &session.move.eastCorrection}) {
             showStatusBand({});
-            console::locate(layout.promptRow, 1);
-            console::print(correction == &session.move.northCorrection ? "North correction? "
-                                                                       : "East correction? ");
+            screen.locate(layout.promptRow, 1);
+            screen.print(correction == &session.move.northCorrection ? "North correction? "
+                                                                     : "East correction? ");
             // An empty line keeps the value; a text is read as --north and --east
             // read it, and one that is not one number is refused, the value kept.
-            const std::string line = console::readLine();
+            const std::string line = console::readLine(console);
             if (line.empty()) continue;
             const scenery::CorrectionReading reading = scenery::readCorrection(line);
             if (!reading.value) {
@@ -477,7 +484,10 @@ void MapRun::write() {
         backupDue = reopenScenery(session);
     }
     previewFor.reset();
-    buildTable(session.scenery);
+    // The table build's progress is not shown on the map: it goes on a screen of
+    // its own that nobody sees.
+    console::Screen unseen;
+    buildTable(unseen, session.scenery);
     if (backupDue) fitToFile();
     table().clearTags();
     // The written move cannot be undone; the tags before it are gone with it.
@@ -488,9 +498,9 @@ void MapRun::write() {
 bool MapRun::confirmQuit() {
     if (!previewing()) return true;
     showStatusBand({});
-    console::locate(layout.promptRow, 1);
-    console::print(QUIT_QUESTION);
-    const std::string answer = keyboardKey();
+    screen.locate(layout.promptRow, 1);
+    screen.print(QUIT_QUESTION);
+    const std::string answer = keyboardKey(console);
     return answer == "Y" || answer == "y";
 }
 
@@ -571,7 +581,7 @@ void MapRun::handle(const std::string& key) {
         message = "Kind to tag (1 to 9)?";
         draw();
         message.clear();
-        const int kind = tagging::digitKind(keyboardKey());
+        const int kind = tagging::digitKind(keyboardKey(console));
         if (kind > 0) change([&] { table().tagKind(kind); });
     } else if (key == "c") {
         change([&] { table().clearTags(); });
@@ -608,9 +618,9 @@ void MapRun::handle(const std::string& key) {
 
 }  // namespace
 
-void mapLoop(Session& session) {
-    const MouseReporting mouseReporting;
-    MapRun run(session);
+void mapLoop(Session& session, console::Console console) {
+    const MouseReporting mouseReporting(console.device);
+    MapRun run(session, console);
     run.place();
     run.view = fitView(session.scenery.table, run.layout.mapWidth, run.layout.mapHeight);
     run.cursor = {run.view.north, run.view.east};
@@ -618,17 +628,23 @@ void mapLoop(Session& session) {
     run.stepObject(1);
     while (!run.quit) {
         run.draw();
-        const std::string key = console::waitKey();
+        const std::string key = console::waitKey(console);
         run.message.clear();
         run.handle(key);
     }
 }
 
-int runMap(Session& session, const Arguments& a) {
+console::Screen mapScreen(const console::Backend& device) {
+    const console::WindowSize window = device.windowSize();
+    return console::Screen(std::max(window.rows, console::SCREEN_ROWS),
+                           std::max(window.columns, console::SCREEN_COLUMNS));
+}
+
+int runMap(Session& session, console::Console console, const Arguments& a) {
     openScenery(session, a.name, Access::write);
     if (a.north) session.move.northCorrection = *a.north;
     if (a.east) session.move.eastCorrection = *a.east;
-    mapLoop(session);
+    mapLoop(session, console);
     closeFiles(session);
     return 0;
 }

@@ -35,9 +35,13 @@ MapLayout mapLayout(int rows, int columns, int legendRows);
 inline constexpr const char* QUIT_QUESTION = "Quit without writing the move? (Y/N)";
 
 // Opens the scenery for writing, sets the corrections of --north/--east and runs
-// the map on the console until q or Esc; returns the exit status.
-int runMap(Session& session, const Arguments& arguments);
-// The map on an open session (table built, corrections set): the keys until quit.
-void mapLoop(Session& session);
+// the map on the console (a screen of mapScreen's size on the terminal) until q
+// or Esc; returns the exit status.
+int runMap(Session& session, console::Console console, const Arguments& arguments);
+// A screen of the window's size, the classic screen's at least.
+console::Screen mapScreen(const console::Backend& device);
+// The map on an open session (table built, corrections set) on the console's
+// screen: the keys until quit.
+void mapLoop(Session& session, console::Console console);
 
 }  // namespace session

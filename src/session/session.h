@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/files.h"
 #include "scenery/scenery.h"
 #include "tagging/move_state.h"
@@ -28,12 +29,13 @@ inline constexpr std::string_view BANNER_DATE = "    [Feb.'91]";
 // The text with the letters a to z made capitals; every other byte stays.
 std::string toCapitals(std::string_view text);
 
-void startSession(Session& session);
+// The interactive parts draw on the classic screen of console.
+void startSession(Session& session, console::Console console);
 // The session start from the typed name on: baseName, the backup copy, the scenery
 // file opened, its header read, the report file begun and the object table built.
 // startSession() is the banner and the prompt followed by this; the subcommands
-// call it with the name given on the command line.
-void openSession(Session& session, std::string_view typedName);
+// call it with the name given on the command line. Its messages go on screen.
+void openSession(Session& session, console::Screen& screen, std::string_view typedName);
 // The system's name of a session file: baseName + extension (PC text), an existing
 // file whose name differs only in case taken as it is.
 std::string sessionFileName(std::string_view baseName, std::string_view extension);
@@ -41,7 +43,7 @@ std::string sessionFileName(std::string_view baseName, std::string_view extensio
 void beginReport(Session& session);
 // Menu choice 1 answered "Y": the two report lines and the report of all objects
 // into the report file, with the message on the screen.
-void reportToFile(Session& session);
+void reportToFile(Session& session, console::Screen& screen);
 // Takes the write lock of the open scenery file for as long as it stays open, so
 // that two runs never write one file at once; a run that holds it is waited for
 // briefly, then the program ends with a message. A file opened for reading only
@@ -74,12 +76,12 @@ void openReport(Session& session);
 // Closes the scenery file and the report file.
 void closeFiles(Session& session);
 
-[[noreturn]] void runMainMenu(Session& session);
+[[noreturn]] void runMainMenu(Session& session, console::Console console);
 // Returns "1" to "4"; for "5" it ends the program itself.
-std::string showMainMenu(Session& session);
+std::string showMainMenu(Session& session, console::Console console);
 
-// Program start: the session and the main menu (never returns; the program ends
-// through console::ProgramEnd).
-[[noreturn]] void runProgram(Session& session);
+// Program start: the session and the main menu on the console's screen (never
+// returns; the program ends through console::ProgramEnd).
+[[noreturn]] void runProgram(Session& session, console::Console console);
 
 }  // namespace session

@@ -100,16 +100,17 @@ void openReport(Session& session) {
         console::fatalError(error);
 }
 
-void startSession(Session& session) {
-    console::clearWindow();
-    console::print(BANNER);
-    console::printLine(BANNER_DATE);
-    console::printLine();
+void startSession(Session& session, console::Console console) {
+    console::Screen& screen = console.screen;
+    screen.clearWindow();
+    screen.print(BANNER);
+    screen.printLine(BANNER_DATE);
+    screen.printLine();
 
     closeFiles(session);
 
-    console::print("What SC1 file do you want to process ");
-    openSession(session, console::readLine());
+    screen.print("What SC1 file do you want to process ");
+    openSession(session, screen, console::readLine(console));
 }
 
 void beginReport(Session& session) {
@@ -119,13 +120,13 @@ void beginReport(Session& session) {
     session.reportFile.endLine();
 }
 
-void openSession(Session& session, std::string_view typedName) {
+void openSession(Session& session, console::Screen& screen, std::string_view typedName) {
     closeFiles(session);
     session.baseName = toCapitals(typedName);
 
     const std::string sceneryName = sessionFileName(session.baseName, ".SC1");
     const bool existed = console::fileExists(sceneryName);
-    console::print("open " + session.baseName + ".SC1 for binary input");
+    screen.print("open " + session.baseName + ".SC1 for binary input");
     std::string error;
     if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
     lockSceneryFile(session);
@@ -140,24 +141,24 @@ void openSession(Session& session, std::string_view typedName) {
     if (existed) makeBackup(session, backupError);
     scenery::readHeader(session.scenery);
 
-    console::printLine("; open " + session.baseName + ".REP for report output");
+    screen.printLine("; open " + session.baseName + ".REP for report output");
     openReport(session);
     beginReport(session);
 
-    console::printLine("length: " + scenery::plainNumber(session.scenery.fileLength));
+    screen.printLine("length: " + scenery::plainNumber(session.scenery.fileLength));
     if (!backupError.empty()) {
         // Below the row the table build writes on, which stays where it was.
-        console::locate(BACKUP_MESSAGE_ROW, 1);
-        console::print(backupError);
-        console::locate(BACKUP_MESSAGE_ROW - 1, 1);
+        screen.locate(BACKUP_MESSAGE_ROW, 1);
+        screen.print(backupError);
+        screen.locate(BACKUP_MESSAGE_ROW - 1, 1);
     }
 
-    buildTable(session.scenery);
+    buildTable(screen, session.scenery);
 }
 
-void runProgram(Session& session) {
-    startSession(session);
-    runMainMenu(session);
+void runProgram(Session& session, console::Console console) {
+    startSession(session, console);
+    runMainMenu(session, console);
 }
 
 }  // namespace session

@@ -18,7 +18,10 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
     if (!opened) console::fatalError(error);
     if (access == Access::write) lockSceneryFile(session);
     scenery::readHeader(session.scenery);
-    buildTable(session.scenery);
+    // A subcommand shows no screen: the table build's progress goes on one that
+    // nobody sees.
+    console::Screen unseen;
+    buildTable(unseen, session.scenery);
 }
 
 void beginSessionFiles(Session& session) {

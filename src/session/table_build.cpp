@@ -22,6 +22,7 @@ constexpr int PROGRESS_POSITION_COLUMN = 9;
 // are left as printing every text would leave them, for a few prints in all.
 class ProgressLine {
   public:
+    explicit ProgressLine(console::Screen& screen) : screen_(screen) {}
     void show(int kind, std::int32_t position) {
         std::string text = scenery::plainNumber(kind);
         if (text.size() < PROGRESS_POSITION_COLUMN - 1)
@@ -36,27 +37,28 @@ class ProgressLine {
     }
 
   private:
-    static void printAtStart(const std::string& text) {
-        console::locate(PROGRESS_ROW, 1);
-        console::print(text);
+    void printAtStart(const std::string& text) {
+        screen_.locate(PROGRESS_ROW, 1);
+        screen_.print(text);
     }
+    console::Screen& screen_;
     std::string pending_;
 };
 
 }  // namespace
 
-void buildTable(scenery::Scenery& scenery) {
-    ProgressLine progress;
+void buildTable(console::Screen& screen, scenery::Scenery& scenery) {
+    ProgressLine progress(screen);
     const scenery::BuildResult result = scenery::buildObjectTable(
         scenery, [&progress](int kind, std::int32_t position) { progress.show(kind, position); });
     progress.finish();
     if (result == scenery::BuildResult::overCapacity) {
         const std::string message = scenery::capacityMessage();
-        console::printLine(message);
+        screen.printLine(message);
         // The screen goes when the terminal is restored; the message stays on stderr.
         console::fatalError(message);
     }
-    console::locate(PROGRESS_ROW, 1);
+    screen.locate(PROGRESS_ROW, 1);
 }
 
 }  // namespace session

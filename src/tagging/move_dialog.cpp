@@ -46,16 +46,16 @@ struct FieldPlace {
 constexpr FieldPlace FIELD_PLACE[FIELD_COUNT + 1] = {{0, 0},  {5, 18}, {6, 18}, {5, 35},
                                                      {6, 35}, {5, 55}, {6, 55}};
 
-void setNormalColours() {
-    console::setColours(console::WHITE, console::BLACK);
+void setNormalColours(console::Screen& screen) {
+    screen.setColours(console::WHITE, console::BLACK);
 }
-void setHighlightColours() {
-    console::setColours(console::BLACK, console::WHITE);
+void setHighlightColours(console::Screen& screen) {
+    screen.setColours(console::BLACK, console::WHITE);
 }
 
 // Blanks from the cursor up to and including column 79.
-void blankToColumn79() {
-    console::tabTo(80);
+void blankToColumn79(console::Screen& screen) {
+    screen.tabTo(80);
 }
 
 std::string fieldText(const MoveState& move, int field) {
@@ -76,12 +76,13 @@ std::string fieldText(const MoveState& move, int field) {
 }
 
 // Rows 5 and 6: the two labels and the six fields in normal colours.
-void drawForm(const MoveState& move) {
-    console::locate(5, 1);
-    console::print("North Correction ");
-    console::locate(6, 1);
-    console::print("East  Correction ");
-    for (int field = 1; field <= FIELD_COUNT; ++field) drawDialogField(move, field, false);
+void drawForm(console::Screen& screen, const MoveState& move) {
+    setNormalColours(screen);
+    screen.locate(5, 1);
+    screen.print("North Correction ");
+    screen.locate(6, 1);
+    screen.print("East  Correction ");
+    for (int field = 1; field <= FIELD_COUNT; ++field) drawDialogField(screen, move, field, false);
 }
 
 // The field selection after a key: Tab and the arrows move through the two rows
@@ -97,41 +98,44 @@ int movedField(int field, const std::string& key) {
 
 // Field 1 or 2: a line typed over the 11 blanked characters of the field, in the
 // highlight colours. An empty line keeps the correction.
-void enterCorrection(MoveState& move, int field) {
+void enterCorrection(console::Console console, MoveState& move, int field) {
+    console::Screen& screen = console.screen;
     std::int32_t& correction = field == 1 ? move.northCorrection : move.eastCorrection;
     const FieldPlace place = FIELD_PLACE[field];
-    setHighlightColours();
-    console::locate(place.row, place.column);
-    console::print(std::string(11, ' '));
-    console::locate(place.row, place.column);
-    const std::string line = console::readLine();
+    setHighlightColours(screen);
+    screen.locate(place.row, place.column);
+    screen.print(std::string(11, ' '));
+    screen.locate(place.row, place.column);
+    const std::string line = console::readLine(console);
     if (!line.empty()) correction = scenery::parseCoordinate(line);
-    setNormalColours();
+    setNormalColours(screen);
     // A line longer than the field has been echoed over the fields beside it (and,
     // far enough, into the rows below); the form is drawn again so that rows 5 and
     // 6 show the labels and fields only. Rows 7 on are cleared by the next pass.
-    console::clearRows(5, 6);
-    drawForm(move);
+    screen.clearRows(5, 6);
+    drawForm(screen, move);
 }
 
 // Activates the selected field; returns true for "[Quit]".
-bool activate(scenery::ObjectTable& table, MoveState& move, int field) {
-    console::locate(HELP_ROW, 1);
-    if (field >= 3) console::print("[Esc] returns to menu");
-    blankToColumn79();
+bool activate(console::Console console, scenery::ObjectTable& table, MoveState& move, int field) {
+    console::Screen& screen = console.screen;
+    setNormalColours(screen);
+    screen.locate(HELP_ROW, 1);
+    if (field >= 3) screen.print("[Esc] returns to menu");
+    blankToColumn79(screen);
     switch (field) {
         case 1:
         case 2:
-            enterCorrection(move, field);
+            enterCorrection(console, move, field);
             break;
         case 3:
-            browseTags(table, move.currentObject);
+            browseTags(console, table, move.currentObject);
             break;
         case 4:
-            tagRectangle(table, move);
+            tagRectangle(console, table, move);
             break;
         case 5:
-            removeAllTags(table);
+            removeAllTags(console, table);
             break;
         default:
             return true;
@@ -146,84 +150,92 @@ std::string correctionText(std::int32_t correction) {
                                  {correction / static_cast<double>(scenery::FIXED_ONE)});
 }
 
-void drawDialogField(const MoveState& move, int field, bool highlighted) {
+void drawDialogField(console::Screen& screen, const MoveState& move, int field, bool highlighted) {
     if (field < 1 || field > FIELD_COUNT) return;
     const FieldPlace place = FIELD_PLACE[field];
-    if (highlighted) setHighlightColours();
-    console::locate(place.row, place.column);
-    console::printLine(fieldText(move, field));
-    console::locate(place.row, place.column);
-    if (highlighted) setNormalColours();
+    if (highlighted)
+        setHighlightColours(screen);
+    else
+        setNormalColours(screen);
+    screen.locate(place.row, place.column);
+    screen.printLine(fieldText(move, field));
+    screen.locate(place.row, place.column);
+    setNormalColours(screen);
 }
 
-void runMoveDialog(scenery::ObjectTable& table, MoveState& move) {
+void runMoveDialog(console::Console console, scenery::ObjectTable& table, MoveState& move) {
+    console::Screen& screen = console.screen;
     move.currentObject = 1;
-    drawForm(move);
+    drawForm(screen, move);
     int selectedField = 1;
     for (;;) {
-        console::locate(HELP_ROW, 1);
-        console::print(HELP_LINE);
-        console::clearRows(WORK_FIRST_ROW, WORK_LAST_ROW);
-        drawDialogField(move, selectedField, true);
+        setNormalColours(screen);
+        screen.locate(HELP_ROW, 1);
+        screen.print(HELP_LINE);
+        screen.clearRows(WORK_FIRST_ROW, WORK_LAST_ROW);
+        drawDialogField(screen, move, selectedField, true);
         // A key that was typed before this pass began is dropped: only a key
         // pressed while the field is shown selected counts.
-        (void)console::pollKey(0);
-        const std::string key = console::plainArrow(console::waitKey());
-        drawDialogField(move, selectedField, false);
+        (void)console::pollKey(console, 0);
+        const std::string key = console::plainArrow(console::waitKey(console));
+        drawDialogField(screen, move, selectedField, false);
         if (key == console::KEY_ENTER) {
-            if (activate(table, move, selectedField)) return;
+            if (activate(console, table, move, selectedField)) return;
         } else {
             selectedField = movedField(selectedField, key);
         }
     }
 }
 
-void tagRectangle(scenery::ObjectTable& table, MoveState& move) {
+void tagRectangle(console::Console console, scenery::ObjectTable& table, MoveState& move) {
+    console::Screen& screen = console.screen;
     move.pick = move.currentObject;
 
-    setHighlightColours();
-    console::locate(FIRST_CORNER_ROW, 1);
-    console::printLine("Specify first corner");
-    setNormalColours();
-    const Corner a = pickCorner(table, move, FIRST_CORNER_ROW);
-    console::locate(FIRST_CORNER_ROW, 1);
-    blankToColumn79();
+    setHighlightColours(screen);
+    screen.locate(FIRST_CORNER_ROW, 1);
+    screen.printLine("Specify first corner");
+    setNormalColours(screen);
+    const Corner a = pickCorner(console, table, move, FIRST_CORNER_ROW);
+    screen.locate(FIRST_CORNER_ROW, 1);
+    blankToColumn79(screen);
 
-    setHighlightColours();
-    console::locate(SECOND_CORNER_ROW, 1);
-    console::printLine("Specify second corner");
-    setNormalColours();
-    const Corner b = pickCorner(table, move, SECOND_CORNER_ROW);
-    console::locate(SECOND_CORNER_ROW, 1);
-    blankToColumn79();
+    setHighlightColours(screen);
+    screen.locate(SECOND_CORNER_ROW, 1);
+    screen.printLine("Specify second corner");
+    setNormalColours(screen);
+    const Corner b = pickCorner(console, table, move, SECOND_CORNER_ROW);
+    screen.locate(SECOND_CORNER_ROW, 1);
+    blankToColumn79(screen);
 
     move.currentObject = move.pick;
 
     const Rectangle rectangle = orderedRectangle(a, b);
-    console::locate(FIRST_CORNER_ROW, 1);
-    console::printLine(
-        report::formatNumbers(CORNER_FORMAT, {rectangle.northLow, rectangle.eastLow}));
-    console::locate(SECOND_CORNER_ROW, 1);
-    console::printLine(
+    screen.locate(FIRST_CORNER_ROW, 1);
+    screen.printLine(report::formatNumbers(CORNER_FORMAT, {rectangle.northLow, rectangle.eastLow}));
+    screen.locate(SECOND_CORNER_ROW, 1);
+    screen.printLine(
         report::formatNumbers(CORNER_FORMAT, {rectangle.northHigh, rectangle.eastHigh}));
 
     tagInRectangle(table, rectangle);
-    report::drawListWindow(table, move.currentObject, LIST_SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
+    report::drawListWindow(screen, table, move.currentObject, LIST_SEPARATOR_ROW,
+                           TAGGED_WINDOW_ROWS);
 }
 
-Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
+Corner pickCorner(console::Console console, const scenery::ObjectTable& table, MoveState& move,
+                  int row) {
+    console::Screen& screen = console.screen;
     int& pick = move.pick;
     for (;;) {
-        drawSeparatorLine(table, pick);
-        report::drawListWindow(table, pick, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
+        drawSeparatorLine(screen, table, pick);
+        report::drawListWindow(screen, table, pick, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
         // With an empty table the pick stands on no object and shows zeros.
         static const scenery::ObjectEntry noObject{};
         const scenery::ObjectEntry& object =
             pick <= table.objectCount ? table.entry(pick) : noObject;
-        console::locate(row, 1);
-        console::print(report::formatNumbers(CORNER_FORMAT, {object.north, object.east}));
+        screen.locate(row, 1);
+        screen.print(report::formatNumbers(CORNER_FORMAT, {object.north, object.east}));
 
-        const std::string key = console::plainArrow(console::waitKey());
+        const std::string key = console::plainArrow(console::waitKey(console));
         // Esc accepts the corner just as Enter does.
         if (key == console::KEY_ESC || key == console::KEY_ENTER)
             return {object.north, object.east};
@@ -231,18 +243,19 @@ Corner pickCorner(const scenery::ObjectTable& table, MoveState& move, int row) {
     }
 }
 
-void removeAllTags(scenery::ObjectTable& table) {
+void removeAllTags(console::Console console, scenery::ObjectTable& table) {
+    console::Screen& screen = console.screen;
     table.clearTags();
-    console::locate(HELP_ROW, 1);
-    console::print("D O N E !");
-    blankToColumn79();
-    console::bell();
-    pauseTwoSeconds();
+    screen.locate(HELP_ROW, 1);
+    screen.print("D O N E !");
+    blankToColumn79(screen);
+    console::bell(console);
+    pauseTwoSeconds(console);
 }
 
-void pauseTwoSeconds() {
+void pauseTwoSeconds(console::Console console) {
     // Waits on the clock; keys typed meanwhile stay in the keyboard buffer.
-    console::pause(PAUSE_MILLISECONDS);
+    console::pause(console, PAUSE_MILLISECONDS);
 }
 
 }  // namespace tagging

@@ -70,9 +70,10 @@ MoveLog reportLog(console::TextFile& reportFile) {
     };
 }
 
-MoveLog screenAndReportLog(console::TextFile& reportFile) {
-    return [toReport = reportLog(reportFile)](const MoveLogEntry& entry) {
-        console::printLine(entry.line);
+MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile) {
+    return [&screen, toReport = reportLog(reportFile)](const MoveLogEntry& entry) {
+        screen.setColours(console::WHITE, console::BLACK);
+        screen.printLine(entry.line);
         toReport(entry);
     };
 }

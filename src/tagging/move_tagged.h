@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/screen.h"
 #include "scenery/scenery.h"
 #include "tagging/move_state.h"
 
@@ -24,7 +25,7 @@ using MoveLog = std::function<void(const MoveLogEntry&)>;
 MoveLog reportLog(console::TextFile& reportFile);
 // The log of menu choice 3: each object's line on the screen, then its lines in
 // the report file.
-MoveLog screenAndReportLog(console::TextFile& reportFile);
+MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile);
 
 // How a move went: the objects moved of those tagged, and whether it stopped
 // because the file is no longer the one the table was built from (fileGone: no

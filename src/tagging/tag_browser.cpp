@@ -33,30 +33,33 @@ int nextTagged(const scenery::ObjectTable& table, int current) {
 
 }  // namespace
 
-void drawSeparatorLine(const scenery::ObjectTable& table, int index) {
+void drawSeparatorLine(console::Screen& screen, const scenery::ObjectTable& table, int index) {
     std::string_view name;
     if (index >= 1 && index <= table.objectCount) {
         const int kind = table.entry(index).kind;
         if (kind >= 1 && kind <= scenery::KIND_COUNT)
             name = scenery::kindName[static_cast<std::size_t>(kind)];
     }
-    console::locate(LIST_SEPARATOR_ROW, 1);
-    console::print(std::string(8, DOUBLE_LINE));
-    console::print(" ");
-    console::print(name);
-    console::tabTo(19);
-    console::print(std::string(61, DOUBLE_LINE));
+    screen.setColours(console::WHITE, console::BLACK);
+    screen.locate(LIST_SEPARATOR_ROW, 1);
+    screen.print(std::string(8, DOUBLE_LINE));
+    screen.print(" ");
+    screen.print(name);
+    screen.tabTo(19);
+    screen.print(std::string(61, DOUBLE_LINE));
 }
 
-std::string browseTags(scenery::ObjectTable& table, int& current) {
-    console::locate(HELP_ROW, 1);
-    console::print(KEY_HELP);
+std::string browseTags(console::Console console, scenery::ObjectTable& table, int& current) {
+    console::Screen& screen = console.screen;
+    screen.setColours(console::WHITE, console::BLACK);
+    screen.locate(HELP_ROW, 1);
+    screen.print(KEY_HELP);
 
     std::string key;
     while (key != console::KEY_ESC) {
-        drawSeparatorLine(table, current);
-        report::drawListWindow(table, current, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
-        key = console::plainArrow(console::waitKey());
+        drawSeparatorLine(screen, table, current);
+        report::drawListWindow(screen, table, current, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
+        key = console::plainArrow(console::waitKey(console));
         if (key == " " || key == console::KEY_ENTER) {
             // Flips the tag and moves on, so that a row of objects is tagged key by key.
             if (current >= 1 && current <= table.objectCount) {

@@ -148,17 +148,16 @@ TEST(TextFileTest, KeepsAColumnAndEndsLinesWithCrLf) {
     EXPECT_EQ(readText("A.REP"), "abc\r\nx");
 }
 
-TEST(TextFileTest, ClosingAllFilesWritesOutAnUnfinishedLine) {
+// The way out of the program, whatever ended it, ends the program's state with
+// its files: what a file still holds is written out as it goes.
+TEST(TextFileTest, AFileEndingOnTheWayOutWritesOutAnUnfinishedLine) {
     TempDir dir;
-    TextFile report;
-    BinaryFile scenery;
-    std::string error;
-    ASSERT_TRUE(report.open("A.REP", error));
-    ASSERT_TRUE(scenery.open("A.SC1", error));
-    report.write("unfinished");
-    closeAllFiles();
-    EXPECT_FALSE(report.isOpen());
-    EXPECT_FALSE(scenery.isOpen());
+    {
+        TextFile report;
+        std::string error;
+        ASSERT_TRUE(report.open("A.REP", error));
+        report.write("unfinished");
+    }
     EXPECT_EQ(readText("A.REP"), "unfinished");
 }
 

@@ -9,10 +9,12 @@
 #include "console/clock.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/scripted.h"
 #include "support/fixtures.h"
+#include "support/scripted.h"
 
 using namespace console;
+using testing_support::ScriptedBackend;
+using testing_support::ScriptExhausted;
 
 namespace {
 
@@ -31,50 +33,72 @@ TEST(Keys, ExtendedKeysAreAZeroAndTheScanCode) {
     EXPECT_EQ(functionKey(10), std::string("\0D", 2));
 }
 
+TEST(Bell, SoundsOnTheDeviceWithTheScreenShownFirst) {
+    ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
+    bell(ui);
+    bell(ui);
+    EXPECT_EQ(script.bells, 2);
+    EXPECT_EQ(script.shown, &screen);
+}
+
 TEST(Polling, AKeyReachesTheBufferOnlyWhenTheProgramWaits) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.type("a");
-    EXPECT_EQ(pollKey(0), "");    // a glance finds nothing typed yet
-    EXPECT_EQ(pollKey(50), "a");  // waiting lets it arrive
-    EXPECT_EQ(pollKey(50), "");
+    EXPECT_EQ(pollKey(ui, 0), "");    // a glance finds nothing typed yet
+    EXPECT_EQ(pollKey(ui, 50), "a");  // waiting lets it arrive
+    EXPECT_EQ(pollKey(ui, 50), "");
     EXPECT_EQ(script.clock, 50);
 }
 
 TEST(Polling, KeysTypedAheadWaitInTheBuffer) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.typeAhead({"1", "2"});
-    EXPECT_EQ(waitKey(), "1");
-    EXPECT_EQ(pollKey(0), "2");
+    EXPECT_EQ(waitKey(ui), "1");
+    EXPECT_EQ(pollKey(ui, 0), "2");
 }
 
 TEST(Polling, KeysTypedDuringAPauseStayInTheBuffer) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.typeAhead({"x", "y"});
-    pause(2000);
+    pause(ui, 2000);
     EXPECT_EQ(script.clock, 2000);
-    EXPECT_EQ(pollKey(0), "x");
-    EXPECT_EQ(waitKey(), "y");
+    EXPECT_EQ(pollKey(ui, 0), "x");
+    EXPECT_EQ(waitKey(ui), "y");
 }
 
 TEST(Polling, WaitingWithAnEmptyScriptStopsTheRun) {
     ScriptedBackend script;
-    EXPECT_THROW(waitKey(), ScriptExhausted);
+    Screen screen;
+    const Console ui{screen, script};
+    EXPECT_THROW(waitKey(ui), ScriptExhausted);
 }
 
 TEST(LineInput, EchoesAtTheCursorInTheCurrentColoursAndEndsOnTheNextRow) {
     ScriptedBackend script;
-    locate(3, 38);
-    setColours(BLACK, WHITE);
+    Screen screen;
+    const Console ui{screen, script};
+    screen.locate(3, 38);
+    screen.setColours(BLACK, WHITE);
     script.typeLine("abc");
-    EXPECT_EQ(readLine(), "abc");
-    EXPECT_EQ(rowText(3).substr(37, 4), "abc ");
-    EXPECT_EQ(cellAt(3, 39), (Cell{'b', 0, 7}));
-    EXPECT_EQ(cursorRow(), 4);
-    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(readLine(ui), "abc");
+    EXPECT_EQ(screen.rowText(3).substr(37, 4), "abc ");
+    EXPECT_EQ(screen.cellAt(3, 39), (Cell{'b', 0, 7}));
+    EXPECT_EQ(screen.cursorRow(), 4);
+    EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
 TEST(LineInput, BackspaceRemovesTheLastCharacterFromLineAndScreen) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.typeText("abx")
         .type(KEY_BACKSPACE)
         .typeText("c")
@@ -83,21 +107,25 @@ TEST(LineInput, BackspaceRemovesTheLastCharacterFromLineAndScreen) {
         .type(KEY_BACKSPACE)
         .type(KEY_BACKSPACE)
         .typeLine("z");
-    EXPECT_EQ(readLine(), "z");
-    EXPECT_EQ(rowText(1), padded("z"));
+    EXPECT_EQ(readLine(ui), "z");
+    EXPECT_EQ(screen.rowText(1), padded("z"));
 }
 
 TEST(LineInput, BackspaceWorksAcrossTheWrapAtColumn80) {
     ScriptedBackend script;
-    locate(1, 79);
+    Screen screen;
+    const Console ui{screen, script};
+    screen.locate(1, 79);
     script.typeText("abc").type(KEY_BACKSPACE).type(KEY_BACKSPACE).typeLine("");
-    EXPECT_EQ(readLine(), "a");
-    EXPECT_EQ(rowText(1).substr(78), "a ");
-    EXPECT_EQ(rowText(2), padded(""));
+    EXPECT_EQ(readLine(ui), "a");
+    EXPECT_EQ(screen.rowText(1).substr(78), "a ");
+    EXPECT_EQ(screen.rowText(2), padded(""));
 }
 
 TEST(LineInput, ControlAndExtendedKeysAreIgnored) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.type("a")
         .type(KEY_ESC)
         .type(KEY_UP)
@@ -106,15 +134,17 @@ TEST(LineInput, ControlAndExtendedKeysAreIgnored) {
         .type(functionKey(3))
         .type("\x7f")
         .typeLine("b");
-    EXPECT_EQ(readLine(), "ab");
-    EXPECT_EQ(rowText(1), padded("ab"));
+    EXPECT_EQ(readLine(ui), "ab");
+    EXPECT_EQ(screen.rowText(1), padded("ab"));
 }
 
 TEST(LineInput, RefusesCharactersBeyondTheLongestLineWithTheBell) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.typeLine(std::string(MAX_LINE_LENGTH + 5, 'q'));
-    EXPECT_EQ(readLine(), std::string(MAX_LINE_LENGTH, 'q'));
-    EXPECT_EQ(bellCount(), 5);
+    EXPECT_EQ(readLine(ui), std::string(MAX_LINE_LENGTH, 'q'));
+    EXPECT_EQ(script.bells, 5);
 }
 
 std::vector<std::string> characters(std::size_t count, char c) {
@@ -145,10 +175,12 @@ class PastedLines : public testing::TestWithParam<PasteCase> {};
 TEST_P(PastedLines, RingTheBellOncePerRunOfRefusedCharacters) {
     const PasteCase& c = GetParam();
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     for (const std::vector<std::string>& group : c.groups) script.typeAhead(group);
     script.type(KEY_ENTER);
-    EXPECT_EQ(readLine(), c.line) << c.what;
-    EXPECT_EQ(bellCount(), c.bells) << c.what;
+    EXPECT_EQ(readLine(ui), c.line) << c.what;
+    EXPECT_EQ(script.bells, c.bells) << c.what;
 }
 
 const std::string FULL(MAX_LINE_LENGTH, 'q');
@@ -177,8 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineInput, PcCharactersAboveAsciiAreTaken) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.type("\x8e").typeLine("bc");
-    EXPECT_EQ(readLine(),
+    EXPECT_EQ(readLine(ui),
               "\x8e"
               "bc");
 }
@@ -219,12 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumberInput, RefusesWhatIsNotANumberWithRedoFromStart) {
     ScriptedBackend script;
+    Screen screen;
+    const Console ui{screen, script};
     script.typeLine("3x").typeLine("12");
-    EXPECT_EQ(readNumber("kind"), 12);
-    EXPECT_EQ(rowText(1), padded("kind? 3x"));
-    EXPECT_EQ(rowText(2), padded("Redo from start"));
-    EXPECT_EQ(rowText(3), padded("kind? 12"));
-    EXPECT_EQ(cursorRow(), 4);
+    EXPECT_EQ(readNumber(ui, "kind"), 12);
+    EXPECT_EQ(screen.rowText(1), padded("kind? 3x"));
+    EXPECT_EQ(screen.rowText(2), padded("Redo from start"));
+    EXPECT_EQ(screen.rowText(3), padded("kind? 12"));
+    EXPECT_EQ(screen.cursorRow(), 4);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@ key. The keys of a scripted session and of a map run are typed one at a time;
 at each wait, everything the program has sent so far is fed to the emulator and
 its screen compared with the model, cell by cell with the colours:
 
-- inside the program's 80 x 25 screen, each cell shows the model's character in
-  the model's colours, as the terminal type's own colour model shows them;
+- inside the program's screen (80 x 25; the map's is the window's size), each
+  cell shows the model's character in the model's colours, as the terminal
+  type's own colour model shows them;
 - outside it, in a larger window, every cell is the terminal's own blank in its
   default colours;
 - after the end, the program's last screen was sent (the emulator shows it: pyte
@@ -43,7 +44,6 @@ import termios
 
 import pyte
 
-SCREEN_ROWS, SCREEN_COLUMNS = 25, 80
 SIZES = [(80, 25), (100, 30)]
 
 KEYS = {
@@ -297,7 +297,7 @@ def compare(screen, model, colours, what, cursor=True):
         line = screen.buffer[y]
         for x in range(screen.columns):
             shown = line[x]
-            if y < SCREEN_ROWS and x < SCREEN_COLUMNS:
+            if y < len(cells) and x < len(cells[y]):
                 problem = cell_problem(cells[y][x], shown, colours)
             else:
                 problem = None if is_default_blank(shown) else \

@@ -1,9 +1,10 @@
 // The program as scenshift runs it on the terminal (the interactive program, or
-// "map NAME"), with the screen model written out for the emulator replay: each
+// "map NAME"), with the screen it shows written out for the emulator replay: each
 // time the program waits for a key, and once at its end, one line on descriptor 3:
-//   wait|end CURSOR_ROW CURSOR_COLUMN ROW1 ... ROW25
-// each row 80 cells of twelve hex digits: the PC character, the foreground and the
-// background colour, and the cell's own colour (ffffffff for none).
+//   wait|end CURSOR_ROW CURSOR_COLUMN ROW1 ... ROWn
+// each row the screen's cells of twelve hex digits: the PC character, the
+// foreground and the background colour, and the cell's own colour (ffffffff for
+// none).
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,15 +23,14 @@ namespace {
 
 constexpr int MODEL_DESCRIPTOR = 3;
 
-void writeModel(const char* what) {
+void writeModel(const char* what, const console::Screen& screen) {
     static const char digits[] = "0123456789abcdef";
     std::string line = what;
-    line +=
-        ' ' + std::to_string(console::cursorRow()) + ' ' + std::to_string(console::cursorColumn());
-    for (int row = 1; row <= console::SCREEN_ROWS; ++row) {
+    line += ' ' + std::to_string(screen.cursorRow()) + ' ' + std::to_string(screen.cursorColumn());
+    for (int row = 1; row <= screen.rows(); ++row) {
         line += ' ';
-        const console::Cell* cells = console::rowCells(row);
-        for (int column = 0; column < console::SCREEN_COLUMNS; ++column) {
+        const console::Cell* cells = screen.rowCells(row);
+        for (int column = 0; column < screen.columns(); ++column) {
             const console::Cell& cell = cells[column];
             line += digits[cell.ch >> 4];
             line += digits[cell.ch & 15];
@@ -48,48 +48,42 @@ void writeModel(const char* what) {
     }
 }
 
-// The terminal's backend, with the model written out at every wait for a key.
+// The terminal, with the screen it was last given written out at every wait for
+// a key, and at the end of the run, however it ends.
 class Recorder : public console::Backend {
   public:
     explicit Recorder(console::Backend& terminal) : terminal_(terminal) {}
-    void present() override { terminal_.present(); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder() override {
+        if (shown_) writeModel("end", *shown_);
+    }
+    void present(const console::Screen& screen) override {
+        shown_ = &screen;
+        terminal_.present(screen);
+    }
     std::string readKey(int timeoutMilliseconds) override {
-        if (timeoutMilliseconds < 0) writeModel("wait");
+        if (timeoutMilliseconds < 0 && shown_) writeModel("wait", *shown_);
         return terminal_.readKey(timeoutMilliseconds);
     }
-    void ringBell() override { terminal_.ringBell(); }
+    void ringBell(const console::Screen& screen) override {
+        shown_ = &screen;
+        terminal_.ringBell(screen);
+    }
     void sleep(int milliseconds) override { terminal_.sleep(milliseconds); }
     long long now() override { return terminal_.now(); }
     void setMouseReporting(bool on) override { terminal_.setMouseReporting(on); }
     console::ColourModel colourModel() const override { return terminal_.colourModel(); }
+    console::WindowSize windowSize() const override { return terminal_.windowSize(); }
 
   private:
     console::Backend& terminal_;
-};
-
-// Installs the recorder for the program's run; at its end, however it ends, the
-// last model is written and the terminal's backend put back.
-class Recording {
-  public:
-    Recording() : terminal_(console::backend()), recorder_(terminal_) {
-        console::setBackend(&recorder_);
-    }
-    Recording(const Recording&) = delete;
-    Recording& operator=(const Recording&) = delete;
-    ~Recording() {
-        writeModel("end");
-        console::setBackend(&terminal_);
-    }
-
-  private:
-    console::Backend& terminal_;
-    Recorder recorder_;
+    const console::Screen* shown_ = nullptr;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    session::Session state;
     const session::CommandLine line =
         argc <= 1 ? session::CommandLine{}
                   : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
@@ -97,10 +91,13 @@ int main(int argc, char** argv) {
     if (line.run == session::CommandLine::Run::done) return line.status;
     const bool map =
         line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";
-    console::runOnTerminal([&state, &line, map] {
-        const Recording recording;
-        if (!map) session::runProgram(state);
-        const int status = session::runMap(state, line.arguments);
+    console::runOnTerminal([&line, map](console::Backend& terminal) {
+        // The screens outlive the recorder, which writes the last one out as it ends.
+        console::Screen screen = map ? session::mapScreen(terminal) : console::Screen();
+        Recorder recorder(terminal);
+        session::Session state;
+        if (!map) session::runProgram(state, {screen, recorder});
+        const int status = session::runMap(state, {screen, recorder}, line.arguments);
         if (status != 0) console::endProgram(status);
     });
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "console/scripted.h"
 #include "table_fixture.h"
 
 namespace {
@@ -51,10 +50,10 @@ const std::string PLACEHOLDER = " - - -   - -       -";
 
 // Rows 13 and 25 (just outside the window) and row 24 carry text that a window
 // of 10 rows must leave alone.
-void markRowsAround() {
+void markRowsAround(console::Screen& screen) {
     for (int row : {13, 24, 25}) {
-        console::locate(row, 1);
-        console::print("outside " + std::to_string(row));
+        screen.locate(row, 1);
+        screen.print("outside " + std::to_string(row));
     }
 }
 
@@ -77,101 +76,101 @@ TEST(ListWindow, ObjectsAndPlaceholdersByRow) {
         {"empty table", true, 1, 11, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const WindowCase& c : cases) {
-        console::ScriptedBackend script;
+        console::Screen screen;
         scenery::ObjectTable table;
         if (!c.emptyTable) fillTable(table);
-        markRowsAround();
-        report::drawListWindow(table, c.current, 13, c.rowCount);
+        markRowsAround(screen);
+        report::drawListWindow(screen, table, c.current, 13, c.rowCount);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             const int row = 14 + static_cast<int>(r);
             const int index = c.rows[r];
             const std::string expected =
                 padded(index == 0 ? PLACEHOLDER : std::string(" ").append(objectText(index)));
-            EXPECT_EQ(console::rowText(row), expected) << c.name << ", row " << row;
+            EXPECT_EQ(screen.rowText(row), expected) << c.name << ", row " << row;
         }
-        EXPECT_EQ(console::rowText(13), padded("outside 13")) << c.name;
-        EXPECT_EQ(console::rowText(25), padded("outside 25")) << c.name;
+        EXPECT_EQ(screen.rowText(13), padded("outside 13")) << c.name;
+        EXPECT_EQ(screen.rowText(25), padded("outside 25")) << c.name;
         if (c.rowCount == 10) {
-            EXPECT_EQ(console::rowText(24), padded("outside 24")) << c.name;
+            EXPECT_EQ(screen.rowText(24), padded("outside 24")) << c.name;
         }
-        EXPECT_EQ(console::cursorRow(), 13 + c.rowCount) << c.name;
-        EXPECT_EQ(console::cursorColumn(), 80) << c.name;
+        EXPECT_EQ(screen.cursorRow(), 13 + c.rowCount) << c.name;
+        EXPECT_EQ(screen.cursorColumn(), 80) << c.name;
     }
 }
 
 TEST(ListWindow, MiddleRowIsHighlightedFromColumn1To79) {
     for (bool empty : {false, true}) {
         for (int rowCount : {10, 11}) {
-            console::ScriptedBackend script;
+            console::Screen screen;
             scenery::ObjectTable table;
             if (!empty) fillTable(table);
-            report::drawListWindow(table, empty ? 1 : 4, 13, rowCount);
+            report::drawListWindow(screen, table, empty ? 1 : 4, 13, rowCount);
             for (int row = 14; row <= 13 + rowCount; ++row) {
                 const bool middle = row == 19;
                 for (int col = 1; col <= 79; ++col) {
-                    const console::Cell& cell = console::cellAt(row, col);
+                    const console::Cell& cell = screen.cellAt(row, col);
                     ASSERT_EQ(cell.fg, middle ? console::BLACK : console::WHITE)
                         << "row " << row << " column " << col << (empty ? " (empty)" : "");
                     ASSERT_EQ(cell.bg, middle ? console::WHITE : console::BLACK)
                         << "row " << row << " column " << col << (empty ? " (empty)" : "");
                 }
-                EXPECT_EQ(console::cellAt(row, 80).bg, console::BLACK) << "row " << row;
+                EXPECT_EQ(screen.cellAt(row, 80).bg, console::BLACK) << "row " << row;
             }
-            EXPECT_EQ(console::foregroundColour(), console::WHITE);
-            EXPECT_EQ(console::backgroundColour(), console::BLACK);
+            EXPECT_EQ(screen.foregroundColour(), console::WHITE);
+            EXPECT_EQ(screen.backgroundColour(), console::BLACK);
         }
     }
 }
 
 TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {
-    console::ScriptedBackend script;
+    console::Screen screen;
     scenery::ObjectTable table;
     fillTable(table);
     table.objects[12].tagged = 1;
     table.objects[14].tagged = 1;
-    report::drawListWindow(table, 13, 13, 11);
+    report::drawListWindow(screen, table, 13, 13, 11);
     // The last nav aid, number 12, and the first polygon, number 1, on adjacent rows.
-    EXPECT_EQ(console::rowText(18), padded("*  1  12 20012.0000 30000.5000   120      NDB"));
-    EXPECT_EQ(console::rowText(19), padded("   2   1 16385.0001 16384.0001     0 "));
-    EXPECT_EQ(console::rowText(20), padded("*  2   2 16386.0001 16384.0001     0 "));
-    EXPECT_EQ(console::rowText(21), padded("   2   3 16387.0001 16384.0001     0 "));
-    EXPECT_EQ(console::rowText(22), padded(PLACEHOLDER));
+    EXPECT_EQ(screen.rowText(18), padded("*  1  12 20012.0000 30000.5000   120      NDB"));
+    EXPECT_EQ(screen.rowText(19), padded("   2   1 16385.0001 16384.0001     0 "));
+    EXPECT_EQ(screen.rowText(20), padded("*  2   2 16386.0001 16384.0001     0 "));
+    EXPECT_EQ(screen.rowText(21), padded("   2   3 16387.0001 16384.0001     0 "));
+    EXPECT_EQ(screen.rowText(22), padded(PLACEHOLDER));
 
     // Toggled by the caller: the next call shows it.
     table.objects[12].tagged = 0;
     table.objects[13].tagged = 1;
-    report::drawListWindow(table, 13, 13, 11);
-    EXPECT_EQ(console::rowText(18).substr(0, 4), "   1");
-    EXPECT_EQ(console::rowText(19).substr(0, 4), "*  2");
+    report::drawListWindow(screen, table, 13, 13, 11);
+    EXPECT_EQ(screen.rowText(18).substr(0, 4), "   1");
+    EXPECT_EQ(screen.rowText(19).substr(0, 4), "*  2");
 }
 
 TEST(ListWindow, OldTextOnTheRowsIsCleared) {
-    console::ScriptedBackend script;
+    console::Screen screen;
     scenery::ObjectTable table;
     fillTable(table);
     for (int row = 14; row <= 24; ++row) {
-        console::locate(row, 1);
-        console::print(std::string(79, 'X'));
+        screen.locate(row, 1);
+        screen.print(std::string(79, 'X'));
     }
-    report::drawListWindow(table, 15, 13, 11);
+    report::drawListWindow(screen, table, 15, 13, 11);
     for (int row = 14; row <= 24; ++row) {
         const int index = 15 + row - 19;
         const std::string expected =
             padded(index > 15 ? PLACEHOLDER : std::string(" ").append(objectText(index)));
-        EXPECT_EQ(console::rowText(row), expected) << "row " << row;
+        EXPECT_EQ(screen.rowText(row), expected) << "row " << row;
     }
 }
 
 TEST(ListWindow, DrawListRowPrintsTheObjectLineAtTheCursor) {
-    console::ScriptedBackend script;
+    console::Screen screen;
     scenery::ObjectTable table;
     fillTable(table);
-    console::locate(5, 3);
-    report::drawListRow(table, 13);
+    screen.locate(5, 3);
+    report::drawListRow(screen, table, 13);
     const std::string text = objectText(13);
-    EXPECT_EQ(console::rowText(5), padded("  " + text));
-    EXPECT_EQ(console::cursorRow(), 5);
-    EXPECT_EQ(console::cursorColumn(), 3 + static_cast<int>(text.size()));
+    EXPECT_EQ(screen.rowText(5), padded("  " + text));
+    EXPECT_EQ(screen.cursorRow(), 5);
+    EXPECT_EQ(screen.cursorColumn(), 3 + static_cast<int>(text.size()));
 }
 
 }  // namespace

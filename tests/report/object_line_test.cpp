@@ -8,7 +8,6 @@
 
 #include "console/files.h"
 #include "console/screen.h"
-#include "console/scripted.h"
 #include "report/report_file.h"
 #include "scenery/layout.h"
 #include "support/fixtures.h"
@@ -114,16 +113,16 @@ const std::vector<TitleCase> titleCases = {
 
 TEST(KindTitle, OnTheScreen) {
     for (const TitleCase& c : titleCases) {
-        console::ScriptedBackend script;
+        console::Screen screen;
         scenery::ObjectTable table;
         table.kindCount[static_cast<std::size_t>(c.kind)] = c.count;
-        console::locate(5, 1);
-        report::kindTitle(table, c.kind);
+        screen.locate(5, 1);
+        report::kindTitle(screen, table, c.kind);
         std::string row = c.text;
         row.resize(console::SCREEN_COLUMNS, ' ');
-        EXPECT_EQ(console::rowText(5), row) << "kind " << c.kind;
-        EXPECT_EQ(console::cursorRow(), 6);
-        EXPECT_EQ(console::cursorColumn(), 1);
+        EXPECT_EQ(screen.rowText(5), row) << "kind " << c.kind;
+        EXPECT_EQ(screen.cursorRow(), 6);
+        EXPECT_EQ(screen.cursorColumn(), 1);
     }
 }
 
@@ -167,33 +166,33 @@ TEST(TabTo, InAFile) {
 }
 
 TEST(TabTo, OnTheScreenInTheColoursInForce) {
-    console::ScriptedBackend script;
+    console::Screen screen;
     for (int row = 1; row <= 24; ++row) {
-        console::locate(row, 1);
-        console::print(std::string(79, 'X'));
+        screen.locate(row, 1);
+        screen.print(std::string(79, 'X'));
     }
-    console::locate(3, 4);
-    console::setColours(console::BLACK, console::WHITE);
-    console::tabTo(10);
-    EXPECT_EQ(console::cursorRow(), 3);
-    EXPECT_EQ(console::cursorColumn(), 10);
-    EXPECT_EQ(console::rowText(3).substr(0, 11), "XXX      XX");
+    screen.locate(3, 4);
+    screen.setColours(console::BLACK, console::WHITE);
+    screen.tabTo(10);
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 10);
+    EXPECT_EQ(screen.rowText(3).substr(0, 11), "XXX      XX");
     for (int col = 4; col <= 9; ++col) {
-        EXPECT_EQ(console::cellAt(3, col).fg, console::BLACK) << col;
-        EXPECT_EQ(console::cellAt(3, col).bg, console::WHITE) << col;
+        EXPECT_EQ(screen.cellAt(3, col).fg, console::BLACK) << col;
+        EXPECT_EQ(screen.cellAt(3, col).bg, console::WHITE) << col;
     }
-    EXPECT_EQ(console::cellAt(3, 10).bg, console::BLACK);
+    EXPECT_EQ(screen.cellAt(3, 10).bg, console::BLACK);
 
-    console::tabTo(10);  // already there
-    EXPECT_EQ(console::rowText(3).substr(0, 11), "XXX      XX");
+    screen.tabTo(10);  // already there
+    EXPECT_EQ(screen.rowText(3).substr(0, 11), "XXX      XX");
 
-    console::setColours(console::WHITE, console::BLACK);
-    console::locate(7, 20);
-    console::tabTo(5);  // past it: next row, columns 1 to 4
-    EXPECT_EQ(console::cursorRow(), 8);
-    EXPECT_EQ(console::cursorColumn(), 5);
-    EXPECT_EQ(console::rowText(7).substr(0, 25), std::string(25, 'X'));
-    EXPECT_EQ(console::rowText(8).substr(0, 6), "    XX");
+    screen.setColours(console::WHITE, console::BLACK);
+    screen.locate(7, 20);
+    screen.tabTo(5);  // past it: next row, columns 1 to 4
+    EXPECT_EQ(screen.cursorRow(), 8);
+    EXPECT_EQ(screen.cursorColumn(), 5);
+    EXPECT_EQ(screen.rowText(7).substr(0, 25), std::string(25, 'X'));
+    EXPECT_EQ(screen.rowText(8).substr(0, 6), "    XX");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted.h"
 #include "report/object_line.h"
 #include "report/object_report.h"
 #include "sc1_builder.h"
@@ -157,7 +156,6 @@ TEST_F(ReportFileTest, EveryKindOfAFixtureScenery) {
 // records, so fixed-point coordinates carry their bias and a marker beacon's
 // whole units do not.
 TEST_F(ReportFileTest, ReportOfASceneryFileBuiltFromRecords) {
-    console::ScriptedBackend script;
     sc1::Builder b;
     b.navAid(5, 0, 22871.25, 17002.5).range(45);
     b.navAid(37, 250, 16384, 16385);

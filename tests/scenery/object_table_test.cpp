@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted.h"
 #include "scenery/field_access.h"
 #include "support/fixtures.h"
 #include "support/hand_laid.h"
@@ -165,7 +164,6 @@ TEST(ObjectTableTagsTest, KindsAreTaggedWholeTagsCountedAndClearedTogether) {
 
 TEST(BuildObjectTableTest, AFileWithNineEmptySectionsHasNoObjectsAndNoProgressLine) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     openScenery(sc, "T.SC1", sc1::Builder().build());
     std::vector<Progress> progress;
@@ -177,7 +175,6 @@ TEST(BuildObjectTableTest, AFileWithNineEmptySectionsHasNoObjectsAndNoProgressLi
 
 TEST(BuildObjectTableTest, ASingleRecordGivesOneObjectAndNoProgressLine) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder builder;
     builder.building(30, 20000, 21000);
@@ -192,7 +189,6 @@ TEST(BuildObjectTableTest, ASingleRecordGivesOneObjectAndNoProgressLine) {
 
 TEST(BuildObjectTableTest, FollowsAChainUntilAByteThatIsNoMarker) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     HandLaid file(300);
     file.record(100, 20);
@@ -219,7 +215,6 @@ TEST(BuildObjectTableTest, FollowsAChainUntilAByteThatIsNoMarker) {
 
 TEST(BuildObjectTableTest, ProgressReportsTheKindAndThePositionAboutToBeExamined) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder builder;
     for (int i = 0; i < 3; ++i) builder.add(4);
@@ -236,7 +231,6 @@ TEST(BuildObjectTableTest, ProgressReportsTheKindAndThePositionAboutToBeExamined
 
 TEST(BuildObjectTableTest, SectionStartsOf0x8000AndMoreArePositionsNotNegativeNumbers) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     HandLaid file(0xFFF0 + 60);
     file.record(0x8000, 31);
@@ -257,7 +251,6 @@ TEST(BuildObjectTableTest, SectionStartsOf0x8000AndMoreArePositionsNotNegativeNu
 
 TEST(BuildObjectTableTest, SectionStartsBeyondTheEndOfTheFileGiveEmptySections) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     HandLaid file(40);
     file.record(30, 10);
@@ -271,7 +264,6 @@ TEST(BuildObjectTableTest, SectionStartsBeyondTheEndOfTheFileGiveEmptySections) 
 
 TEST(RegisterObjectTest, TakesEachKindsFieldsFromItsOwnOffsets) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder b;
     b.navAid(5, 7, 20000.5, 21000.25).range(65535);
@@ -316,7 +308,6 @@ TEST(RegisterObjectTest, TakesEachKindsFieldsFromItsOwnOffsets) {
 
 TEST(BuildObjectTableTest, FirstIndexCountsTheKindsBefore) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder b;
     for (int i = 0; i < 5; ++i) b.navAid(5, 0, 20000, 20000);
@@ -338,7 +329,6 @@ TEST(BuildObjectTableTest, FirstIndexCountsTheKindsBefore) {
 
 TEST(BuildObjectTableTest, ARebuildClearsTagsAndReadsTheFileAfresh) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder b;
     b.add(2).at(20000, 20000);
@@ -371,7 +361,6 @@ TEST(CapacityTest, TheMessageNamesTheCapacity) {
 }
 
 TEST(CapacityTest, RegisterObjectRefusesAnObjectBeyondMaxItems) {
-    console::ScriptedBackend console;
     TempDir dir;
     scenery::Scenery sc;
     sc1::Builder b;
@@ -387,7 +376,6 @@ TEST(CapacityTest, RegisterObjectRefusesAnObjectBeyondMaxItems) {
 
 TEST(CapacityTest, ExactlyMaxItemsObjectsAreAccepted) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder b;
     for (int i = 0; i < 1000; ++i) b.add(2);
@@ -411,7 +399,6 @@ TEST(CapacityTest, TheObjectAfterMaxItemsStopsTheBuild) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        console::ScriptedBackend console;
         TempDir dir;
         scenery::Scenery sc;
         sc1::Builder b;
@@ -423,7 +410,6 @@ TEST(CapacityTest, TheObjectAfterMaxItemsStopsTheBuild) {
 
 TEST(CapacityTest, AZeroLengthRecordIsRevisitedUntilTheTableIsFull) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     HandLaid file(200);
     file.record(100, 20);
@@ -437,7 +423,6 @@ TEST(CapacityTest, AZeroLengthRecordIsRevisitedUntilTheTableIsFull) {
 
 TEST(CapacityTest, ANegativeLengthBackToAnEarlierRecordLoopsUntilTheTableIsFull) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     HandLaid file(200);
     file.record(100, 20);
@@ -450,7 +435,6 @@ TEST(CapacityTest, ANegativeLengthBackToAnEarlierRecordLoopsUntilTheTableIsFull)
 
 TEST(BuildObjectTableTest, ALengthLeadingBeforeTheFileOrToZeroEndsTheChain) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     HandLaid file(200);
     file.bytes[0] = '>';  // a record marker at position 0 is never reached by a chain
@@ -471,7 +455,6 @@ TEST(BuildObjectTableTest, ALengthLeadingBeforeTheFileOrToZeroEndsTheChain) {
 
 TEST(BuildObjectTableTest, ATruncatedFileEndsItsChainAndReadsMissingBytesAsZero) {
     scenery::Scenery sc;
-    console::ScriptedBackend console;
     TempDir dir;
     sc1::Builder b;
     b.building(8, 20000, 20000);
@@ -493,7 +476,6 @@ TEST(BuildObjectTableTest, ATruncatedFileEndsItsChainAndReadsMissingBytesAsZero)
 TEST(BuildObjectTableTest, HeadersShorterThan26BytesReadTheirMissingBytesAsZero) {
     scenery::Scenery sc;
     {
-        console::ScriptedBackend console;
         TempDir dir;
         openScenery(sc, "T.SC1", {});
         scenery::buildObjectTable(sc);
@@ -502,7 +484,6 @@ TEST(BuildObjectTableTest, HeadersShorterThan26BytesReadTheirMissingBytesAsZero)
     {
         // Nine bytes: every section start is 0, and the byte at 0 is a marker whose
         // length (bytes 1 and 2) is 0, so each kind finds one record there.
-        console::ScriptedBackend console;
         TempDir dir;
         openScenery(sc, "T.SC1", {'>', 0, 0, 1, 2, 3, 4, 5, 0});
         scenery::buildObjectTable(sc);
@@ -514,7 +495,6 @@ TEST(BuildObjectTableTest, HeadersShorterThan26BytesReadTheirMissingBytesAsZero)
     }
     {
         // Section start 1 at bytes 8-9 points at 20; the other starts are missing.
-        console::ScriptedBackend console;
         TempDir dir;
         HandLaid file(24);
         file.record(20, 4);
@@ -528,7 +508,6 @@ TEST(BuildObjectTableTest, HeadersShorterThan26BytesReadTheirMissingBytesAsZero)
 }
 
 TEST(BuildObjectTableTest, ABuildOfAFullTableReadsTheFileInAtMostFourCalls) {
-    console::ScriptedBackend console;
     TempDir dir;
     scenery::Scenery sc;
     sc1::Builder b;

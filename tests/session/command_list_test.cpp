@@ -56,16 +56,15 @@ TEST_F(ListTest, TextIsTheScreenListing) {
         const CommandRun one = runCommand({"list", "abc", "--kind", std::to_string(kind)});
         ASSERT_EQ(one.status, 0) << one.err;
         joined += one.out;
-        session::listKind(state.scenery.table,
+        session::listKind(ui, state.scenery.table,
                           kind);  // on the scripted screen, from the table just built
         const std::vector<std::string> listed = lines(one.out);
         ASSERT_EQ(listed.size(),
                   2u + static_cast<std::size_t>(
                            state.scenery.table.kindCount[static_cast<std::size_t>(kind)]));
         for (std::size_t r = 0; r < listed.size(); ++r)
-            EXPECT_EQ(session_testing::padded(listed[r]),
-                      console::rowText(static_cast<int>(r) + 1));
-        EXPECT_EQ(console::cursorRow(), static_cast<int>(listed.size()) + 1);
+            EXPECT_EQ(session_testing::padded(listed[r]), screen.rowText(static_cast<int>(r) + 1));
+        EXPECT_EQ(screen.cursorRow(), static_cast<int>(listed.size()) + 1);
     }
     EXPECT_EQ(all.out, joined);
 }

@@ -74,7 +74,7 @@ std::map<std::string, FileState> folderState() {
 
 // ---- The move dialog by keys ----
 
-MoveDialogKeys::MoveDialogKeys(console::ScriptedBackend& console, const std::string& north,
+MoveDialogKeys::MoveDialogKeys(testing_support::ScriptedBackend& console, const std::string& north,
                                const std::string& east)
     : console_(console) {
     console_.type("2");

@@ -43,7 +43,7 @@ std::map<std::string, FileState> folderState();
 // The move dialog worked by keys, from the menu's choice 2 to "[Quit]".
 class MoveDialogKeys {
   public:
-    MoveDialogKeys(console::ScriptedBackend& console, const std::string& north,
+    MoveDialogKeys(testing_support::ScriptedBackend& console, const std::string& north,
                    const std::string& east);
     // Keys that take the browser or a corner pick to object n of kind k.
     static std::vector<std::string> to(int kind, int number);
@@ -58,7 +58,7 @@ class MoveDialogKeys {
   private:
     void select(int field);
     void keys(const std::vector<std::string>& keys);
-    console::ScriptedBackend& console_;
+    testing_support::ScriptedBackend& console_;
     int field_ = 1;
 };
 

@@ -60,7 +60,7 @@ TEST_F(CommandsTest, ReportWritesWhatTheMenuWrites) {
         bytes = writeEveryKind();
         console.typeLine("abc").type("1").typeLine("Y").typeLine("0").type("5");
         const Outcome outcome = runProgram();
-        ASSERT_TRUE(outcome.ended) << console::screenDump();
+        ASSERT_TRUE(outcome.ended) << screen.dump();
         ASSERT_EQ(outcome.end.status, 0);
     });
     CommandRun run;
@@ -161,7 +161,7 @@ TEST_F(CommandsTest, MoveMovesWhatTheDialogsTagsWouldMove) {
             dialog.quit();
             console.type("3").type("5");
             const Outcome outcome = runProgram();
-            ASSERT_TRUE(outcome.ended) << console::screenDump();
+            ASSERT_TRUE(outcome.ended) << screen.dump();
         });
         CommandRun list, run;
         inFolder(command, [&] {

@@ -75,7 +75,7 @@ TEST_F(FileSafetyTest, TheInteractiveStartEndsWhileAnotherRunHoldsTheFile) {
     HeldLock other("ABC.SC1");
     console.typeLine("abc").type("5");
     const session_testing::Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_EQ(outcome.end.status, 1);
     EXPECT_EQ(outcome.end.message, "ABC.SC1 is in use by another Scenshift run");
     EXPECT_EQ(readBytes("ABC.SC1"), bytes);
@@ -95,7 +95,7 @@ TEST_F(FileSafetyTest, ASessionHoldsTheFileUntilItEnds) {
     };
     console.type("5");
     const session_testing::Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_TRUE(heldDuringSession);
     const int fd = ::open("ABC.SC1", O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock outlives the session";
@@ -147,7 +147,7 @@ TEST_F(FileSafetyTest, ASceneryNameThatIsNotARegularFileIsRefusedBeforeAnyBackup
         name.make();
         console.typeLine("abc");
         const session_testing::Outcome outcome =
-            session_testing::runUntilStopped([this] { session::startSession(state); });
+            session_testing::runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(outcome.end.status, 1);
         EXPECT_EQ(outcome.end.message, "Cannot open ABC.SC1: not a regular file");
@@ -185,7 +185,7 @@ TEST_F(FileSafetyTest, AReportNameThatIsTheSceneryFileIsRefused) {
         c.link();
         console.typeLine("abc");
         const session_testing::Outcome outcome =
-            session_testing::runUntilStopped([this] { session::startSession(state); });
+            session_testing::runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(outcome.end.status, 1);
         EXPECT_EQ(outcome.end.message, "Cannot open ABC.REP: it is the scenery file ABC.SC1");
@@ -212,13 +212,13 @@ TEST_F(FileSafetyTest, MenuChoiceThreeOnAFileRewrittenMeanwhileWritesNothing) {
             ASSERT_TRUE(sc1::writeFile("NEW.SC1", rewritten));
             ASSERT_EQ(std::rename("NEW.SC1", "ABC.SC1"), 0);
         }
-        if (previous == "3") screenAtPause = console::screenDump();
+        if (previous == "3") screenAtPause = screen.dump();
         if (key == "5") rebuilt = state.scenery.builtFrom == state.scenery.file.identityOfName();
         previous = key;
     };
     console.typeLine("abc").type("3").type(" ").type("5");
     const session_testing::Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_EQ(readBytes("ABC.SC1"), rewritten);
     EXPECT_NE(screenAtPause.find("ABC.SC1 has changed since its objects were read; nothing was "
@@ -275,17 +275,16 @@ TEST_F(FileSafetyTest, TheSessionStartShowsWhyThereIsNoBackup) {
         testing_support::TempDir folder;
         const std::vector<std::uint8_t> bytes = writeEveryKind();
         c.make();
-        console::resetScreen();
+        screen.reset();
         console.typeLine("abc");
         const session_testing::Outcome outcome =
-            session_testing::runUntilStopped([this] { session::startSession(state); });
+            session_testing::runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
         using session_testing::padded;
-        using session_testing::row;
         EXPECT_EQ(row(4), padded("open ABC.SC1 for binary input; open ABC.REP for report output"));
         EXPECT_EQ(row(5), padded("length:  " + std::to_string(bytes.size())));
         EXPECT_EQ(row(7), padded("Cannot make the backup ABC.BAK: " + std::string(c.reason)));
-        EXPECT_EQ(console::cursorRow(), 6);
+        EXPECT_EQ(screen.cursorRow(), 6);
         EXPECT_GT(state.scenery.table.objectCount, 0);
         EXPECT_EQ(readBytes("ABC.SC1"), bytes);
         state.scenery.file.close();

@@ -41,7 +41,7 @@ TEST_F(ListingTest, PagesOfOneKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " polygons");
         testing_support::TempDir folder;
-        console::resetScreen();
+        screen.reset();
         console.pauseTitles.clear();
         toListing({{1, 3}, {2, c.count}, {3, 2}});
         console.typeLine("2");
@@ -59,8 +59,8 @@ TEST_F(ListingTest, PagesOfOneKind) {
                 << p;
 
         const int promptRow = c.count == 0 ? 3 : c.lastObjectRow + 1;
-        EXPECT_EQ(row(promptRow), padded(LISTING_PROMPT)) << console::screenDump();
-        EXPECT_EQ(console::cursorRow(), promptRow);
+        EXPECT_EQ(row(promptRow), padded(LISTING_PROMPT)) << screen.dump();
+        EXPECT_EQ(screen.cursorRow(), promptRow);
         if (c.pauses == 0) {
             EXPECT_EQ(row(1), padded(" 2  polygon   total:" + scenery::plainNumber(c.count)));
             EXPECT_EQ(row(2), padded(std::string(report::LIST_HEADER)));
@@ -87,8 +87,8 @@ TEST_F(ListingTest, PauseBeforeTheTwentySecondObject) {
     EXPECT_EQ(row(2), padded(std::string(report::LIST_HEADER)));
     for (int n = 1; n <= 21; ++n) EXPECT_EQ(row(2 + n), objectRow(state.scenery.table, 2, n)) << n;
     EXPECT_EQ(row(24), padded("Press any key to continue"));
-    EXPECT_EQ(console::cursorRow(), 24);
-    EXPECT_EQ(console::cursorColumn(), 26);
+    EXPECT_EQ(screen.cursorRow(), 24);
+    EXPECT_EQ(screen.cursorColumn(), 26);
 }
 
 // Entry 10 lists all nine kinds in order, each followed by a pause, empty kinds
@@ -137,13 +137,13 @@ TEST_F(ListingTest, EntriesThatEndTheListing) {
     for (const char* entry : {"0", "-3", "11", "999", "", " 0 ", "+11", "32767", "-32768"}) {
         SCOPED_TRACE(std::string("entry '") + entry + "'");
         testing_support::TempDir folder;
-        console::resetScreen();
+        screen.reset();
         toListing({{2, 3}});
         console.typeLine(entry);
         console.idlePollLimit = 3;
         Outcome outcome = runProgram();
         ASSERT_TRUE(outcome.exhausted);
-        EXPECT_EQ(row(4), padded("         1 = Report per object only")) << console::screenDump();
+        EXPECT_EQ(row(4), padded("         1 = Report per object only")) << screen.dump();
         EXPECT_EQ(row(9), padded("         Your choice "));
     }
 }
@@ -162,7 +162,7 @@ TEST_F(ListingTest, EntriesThatAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("entry '") + c.entry + "'");
         testing_support::TempDir folder;
-        console::resetScreen();
+        screen.reset();
         toListing({{2, 3}});
         console.typeLine(c.entry);
         Outcome outcome = runProgram();

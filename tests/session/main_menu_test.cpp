@@ -39,7 +39,8 @@ class MainMenuTest : public SessionTest {
     std::vector<std::uint8_t> bytes;
 };
 
-void expectMenuScreen() {
+void expectMenuScreen(const console::Screen& screen) {
+    auto row = [&screen](int r) { return screen.rowText(r); };
     EXPECT_EQ(row(1), padded("FS4 .SC1 Scenshift v 1.0 by Tolmark"));
     EXPECT_EQ(row(2), padded(""));
     EXPECT_EQ(row(3), padded(""));
@@ -50,8 +51,8 @@ void expectMenuScreen() {
     EXPECT_EQ(row(8), padded("         5 = Quit"));
     EXPECT_EQ(row(9), padded("         Your choice "));
     for (int r = 10; r <= 25; ++r) EXPECT_EQ(row(r), padded("")) << r;
-    EXPECT_EQ(console::cursorRow(), 9);
-    EXPECT_EQ(console::cursorColumn(), 22);
+    EXPECT_EQ(screen.cursorRow(), 9);
+    EXPECT_EQ(screen.cursorColumn(), 22);
 }
 
 // The idle menu waits on the keyboard between its passes instead of spinning:
@@ -63,9 +64,9 @@ TEST_F(MainMenuTest, MenuScreenAndPollingPrompt) {
 
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted);
-    expectMenuScreen();
+    expectMenuScreen(screen);
     EXPECT_GE(console.clock, 20 * 50);
-    EXPECT_EQ(console::bellCount(), 0);
+    EXPECT_EQ(console.bells, 0);
 }
 
 // Keys other than 1 to 5 are taken and dropped: the menu looks exactly as
@@ -90,17 +91,17 @@ TEST_F(MainMenuTest, IgnoredKeysChangeNothing) {
                                               console::extendedKey('1')};
     for (const std::string& key : ignored) {
         SCOPED_TRACE(testing::PrintToString(key));
-        console::resetScreen();
+        screen.reset();
         console.typeLine("abc").type(key);
         console.idlePollLimit = 5;
         Outcome outcome = runProgram();
         ASSERT_TRUE(outcome.exhausted);
-        expectMenuScreen();
-        EXPECT_EQ(console::bellCount(), 0);
+        expectMenuScreen(screen);
+        EXPECT_EQ(console.bells, 0);
     }
 
     // All of them at once, then 5 and 1: 5 ends the program.
-    console::resetScreen();
+    screen.reset();
     std::vector<std::string> burst = ignored;
     burst.push_back("5");
     burst.push_back("1");
@@ -123,7 +124,7 @@ TEST_F(MainMenuTest, ReportQuestionAnswers) {
                           {"yes", false}, {"", false}, {"n", false},  {"YY", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("answer '" + c.answer + "'");
-        console::resetScreen();
+        screen.reset();
         state.move.northCorrection = 5 * 65536;
         state.move.eastCorrection = -3 * 65536;
         console.typeLine("abc").type("1").typeLine(c.answer);
@@ -137,12 +138,12 @@ TEST_F(MainMenuTest, ReportQuestionAnswers) {
             EXPECT_EQ(row(2), padded(""));
             EXPECT_EQ(row(3), padded("reporting to file ABC.REP"));
             EXPECT_EQ(row(4), padded(LISTING_PROMPT));
-            EXPECT_EQ(console::cursorRow(), 4);
+            EXPECT_EQ(screen.cursorRow(), 4);
             EXPECT_EQ(readText("ABC.REP"), start() + REPORT_LINES + objectReport());
         } else {
             EXPECT_EQ(row(2), padded(LISTING_PROMPT));
             EXPECT_EQ(row(3), padded(""));
-            EXPECT_EQ(console::cursorRow(), 2);
+            EXPECT_EQ(screen.cursorRow(), 2);
             EXPECT_EQ(readText("ABC.REP"), start());
         }
     }
@@ -185,8 +186,8 @@ TEST_F(MainMenuTest, ChoiceTwoOpensTheMoveDialog) {
     console.typeLine("abc").type("2");
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted);
-    EXPECT_TRUE(row(5).starts_with("North Correction ")) << console::screenDump();
-    EXPECT_TRUE(row(6).starts_with("East  Correction ")) << console::screenDump();
+    EXPECT_TRUE(row(5).starts_with("North Correction ")) << screen.dump();
+    EXPECT_TRUE(row(6).starts_with("East  Correction ")) << screen.dump();
 }
 
 // Choice 3 without tagged objects writes nothing and shows the menu again.
@@ -196,9 +197,9 @@ TEST_F(MainMenuTest, ChoiceThreeWithoutTagsChangesNothing) {
     console.idlePollLimit = 5;
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted);
-    expectMenuScreen();
-    EXPECT_EQ(console::windowTop(), 1);
-    EXPECT_EQ(console::windowBottom(), 24);
+    expectMenuScreen(screen);
+    EXPECT_EQ(screen.windowTop(), 1);
+    EXPECT_EQ(screen.windowBottom(), 24);
     EXPECT_EQ(readText("ABC.REP"), start());
     EXPECT_EQ(readBytes("ABC.SC1"), bytes);
 }
@@ -219,9 +220,9 @@ TEST_F(MainMenuTest, ChoiceThreeMovesAndRebuilds) {
 
     Outcome outcome = runProgram();
     ASSERT_TRUE(outcome.exhausted);
-    expectMenuScreen();
-    EXPECT_EQ(console::windowTop(), 1);
-    EXPECT_EQ(console::windowBottom(), 24);
+    expectMenuScreen(screen);
+    EXPECT_EQ(screen.windowTop(), 1);
+    EXPECT_EQ(screen.windowBottom(), 24);
     EXPECT_NE(readBytes("ABC.SC1"), bytes);
     EXPECT_EQ(readBytes("ABC.BAK"), bytes);
     const scenery::ObjectEntry& moved = state.scenery.table.objects[3];
@@ -296,7 +297,7 @@ TEST_F(MainMenuTest, MissingSceneryFileIsCreatedAndTheSessionGoesOn) {
     console.typeLine("0").type("5");
 
     Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_TRUE(fs::exists("NEW.SC1"));
     EXPECT_EQ(fs::file_size("NEW.SC1"), 0u);

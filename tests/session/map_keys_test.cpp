@@ -23,7 +23,6 @@ using commands_testing::inFolder;
 using commands_testing::runCommand;
 using session_testing::makeReadOnly;
 using session_testing::Outcome;
-using session_testing::row;
 using session_testing::runUntilStopped;
 using testing_support::readBytes;
 using testing_support::readText;
@@ -48,10 +47,6 @@ std::string trimmedEnd(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
-// The status line, which starts on row 24 and is broken at a field gap.
-std::string status() {
-    return trimmedEnd(row(24)) + "  " + trimmedEnd(row(25));
-}
 
 std::string statusOf(const std::string& north, const std::string& east, const std::string& units,
                      int tagged, const std::string& corrections = "north 0.0000  east 0.0000",
@@ -69,10 +64,12 @@ std::vector<int> taggedIndices(const scenery::ObjectTable& table) {
 
 class MapTest : public session_testing::SessionTest {
   protected:
+    // The status line, which starts on row 24 and is broken at a field gap.
+    std::string status() const { return trimmedEnd(row(24)) + "  " + trimmedEnd(row(25)); }
     // A run stopped where its script ran out ends there, as its process would: its
     // files are closed, so the next run can take the scenery file.
     Outcome runMap(session::Session& session, const session::Arguments& arguments) {
-        Outcome outcome = runUntilStopped([&] { session::runMap(session, arguments); });
+        Outcome outcome = runUntilStopped([&] { session::runMap(session, ui, arguments); });
         session::closeFiles(session);
         return outcome;
     }
@@ -100,9 +97,9 @@ TEST_F(MapTest, StartsOnTheFirstObjectWithAPlace) {
     EXPECT_EQ(trimmedEnd(row(21)), trimmedEnd(report::objectLine(table, 2, 2)));
     EXPECT_EQ(trimmedEnd(row(22)), "");
     // The two polygons' cell: 5 cells below the map's middle row 9, 30 left of column 40.
-    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(14, 10).bg, ::console::WHITE);
-    EXPECT_EQ(::console::cellAt(4, 70).ch, 'b');
+    EXPECT_EQ(screen.cellAt(14, 10).ch, '*');
+    EXPECT_EQ(screen.cellAt(14, 10).bg, ::console::WHITE);
+    EXPECT_EQ(screen.cellAt(4, 70).ch, 'b');
     // Nothing is written by looking.
     EXPECT_EQ(folderState().size(), 1u);
 }
@@ -164,9 +161,9 @@ TEST_F(MapTest, TheMapFollowsTheCursor) {
     type(std::vector<std::string>(12, ::console::KEY_DOWN));
     ASSERT_TRUE(runMap(state).exhausted);
     EXPECT_EQ(status(), statusOf("16988.0001", "18000.0001", "1.0000", 0));
-    EXPECT_EQ(::console::cellAt(17, 10).bg, ::console::WHITE);  // the map's bottom row
-    EXPECT_EQ(::console::cellAt(17, 10).ch, ' ');
-    EXPECT_EQ(::console::cellAt(5, 10).ch, '*');  // the polygons, nine rows higher
+    EXPECT_EQ(screen.cellAt(17, 10).bg, ::console::WHITE);  // the map's bottom row
+    EXPECT_EQ(screen.cellAt(17, 10).ch, ' ');
+    EXPECT_EQ(screen.cellAt(5, 10).ch, '*');  // the polygons, nine rows higher
 }
 
 TEST_F(MapTest, Tagging) {
@@ -326,9 +323,9 @@ TEST_F(MapTest, Nudges) {
     EXPECT_EQ(status(),
               statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
                   "  not written");
-    EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
-    EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(12, 10).bg, session::MAP_TAG_BACK);
+    EXPECT_EQ(screen.cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(screen.cellAt(12, 10).ch, '*');
+    EXPECT_EQ(screen.cellAt(12, 10).bg, session::MAP_TAG_BACK);
 }
 
 // --north and --east set the corrections at the start; tagged objects with a
@@ -343,10 +340,10 @@ TEST_F(MapTest, TheMoveTriedOut) {
     EXPECT_EQ(status(),
               statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
                   "  not written");
-    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(14, 10).fg, session::MAP_DIMMED);
-    EXPECT_EQ(::console::cellAt(12, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(12, 10).bg, session::MAP_TAG_BACK);
+    EXPECT_EQ(screen.cellAt(14, 10).ch, '*');
+    EXPECT_EQ(screen.cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(screen.cellAt(12, 10).ch, '*');
+    EXPECT_EQ(screen.cellAt(12, 10).bg, session::MAP_TAG_BACK);
     EXPECT_EQ(folderState().size(), 1u);
 }
 
@@ -430,13 +427,13 @@ TEST_F(MapTest, Mouse) {
     // the polygons now off the map, comes to it; zoomed out, the polygons stay.
     type({press(4, 70, 64)});
     ASSERT_TRUE(runMap(state).exhausted);
-    EXPECT_EQ(::console::cellAt(4, 70).ch, 'b');
-    EXPECT_EQ(::console::cellAt(4, 70).bg, ::console::WHITE);
+    EXPECT_EQ(screen.cellAt(4, 70).ch, 'b');
+    EXPECT_EQ(screen.cellAt(4, 70).bg, ::console::WHITE);
     session::Session out;
     type({press(14, 10, 65)});
     ASSERT_TRUE(runMap(out).exhausted);
-    EXPECT_EQ(::console::cellAt(14, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(9, 40).ch, 'b');  // 10 north, 60 east: 5 rows, 30 columns
+    EXPECT_EQ(screen.cellAt(14, 10).ch, '*');
+    EXPECT_EQ(screen.cellAt(9, 40).ch, 'b');  // 10 north, 60 east: 5 rows, 30 columns
 }
 
 // The mouse reports are asked for when the map starts and stopped on its way
@@ -465,9 +462,9 @@ TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
     type({" ", "w", ::console::KEY_UP, ::console::KEY_UP, " ", ::console::KEY_RIGHT});
     ASSERT_TRUE(runMap(state, a).exhausted);
     EXPECT_EQ(taggedIndices(state.scenery.table), (std::vector<int>{1, 2}));
-    EXPECT_EQ(::console::cellAt(12, 10).fg, session::MAP_DIMMED);
-    EXPECT_EQ(::console::cellAt(10, 10).ch, '*');
-    EXPECT_EQ(::console::cellAt(10, 10).bg, session::MAP_TAG_BACK);
+    EXPECT_EQ(screen.cellAt(12, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(screen.cellAt(10, 10).ch, '*');
+    EXPECT_EQ(screen.cellAt(10, 10).bg, session::MAP_TAG_BACK);
 }
 
 // Where the parts of the screen go: the map from the top, the legend, the panel
@@ -550,7 +547,7 @@ TEST_F(MapTest, GoToAPosition) {
         session::Session session;
         console.type("g").typeLine("17100").typeLine("18100");
         ASSERT_TRUE(runMap(session).exhausted);
-        EXPECT_EQ(::console::cellAt(9, 40).bg, ::console::WHITE);
+        EXPECT_EQ(screen.cellAt(9, 40).bg, ::console::WHITE);
         // A refused text leaves the view and the cursor where they were.
         console.type("g").typeLine("x").type(::console::KEY_UP);
         ASSERT_TRUE(runMap(state).exhausted);
@@ -619,7 +616,7 @@ TEST_F(MapTest, GoToAnObject) {
 // ?: the keys over the map until the next key, which does nothing else.
 TEST_F(MapTest, HelpOverTheMap) {
     writeScenery();
-    auto shown = [] {
+    auto shown = [this] {
         for (int r = 1; r <= 25; ++r)
             if (row(r).find("The map's keys (any key goes back to the map)") != std::string::npos)
                 return true;
@@ -627,7 +624,7 @@ TEST_F(MapTest, HelpOverTheMap) {
     };
     console.type("?");
     ASSERT_TRUE(runMap(state).exhausted);
-    EXPECT_TRUE(shown()) << ::console::screenDump();
+    EXPECT_TRUE(shown()) << screen.dump();
     for (const char* line : {"g               go to a north and an east",
                              "/               go to an object, as K:N (9:2)"}) {
         bool found = false;
@@ -653,10 +650,10 @@ TEST_F(MapTest, TheLegendInTheKindsColours) {
     int glyphs = 0;
     for (int r : {18, 19})
         for (int c = 1; c < 79; ++c) {
-            const ::console::Cell& cell = ::console::cellAt(r, c);
+            const ::console::Cell& cell = screen.cellAt(r, c);
             const bool glyph = cell.ch >= 'a' && cell.ch <= 'z' &&
-                               ::console::cellAt(r, c + 1).ch == ' ' &&
-                               (c == 1 || ::console::cellAt(r, c - 1).ch == ' ');
+                               screen.cellAt(r, c + 1).ch == ' ' &&
+                               (c == 1 || screen.cellAt(r, c - 1).ch == ' ');
             glyphs += glyph ? 1 : 0;
             if (glyph)
                 EXPECT_NE(cell.rgb, ::console::NO_RGB) << r << "," << c;
@@ -664,9 +661,9 @@ TEST_F(MapTest, TheLegendInTheKindsColours) {
                 EXPECT_EQ(cell.rgb, ::console::NO_RGB) << r << "," << c;
         }
     EXPECT_EQ(glyphs, 9);
-    EXPECT_EQ(::console::cellAt(18, 1).rgb, 0x1f77b4u);  // n, as the plot's nav aids
+    EXPECT_EQ(screen.cellAt(18, 1).rgb, 0x1f77b4u);  // n, as the plot's nav aids
     const auto building = static_cast<int>(row(19).find("b building")) + 1;
-    EXPECT_EQ(::console::cellAt(19, building).rgb, 0xd62728u);
+    EXPECT_EQ(screen.cellAt(19, building).rgb, 0xd62728u);
 }
 
 TEST_F(MapTest, Quitting) {
@@ -718,15 +715,15 @@ TEST_F(MapTest, WriteOnAFileRewrittenMeanwhileWritesNothing) {
         ASSERT_EQ(std::rename("NEW.SC1", "ABC.SC1"), 0);
     };
     console.type(" ").type("m").typeLine("12.5").typeLine("-3").type("w");
-    const Outcome outcome = runUntilStopped([&] { session::runMap(state, mapArguments()); });
+    const Outcome outcome = runUntilStopped([&] { session::runMap(state, ui, mapArguments()); });
     const bool rebuilt = state.scenery.builtFrom == state.scenery.file.identityOfName();
     session::closeFiles(state);
     ASSERT_TRUE(outcome.exhausted);
     EXPECT_EQ(readBytes("ABC.SC1"), rewritten);
-    EXPECT_NE(::console::screenDump().find(
-                  "ABC.SC1 has changed since its objects were read; nothing was moved"),
-              std::string::npos)
-        << ::console::screenDump();
+    EXPECT_NE(
+        screen.dump().find("ABC.SC1 has changed since its objects were read; nothing was moved"),
+        std::string::npos)
+        << screen.dump();
     EXPECT_TRUE(rebuilt) << "the table is read again from the file as it now is";
 }
 

@@ -8,8 +8,8 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/scripted.h"
 #include "session/listing.h"
+#include "support/scripted.h"
 
 namespace {
 
@@ -20,21 +20,23 @@ std::string blanks(int n) {
 }
 
 TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
-    console::ScriptedBackend script;
+    testing_support::ScriptedBackend script;
+    console::Screen screen;
+    const console::Console ui{screen, script};
     for (int row = 1; row <= 24; ++row) {
-        console::locate(row, 1);
-        console::print("listing row " + std::to_string(row));
+        screen.locate(row, 1);
+        screen.print("listing row " + std::to_string(row));
     }
     // No key yet: the prompt is seen while the pause waits.
     try {
-        session::waitForKeyAndRepeatHeader();
+        session::waitForKeyAndRepeatHeader(ui);
         FAIL() << "the pause did not wait for a key";
-    } catch (const console::ScriptExhausted&) {
+    } catch (const testing_support::ScriptExhausted&) {
     }
-    EXPECT_EQ(console::rowText(24), "Press any key to continue" + blanks(55));
-    EXPECT_EQ(console::cursorRow(), 24);
-    EXPECT_EQ(console::cursorColumn(), 26);
-    EXPECT_EQ(console::rowText(23).substr(0, 14), "listing row 23");
+    EXPECT_EQ(screen.rowText(24), "Press any key to continue" + blanks(55));
+    EXPECT_EQ(screen.cursorRow(), 24);
+    EXPECT_EQ(screen.cursorColumn(), 26);
+    EXPECT_EQ(screen.rowText(23).substr(0, 14), "listing row 23");
 }
 
 TEST(PagePause, AnyKeyAnExtendedOneIncludedIsConsumedWhole) {
@@ -45,19 +47,21 @@ TEST(PagePause, AnyKeyAnExtendedOneIncludedIsConsumedWhole) {
                                            console::KEY_PGDN,
                                            console::functionKey(1)};
     for (const std::string& key : keys) {
-        console::ScriptedBackend script;
-        console::locate(10, 1);
-        console::print("something");
+        testing_support::ScriptedBackend script;
+        console::Screen screen;
+        const console::Console ui{screen, script};
+        screen.locate(10, 1);
+        screen.print("something");
         script.type(key).type("n");
-        session::waitForKeyAndRepeatHeader();
+        session::waitForKeyAndRepeatHeader(ui);
         std::string header = HEADER;
         header.resize(80, ' ');
-        EXPECT_EQ(console::rowText(1), header);
-        for (int row = 2; row <= 25; ++row) EXPECT_EQ(console::rowText(row), blanks(80)) << row;
-        EXPECT_EQ(console::cursorRow(), 2);
-        EXPECT_EQ(console::cursorColumn(), 1);
+        EXPECT_EQ(screen.rowText(1), header);
+        for (int row = 2; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), blanks(80)) << row;
+        EXPECT_EQ(screen.cursorRow(), 2);
+        EXPECT_EQ(screen.cursorColumn(), 1);
         // Nothing of the key is left over: the next key read is the next one typed.
-        EXPECT_EQ(console::waitKey(), "n");
+        EXPECT_EQ(console::waitKey(ui), "n");
     }
 }
 

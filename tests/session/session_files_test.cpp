@@ -21,7 +21,6 @@
 namespace fs = std::filesystem;
 using commands_testing::CommandRun;
 using session_testing::Outcome;
-using session_testing::row;
 using session_testing::runUntilStopped;
 using testing_support::readBytes;
 
@@ -47,8 +46,9 @@ std::string trimmedEnd(std::string text) {
     return text;
 }
 // The map's status band, rows 24 and 25, as one line.
-std::string statusBand() {
-    const std::string first = trimmedEnd(row(24)), second = trimmedEnd(row(25));
+std::string statusBand(const console::Screen& screen) {
+    const std::string first = trimmedEnd(screen.rowText(24)),
+                      second = trimmedEnd(screen.rowText(25));
     return first.empty() ? second : first + " " + second;
 }
 
@@ -67,7 +67,7 @@ class SessionFilesTest : public session_testing::SessionTest {
     // The map until its script runs out, its files closed afterwards as the
     // process's end would close them.
     Outcome runMap() {
-        Outcome outcome = runUntilStopped([&] { session::runMap(state, mapArguments()); });
+        Outcome outcome = runUntilStopped([&] { session::runMap(state, ui, mapArguments()); });
         session::closeFiles(state);
         return outcome;
     }
@@ -81,7 +81,7 @@ class SessionFilesTest : public session_testing::SessionTest {
     void dropUnusedKeys() {
         try {
             for (;;) console.ScriptedBackend::readKey(-1);
-        } catch (const ::console::ScriptExhausted&) {
+        } catch (const testing_support::ScriptExhausted&) {
         }
     }
     struct Run {
@@ -280,7 +280,7 @@ TEST_F(SessionFilesTest, AFileReplacedInTheMapGetsABackupOfItsOwnBeforeItIsWritt
     tagAndWrite(false);
     console.type("c");
     tagAndWrite(false);
-    ASSERT_TRUE(runMap().exhausted) << ::console::screenDump();
+    ASSERT_TRUE(runMap().exhausted) << screen.dump();
     EXPECT_EQ(readBytes("ABC.BAK"), replacement);
     EXPECT_NE(readBytes("ABC.SC1"), replacement) << "the replacement is moved";
     // The report goes on: one start, the log of both moves.
@@ -308,7 +308,7 @@ TEST_F(SessionFilesTest, AFileReplacedUnderMenuChoiceThreeGetsABackupOfItsOwn) {
     std::vector<std::uint8_t> backupAtThirdMove;
     console.type("3").type("5");
     const Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << ::console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_EQ(readBytes("ABC.BAK"), replacement);
     EXPECT_NE(readBytes("ABC.SC1"), replacement) << "the replacement is moved";
@@ -345,7 +345,8 @@ TEST_F(SessionFilesTest, ARewriteWhoseModificationTimeWasPutBackIsSeen) {
     tagAndWrite();
     ASSERT_TRUE(runMap().exhausted);
     EXPECT_EQ(readBytes("ABC.SC1"), rewritten);
-    EXPECT_EQ(statusBand(), "ABC.SC1 has changed since its objects were read; nothing was moved");
+    EXPECT_EQ(statusBand(screen),
+              "ABC.SC1 has changed since its objects were read; nothing was moved");
 }
 
 // A scenery file moved away during the session is not made again, empty: the
@@ -360,7 +361,7 @@ TEST_F(SessionFilesTest, AFileMovedAwayIsNotMadeAgain) {
     tagAndWrite();
     tagAndWrite(false);
     ASSERT_TRUE(runMap().exhausted);
-    EXPECT_EQ(statusBand(), "ABC.SC1 no longer exists; nothing was moved");
+    EXPECT_EQ(statusBand(screen), "ABC.SC1 no longer exists; nothing was moved");
     EXPECT_FALSE(fs::exists("ABC.SC1"));
     EXPECT_EQ(readBytes("SAFE.SC1"), saved);
 
@@ -370,7 +371,7 @@ TEST_F(SessionFilesTest, AFileMovedAwayIsNotMadeAgain) {
     std::string screenAtPause;
     std::string previous;
     console.onKey = [&](const std::string& key) {
-        if (previous == "3" && threes == 2) screenAtPause = ::console::screenDump();
+        if (previous == "3" && threes == 2) screenAtPause = screen.dump();
         previous = key;
         if (key != "3") return;
         for (int i = 1; i <= state.scenery.table.objectCount; ++i)
@@ -382,7 +383,7 @@ TEST_F(SessionFilesTest, AFileMovedAwayIsNotMadeAgain) {
     };
     console.typeLine("abc").type("3").type("3").type(" ").type("5");
     const Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << ::console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_NE(screenAtPause.find("ABC.SC1 no longer exists; nothing was moved"), std::string::npos)
         << screenAtPause;
@@ -406,7 +407,7 @@ TEST_F(SessionFilesTest, AFileMadeReadOnlyDuringTheMapIsNotWritten) {
     tagAndWrite(false);
     tagAndWrite(false);
     ASSERT_TRUE(runMap().exhausted);
-    EXPECT_EQ(statusBand(),
+    EXPECT_EQ(statusBand(screen),
               "Cannot write to ABC.SC1: Permission denied (the file could only be opened for "
               "reading); nothing was moved");
     EXPECT_EQ(readBytes("ABC.SC1"), afterFirst);
@@ -423,11 +424,11 @@ TEST_F(SessionFilesTest, TheMapFitsTheViewToAFileReadAgain) {
     tagAndWrite();
     console.type("c");
     ASSERT_TRUE(runMap().exhausted);
-    EXPECT_EQ(statusBand().substr(0, 30), "N 30000.0001  E 40000.0001  1.");
+    EXPECT_EQ(statusBand(screen).substr(0, 30), "N 30000.0001  E 40000.0001  1.");
     bool shown = false;
     for (int r = 1; r <= 17; ++r)
-        for (int c = 1; c <= 80; ++c) shown = shown || ::console::cellAt(r, c).ch == 'b';
-    EXPECT_TRUE(shown) << ::console::screenDump();
+        for (int c = 1; c <= 80; ++c) shown = shown || screen.cellAt(r, c).ch == 'b';
+    EXPECT_TRUE(shown) << screen.dump();
 }
 
 }  // namespace

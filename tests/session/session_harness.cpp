@@ -10,12 +10,13 @@
 namespace session_testing {
 
 std::string RecordingBackend::readKey(int timeoutMilliseconds) {
-    if (timeoutMilliseconds < 0 && console::rowText(24).starts_with("Press any key to continue"))
-        pauseTitles.push_back(console::rowText(1));
+    if (timeoutMilliseconds < 0 && shown &&
+        shown->rowText(24).starts_with("Press any key to continue"))
+        pauseTitles.push_back(shown->rowText(1));
     std::string key;
     try {
         key = ScriptedBackend::readKey(timeoutMilliseconds);
-    } catch (const console::ScriptExhausted&) {
+    } catch (const testing_support::ScriptExhausted&) {
         // The program sleeps at a wait for a key, and nobody types any more: time
         // passes on the clock (a program that only glanced would see none pass).
         if (timeoutMilliseconds < 0) clock += IDLE_MILLISECONDS;
@@ -32,7 +33,7 @@ Outcome runUntilStopped(const std::function<void()>& body) {
     } catch (const console::ProgramEnd& end) {
         outcome.ended = true;
         outcome.end = end;
-    } catch (const console::ScriptExhausted&) {
+    } catch (const testing_support::ScriptExhausted&) {
         outcome.exhausted = true;
     }
     return outcome;
@@ -50,10 +51,6 @@ std::string padded(const std::string& text) {
     std::string result = text;
     if (result.size() < 80) result.resize(80, ' ');
     return result;
-}
-
-std::string row(int r) {
-    return console::rowText(r);
 }
 
 std::set<std::string> filesIn(const std::string& folder) {

@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "console/scripted.h"
 #include "session/session.h"
 #include "support/fixtures.h"
+#include "support/scripted.h"
 
 namespace session_testing {
 
 // The scripted console, which additionally notes row 1 of the screen whenever
-// the program waits at the page pause, and can act when a key is taken. When the
+// the program waits at the page pause (on the screen shown last), and can act
+// when a key is taken. When the
 // script runs out at a wait for a key, a minute passes on the clock first.
-class RecordingBackend : public console::ScriptedBackend {
+class RecordingBackend : public testing_support::ScriptedBackend {
   public:
     static constexpr long long IDLE_MILLISECONDS = 60 * 1000;
     std::string readKey(int timeoutMilliseconds) override;
@@ -42,7 +43,6 @@ sc1::Builder sceneryWith(const std::map<int, int>& counts);
 
 // The 80 characters a screen row holds when it shows text from column 1.
 std::string padded(const std::string& text);
-std::string row(int r);
 
 // The names of the entries in folder.
 std::set<std::string> filesIn(const std::string& folder);
@@ -58,18 +58,21 @@ std::string objectReport(const scenery::ObjectTable& table);
 
 constexpr const char* LISTING_PROMPT = "objtype (Type a 10 for all object-types)  ? ";
 
-// Every test gets a fresh folder as its current directory, a fresh console and
-// the state of a program start.
+// Every test gets a fresh folder as its current directory, a fresh console with
+// the classic screen, and the state of a program start.
 class SessionTest : public ::testing::Test {
   protected:
     // Program start: session start and main menu.
     Outcome runProgram() {
-        return runUntilStopped([this] { session::runProgram(state); });
+        return runUntilStopped([this] { session::runProgram(state, ui); });
     }
+    std::string row(int r) const { return screen.rowText(r); }
     std::string objectReport() { return session_testing::objectReport(state.scenery.table); }
 
     testing_support::TempDir dir;
     RecordingBackend console;
+    console::Screen screen;
+    const console::Console ui{screen, console};
     session::Session state;
 };
 

@@ -32,8 +32,8 @@ TEST_F(SessionStartTest, StartUpScreenFilesAndHeader) {
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", bytes));
     console.typeLine("abc");
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
-    ASSERT_FALSE(outcome.ended || outcome.exhausted) << console::screenDump();
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
+    ASSERT_FALSE(outcome.ended || outcome.exhausted) << screen.dump();
 
     const std::string length = scenery::plainNumber(static_cast<long long>(bytes.size()));
     EXPECT_EQ(row(1), padded("FS4 .SC1 Scenshift v 1.0 by Tolmark    [Feb.'91]"));
@@ -45,8 +45,8 @@ TEST_F(SessionStartTest, StartUpScreenFilesAndHeader) {
     // the position after its last record.
     const std::int32_t end = builder.positions(9).back() + sc1::defaultRecordLength(9);
     EXPECT_EQ(row(6), padded(" 9      " + scenery::plainNumber(end)));
-    EXPECT_EQ(console::cursorRow(), 6);
-    EXPECT_EQ(console::cursorColumn(), 1);
+    EXPECT_EQ(screen.cursorRow(), 6);
+    EXPECT_EQ(screen.cursorColumn(), 1);
 
     EXPECT_EQ(state.baseName, "ABC");
     EXPECT_EQ(state.scenery.fileLength, static_cast<std::int32_t>(bytes.size()));
@@ -73,7 +73,7 @@ TEST_F(SessionStartTest, HeaderWordsAreUnsigned) {
     ASSERT_TRUE(sc1::writeFile("ABC.SC1", bytes));
     console.typeLine("abc");
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted);
     EXPECT_EQ(state.scenery.fileLength, 4321);
     EXPECT_EQ(state.scenery.SectionTable[1], 39952);
@@ -107,10 +107,10 @@ TEST_F(SessionStartTest, ShortAndMissingFiles) {
         if (c.exists) {
             ASSERT_TRUE(sc1::writeFile("ABC.SC1", c.bytes));
         }
-        console::resetScreen();
+        screen.reset();
         console.typeLine("abc");
 
-        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
         EXPECT_EQ(state.scenery.fileLength, c.length);
         EXPECT_EQ(state.scenery.SectionTable[1], c.firstSection);
@@ -152,10 +152,10 @@ TEST_F(SessionStartTest, FileNamesFormedFromTheTypedName) {
         if (!c.onDisk.empty()) {
             ASSERT_TRUE(sc1::writeFile(c.onDisk, bytes));
         }
-        console::resetScreen();
+        screen.reset();
         console.typeLine(c.typed);
 
-        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
         EXPECT_EQ(state.baseName, c.base);
         EXPECT_EQ(row(4), padded("open " + c.base + ".SC1 for binary input; open " + c.base +
@@ -174,7 +174,7 @@ TEST_F(SessionStartTest, EmptyNameUsesTheBareExtensions) {
     ASSERT_TRUE(sc1::writeFile(".SC1", bytes));
     console.typeLine("");
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
     EXPECT_EQ(state.baseName, "");
     EXPECT_EQ(row(3), padded("What SC1 file do you want to process"));
@@ -190,13 +190,13 @@ TEST_F(SessionStartTest, EmptyNameUsesTheBareExtensions) {
 TEST_F(SessionStartTest, FiveThousandCharacterNameEndsWithFileNameTooLong) {
     console.typeLine(std::string(5000, 'a'));
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_TRUE(outcome.ended);
     EXPECT_NE(outcome.end.status, 0);
     EXPECT_EQ(outcome.end.message,
               "Cannot open " + std::string(255, 'A') + ".SC1: File name too long");
     EXPECT_EQ(state.baseName, std::string(255, 'A'));
-    EXPECT_EQ(console::bellCount(), 5000 - 255);
+    EXPECT_EQ(console.bells, 5000 - 255);
     EXPECT_TRUE(filesIn(dir.path()).empty());
 }
 
@@ -217,10 +217,10 @@ TEST_F(SessionStartTest, UnopenableFilesEndTheProgram) {
         SCOPED_TRACE(c.message);
         testing_support::TempDir folder;
         if (*c.folderToMake) fs::create_directory(c.folderToMake);
-        console::resetScreen();
+        screen.reset();
         console.typeLine(c.typed);
 
-        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_TRUE(outcome.ended);
         EXPECT_NE(outcome.end.status, 0);
         EXPECT_EQ(outcome.end.message, c.message);
@@ -252,10 +252,10 @@ TEST_F(SessionStartTest, ShellCharactersInTheNameRunNothing) {
         const std::string base = session::toCapitals(typed);
         const std::vector<std::uint8_t> bytes = sceneryWith({{1, 1}}).build();
         ASSERT_TRUE(sc1::writeFile(base + ".SC1", bytes));
-        console::resetScreen();
+        screen.reset();
         console.typeLine(typed);
 
-        Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+        Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
         ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
         EXPECT_EQ(filesIn(folder.path()),
                   (std::set<std::string>{base + ".SC1", base + ".BAK", base + ".REP"}));
@@ -273,7 +273,7 @@ TEST_F(SessionStartTest, FailedBackupGoesUnnoticed) {
     ASSERT_TRUE(sc1::writeFile("ABC.BAK", {1, 2, 3}));
     console.typeLine("abc");  // there is no ABC.SC1 to copy
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted);
     EXPECT_EQ(readBytes("ABC.BAK"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(row(4), padded("open ABC.SC1 for binary input; open ABC.REP for report output"));

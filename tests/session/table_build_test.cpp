@@ -10,7 +10,6 @@
 
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "console/scripted.h"
 #include "sc1_builder.h"
 #include "scenery/object_table.h"
 #include "scenery/scenery.h"
@@ -30,36 +29,36 @@ std::string progressLine(int kind, int position) {
     return line + " " + std::to_string(position) + " ";
 }
 
-std::string rowStart(int row, std::size_t length) {
-    return console::rowText(row).substr(0, length);
+std::string rowStart(const console::Screen& screen, int row, std::size_t length) {
+    return screen.rowText(row).substr(0, length);
 }
 
 TEST(TableBuildProgressTest, AFileWithNineEmptySectionsWritesNoProgressLine) {
-    console::ScriptedBackend console;
+    console::Screen screen;
     TempDir dir;
     scenery::Scenery sc;
     openScenery(sc, "T.SC1", sc1::Builder().build());
-    session::buildTable(sc);
+    session::buildTable(screen, sc);
     EXPECT_EQ(sc.table.objectCount, 0);
-    EXPECT_EQ(console::rowText(6), std::string(80, ' '));
-    EXPECT_EQ(console::cursorRow(), 6);
-    EXPECT_EQ(console::cursorColumn(), 1);
+    EXPECT_EQ(screen.rowText(6), std::string(80, ' '));
+    EXPECT_EQ(screen.cursorRow(), 6);
+    EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
 TEST(TableBuildProgressTest, ASingleRecordWritesNoProgressLine) {
-    console::ScriptedBackend console;
+    console::Screen screen;
     TempDir dir;
     scenery::Scenery sc;
     sc1::Builder builder;
     builder.building(30, 20000, 21000);
     openScenery(sc, "T.SC1", builder.build());
-    session::buildTable(sc);
+    session::buildTable(screen, sc);
     EXPECT_EQ(sc.table.objectCount, 1);
-    EXPECT_EQ(console::rowText(6), std::string(80, ' '));
+    EXPECT_EQ(screen.rowText(6), std::string(80, ' '));
 }
 
 TEST(TableBuildProgressTest, TheLastLineIsTheLastChainsAtThePositionThatEndedIt) {
-    console::ScriptedBackend console;
+    console::Screen screen;
     TempDir dir;
     scenery::Scenery sc;
     HandLaid file(300);
@@ -73,12 +72,12 @@ TEST(TableBuildProgressTest, TheLastLineIsTheLastChainsAtThePositionThatEndedIt)
     file.start(3, 120);  // a section may start in the middle of another's chain
     for (int k = 4; k <= 9; ++k) file.start(k, 175);
     openScenery(sc, "T.SC1", file.bytes);
-    session::buildTable(sc);
+    session::buildTable(screen, sc);
     EXPECT_EQ(sc.table.objectCount, 5);
     // The last line written is kind 3's, at the position that ended its chain.
-    EXPECT_EQ(rowStart(6, 14), progressLine(3, 175) + " ");
-    EXPECT_EQ(console::cursorRow(), 6);
-    EXPECT_EQ(console::cursorColumn(), 1);
+    EXPECT_EQ(rowStart(screen, 6, 14), progressLine(3, 175) + " ");
+    EXPECT_EQ(screen.cursorRow(), 6);
+    EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
 TEST(TableBuildProgressTest, ALongerEarlierLineLeavesItsTailAsPrintingEveryLineWould) {
@@ -110,34 +109,34 @@ TEST(TableBuildProgressTest, ALongerEarlierLineLeavesItsTailAsPrintingEveryLineW
     }
     ASSERT_NE(expected.substr(13, 2), "  ") << "the fixture must leave a tail: " << expected;
 
-    console::ScriptedBackend console;
+    console::Screen screen;
     TempDir dir;
     scenery::Scenery sc;
     openScenery(sc, "T.SC1", file.bytes);
-    session::buildTable(sc);
-    EXPECT_EQ(console::rowText(6), expected);
-    EXPECT_EQ(console::cursorRow(), 6);
-    EXPECT_EQ(console::cursorColumn(), 1);
+    session::buildTable(screen, sc);
+    EXPECT_EQ(screen.rowText(6), expected);
+    EXPECT_EQ(screen.cursorRow(), 6);
+    EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
 TEST(TableBuildProgressTest, ProgressLineShowsKindAndThePositionAboutToBeExamined) {
-    console::ScriptedBackend console;
+    console::Screen screen;
     TempDir dir;
     scenery::Scenery sc;
     sc1::Builder builder;
     for (int i = 0; i < 3; ++i) builder.add(4);
     builder.add(8);  // a single gate writes no line
     openScenery(sc, "T.SC1", builder.build());
-    session::buildTable(sc);
+    session::buildTable(screen, sc);
     const std::int32_t end = builder.positions(4).back() + sc1::defaultRecordLength(4);
-    EXPECT_EQ(rowStart(6, 20), (progressLine(4, end) + std::string(20, ' ')).substr(0, 20));
-    EXPECT_EQ(console::cellAt(6, 1).fg, console::WHITE);
-    EXPECT_EQ(console::cellAt(6, 1).bg, console::BLACK);
+    EXPECT_EQ(rowStart(screen, 6, 20), (progressLine(4, end) + std::string(20, ' ')).substr(0, 20));
+    EXPECT_EQ(screen.cellAt(6, 1).fg, console::WHITE);
+    EXPECT_EQ(screen.cellAt(6, 1).bg, console::BLACK);
 }
 
-bool screenShows(const std::string& text) {
+bool screenShows(const console::Screen& screen, const std::string& text) {
     for (int row = 1; row <= console::SCREEN_ROWS; ++row)
-        if (console::rowText(row).find(text) != std::string::npos) return true;
+        if (screen.rowText(row).find(text) != std::string::npos) return true;
     return false;
 }
 
@@ -145,33 +144,33 @@ const std::string CAPACITY = "Implementation restriction: max 1024 items";
 
 // Builds the table, expecting the capacity message to end the program; the
 // scenery file must not have been written.
-void expectCapacityEnd(const std::vector<std::uint8_t>& file) {
+void expectCapacityEnd(console::Screen& screen, const std::vector<std::uint8_t>& file) {
     scenery::Scenery sc;
     openScenery(sc, "T.SC1", file);
     try {
-        session::buildTable(sc);
+        session::buildTable(screen, sc);
         ADD_FAILURE() << "the build should have ended the program";
     } catch (const console::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
         // The message also outlives the screen, on stderr.
         EXPECT_EQ(end.message, CAPACITY);
     }
-    EXPECT_TRUE(screenShows(CAPACITY)) << console::screenDump();
+    EXPECT_TRUE(screenShows(screen, CAPACITY)) << screen.dump();
     EXPECT_LE(sc.table.objectCount, scenery::MAX_ITEMS);
     EXPECT_EQ(readBytes("T.SC1"), file);
 }
 
 TEST(TableBuildCapacityTest, ExactlyMaxItemsObjectsShowNoMessage) {
-    console::ScriptedBackend console;
+    console::Screen screen;
     TempDir dir;
     scenery::Scenery sc;
     sc1::Builder b;
     for (int i = 0; i < 1000; ++i) b.add(2);
     for (int i = 0; i < 24; ++i) b.add(9);
     openScenery(sc, "T.SC1", b.build());
-    session::buildTable(sc);
+    session::buildTable(screen, sc);
     EXPECT_EQ(sc.table.objectCount, 1024);
-    EXPECT_FALSE(screenShows("Implementation restriction"));
+    EXPECT_FALSE(screenShows(screen, "Implementation restriction"));
 }
 
 TEST(TableBuildCapacityTest, TheObjectAfterMaxItemsEndsTheProgram) {
@@ -185,16 +184,15 @@ TEST(TableBuildCapacityTest, TheObjectAfterMaxItemsEndsTheProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        console::ScriptedBackend console;
+        console::Screen screen;
         TempDir dir;
         sc1::Builder b;
         for (int k = 1; k <= 9; ++k)
             for (int i = 0; i < c.counts[k]; ++i) b.add(k);
-        expectCapacityEnd(b.build());
+        expectCapacityEnd(screen, b.build());
         // The message follows the progress line on row 6, where the cursor stands.
-        EXPECT_NE(console::rowText(6).find(CAPACITY + " "), std::string::npos)
-            << console::screenDump();
-        EXPECT_EQ(console::cursorRow(), 7);
+        EXPECT_NE(screen.rowText(6).find(CAPACITY + " "), std::string::npos) << screen.dump();
+        EXPECT_EQ(screen.cursorRow(), 7);
     }
 }
 
@@ -209,13 +207,13 @@ TEST(TableBuildCapacityTest, ChainsThatRevisitRecordsEndTheProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        console::ScriptedBackend console;
+        console::Screen screen;
         TempDir dir;
         HandLaid file(200);
         file.record(100, 20);
         file.record(120, c.secondLength);
         file.start(c.kind, 100);
-        expectCapacityEnd(file.bytes);
+        expectCapacityEnd(screen, file.bytes);
     }
 }
 

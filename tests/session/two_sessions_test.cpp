@@ -38,8 +38,8 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     ASSERT_TRUE(sc1::writeFile("ONE.SC1", first));
     ASSERT_TRUE(sc1::writeFile("TWO.SC1", second));
 
-    session::openSession(state, "one");
-    session::openSession(other, "two");
+    session::openSession(state, screen, "one");
+    session::openSession(other, screen, "two");
     ASSERT_EQ(state.scenery.table.objectCount, 5);
     ASSERT_EQ(other.scenery.table.objectCount, 5);
     const scenery::ObjectTable firstTable = state.scenery.table;
@@ -49,10 +49,10 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     state.move.northCorrection = 2 * 65536;
     state.move.eastCorrection = -65536;
     EXPECT_EQ(tagging::moveTaggedObjects(state.scenery, state.move,
-                                         tagging::screenAndReportLog(state.reportFile)),
+                                         tagging::screenAndReportLog(screen, state.reportFile)),
               5);
     state.reportFile.flush();
-    session::buildTable(state.scenery);
+    session::buildTable(screen, state.scenery);
 
     // The first file moved and logged; the second session's file, table, tags,
     // corrections and report file are as its own start left them.
@@ -82,7 +82,7 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     tagAll(other);
     other.move.eastCorrection = 3 * 65536;
     EXPECT_EQ(tagging::moveTaggedObjects(other.scenery, other.move,
-                                         tagging::screenAndReportLog(other.reportFile)),
+                                         tagging::screenAndReportLog(screen, other.reportFile)),
               5);
     other.reportFile.flush();
     EXPECT_NE(readBytes("TWO.SC1"), second);

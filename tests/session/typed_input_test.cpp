@@ -120,9 +120,9 @@ TEST_P(BaseNameTest, FormsTheFilesAndRunsNothing) {
     ASSERT_TRUE(sc1::writeFile(c.onDisk + ".SC1", bytes));
     console.typeLine(c.typed);
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message << "\n"
-                                                     << console::screenDump();
+                                                     << screen.dump();
 
     EXPECT_EQ(state.baseName, c.base);
     EXPECT_EQ(row(3), padded(NAME_PROMPT + c.typed));
@@ -147,7 +147,7 @@ TEST_F(TypedInputTest, ShellCharactersWithoutAFileCreateItEmpty) {
     ShellTrap trap(dir.path());
     console.typeLine("$(touch X);`touch X`");
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
     const std::string base = "$(TOUCH X);`TOUCH X`";
@@ -162,7 +162,7 @@ TEST_F(TypedInputTest, ShellCharactersWithoutAFileCreateItEmpty) {
 // .REP, there is nothing to back up, and the session goes on to the main menu.
 TEST_F(TypedInputTest, EmptyNameOpensDotSc1AndReachesTheMenu) {
     console.typeLine("");
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
     EXPECT_EQ(state.baseName, "");
@@ -175,7 +175,7 @@ TEST_F(TypedInputTest, EmptyNameOpensDotSc1AndReachesTheMenu) {
     EXPECT_EQ(readText(".REP"), startLines("", 0));
 
     console.type("5");
-    outcome = runUntilStopped([this] { session::runMainMenu(state); });
+    outcome = runUntilStopped([this] { session::runMainMenu(state, ui); });
     EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_EQ(readText(".REP"), startLines("", 0));
@@ -186,17 +186,17 @@ TEST_F(TypedInputTest, EmptyNameOpensDotSc1AndReachesTheMenu) {
 // ends with a message that names the file and the reason, having created nothing.
 TEST_F(TypedInputTest, FiveThousandCharactersStopAtTheLongestLine) {
     console.typeLine(std::string(5000, 'a'));
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
 
     const std::string base(255, 'A');
     EXPECT_EQ(state.baseName, base);
-    EXPECT_EQ(console::bellCount(), 5000 - 255);
+    EXPECT_EQ(console.bells, 5000 - 255);
     const std::vector<std::string> echo = screenRows({NAME_PROMPT + std::string(255, 'a')});
     ASSERT_EQ(echo.size(), 4u);
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(row(3 + r), echo[static_cast<std::size_t>(r)]) << "row " << 3 + r;
 
-    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_NE(outcome.end.status, 0);
     EXPECT_NE(outcome.end.message.find(base + ".SC1"), std::string::npos) << outcome.end.message;
     EXPECT_NE(outcome.end.message.find(std::strerror(ENAMETOOLONG)), std::string::npos)
@@ -220,13 +220,13 @@ TEST_F(TypedInputTest, ControlAndExtendedKeysInALineAreIgnored) {
         console.type(key);
     console.typeText("bc").type(console::KEY_ESC).type(console::KEY_ENTER);
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
     EXPECT_EQ(state.baseName, "ABC");
     EXPECT_EQ(row(3), padded(NAME_PROMPT + "abc"));
     EXPECT_EQ(row(4), padded(openRow("ABC")));
-    EXPECT_EQ(console::bellCount(), 0);
+    EXPECT_EQ(console.bells, 0);
     EXPECT_EQ(readBytes("ABC.BAK"), bytes);
 }
 
@@ -244,7 +244,7 @@ TEST_F(TypedInputTest, TerminalEscapeSequencesAndBadUtf8InALine) {
     for (const std::string& key : console::takeKeys(pending, true)) console.type(key);
     EXPECT_TRUE(pending.empty());
 
-    Outcome outcome = runUntilStopped([this] { session::startSession(state); });
+    Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });
     ASSERT_FALSE(outcome.ended || outcome.exhausted) << outcome.end.message;
 
     EXPECT_EQ(state.baseName, "ABC\x84");
@@ -295,12 +295,12 @@ TEST_P(CorrectionTest, NorthAndEastTakeADefinedValue) {
     console.type(console::KEY_DOWN).type(console::KEY_ENTER).typeLine(c.text);
 
     Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.exhausted) << outcome.end.message << console::screenDump();
+    ASSERT_TRUE(outcome.exhausted) << outcome.end.message << screen.dump();
     EXPECT_EQ(state.move.northCorrection, c.correction);
     EXPECT_EQ(state.move.eastCorrection, c.correction);
     EXPECT_EQ(row(5).substr(0, 17), "North Correction ");
-    EXPECT_EQ(row(5).substr(17, 11), c.field) << console::screenDump();
-    EXPECT_EQ(row(6).substr(17, 11), c.field) << console::screenDump();
+    EXPECT_EQ(row(5).substr(17, 11), c.field) << screen.dump();
+    EXPECT_EQ(row(6).substr(17, 11), c.field) << screen.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(LongCorrections, CorrectionTest, ::testing::ValuesIn(CORRECTION_CASES),
@@ -324,8 +324,8 @@ TEST_F(TypedInputTest, KeysInsideTheCorrectionEntryAreIgnored) {
     EXPECT_EQ(row(5).substr(17, 11), "    12.5000");
     EXPECT_EQ(row(6).substr(17, 11), "     0.0000");
     // Field 1 is still the selected one: drawn black on white.
-    EXPECT_EQ(console::cellAt(5, 18).bg, console::WHITE);
-    EXPECT_EQ(console::cellAt(6, 18).bg, console::BLACK);
+    EXPECT_EQ(screen.cellAt(5, 18).bg, console::WHITE);
+    EXPECT_EQ(screen.cellAt(6, 18).bg, console::BLACK);
 }
 
 std::uint32_t storedAt(const std::vector<std::uint8_t>& file, std::size_t at, int width) {
@@ -352,7 +352,7 @@ TEST_F(TypedInputTest, FortyDigitCorrectionsMoveAndWrap) {
     console.type("3").type("5");
 
     Outcome outcome = runProgram();
-    ASSERT_TRUE(outcome.ended) << console::screenDump();
+    ASSERT_TRUE(outcome.ended) << screen.dump();
     EXPECT_EQ(outcome.end.status, 0);
 
     const auto after = readBytes("ABC.SC1");

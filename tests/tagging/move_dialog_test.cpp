@@ -30,8 +30,12 @@ class MoveDialogTest : public TaggingTest {
     void selectField(int f) {
         for (int i = 1; i < f; ++i) console.type(KEY_TAB);
     }
-    bool runDialog() {
-        return returns([this] { tagging::runMoveDialog(scenery.table, move); });
+    bool runDialog() { return runDialog(console); }
+    // The dialog on the fixture's screen and another device.
+    bool runDialog(console::Backend& device) {
+        return returns([this, &device] {
+            tagging::runMoveDialog({screen, device}, scenery.table, move);
+        });
     }
 };
 
@@ -39,7 +43,7 @@ TEST_F(MoveDialogTest, FormOnEntry) {
     setPolygons(3);
     move.northCorrection = 819200;
     move.eastCorrection = -3 * 65536;
-    console::locate(10, 14);  // where the menu leaves the cursor
+    screen.locate(10, 14);  // where the menu leaves the cursor
 
     EXPECT_FALSE(runDialog());
 
@@ -53,13 +57,13 @@ TEST_F(MoveDialogTest, FormOnEntry) {
     // Field 1 is selected: its 11 characters black on white, nothing else.
     EXPECT_TRUE(highlighted(5, 18, 28));
     EXPECT_EQ(highlightedField(), 1);
-    EXPECT_EQ(console::cellAt(5, 17).bg, console::BLACK);
-    EXPECT_EQ(console::cellAt(5, 29).bg, console::BLACK);
+    EXPECT_EQ(screen.cellAt(5, 17).bg, console::BLACK);
+    EXPECT_EQ(screen.cellAt(5, 29).bg, console::BLACK);
     // The cursor stands at the start of the selected field, in normal colours.
-    EXPECT_EQ(console::cursorRow(), 5);
-    EXPECT_EQ(console::cursorColumn(), 18);
-    EXPECT_EQ(console::foregroundColour(), console::WHITE);
-    EXPECT_EQ(console::backgroundColour(), console::BLACK);
+    EXPECT_EQ(screen.cursorRow(), 5);
+    EXPECT_EQ(screen.cursorColumn(), 18);
+    EXPECT_EQ(screen.foregroundColour(), console::WHITE);
+    EXPECT_EQ(screen.backgroundColour(), console::BLACK);
 }
 
 struct FieldMove {
@@ -126,11 +130,11 @@ TEST_P(FieldMoveTest, SelectsTheFieldOfTheTable) {
     selectField(m.from);
     console.type(m.key);
     EXPECT_FALSE(runDialog());
-    EXPECT_EQ(highlightedField(), m.to) << console::screenDump();
+    EXPECT_EQ(highlightedField(), m.to) << screen.dump();
     const FieldPlace p = fieldPlace(m.to);
     EXPECT_TRUE(highlighted(p.row, p.column, p.column + p.width - 1));
-    EXPECT_EQ(console::cursorRow(), p.row);
-    EXPECT_EQ(console::cursorColumn(), p.column);
+    EXPECT_EQ(screen.cursorRow(), p.row);
+    EXPECT_EQ(screen.cursorColumn(), p.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldMoveTest, ::testing::ValuesIn(FIELD_MOVES),
@@ -149,12 +153,12 @@ TEST_F(MoveDialogTest, EscChangesNothing) {
         move.eastCorrection = -32768;
         std::vector<std::string> before;
         {
-            console::ScriptedBackend script;
+            testing_support::ScriptedBackend& script = restart();
             for (int i = 1; i < field; ++i) script.type(KEY_TAB);
             EXPECT_FALSE(runDialog());
             before = screenCells();
         }
-        console::ScriptedBackend script;
+        testing_support::ScriptedBackend& script = restart();
         for (int i = 1; i < field; ++i) script.type(KEY_TAB);
         script.type(KEY_ESC).type(KEY_ESC);
         EXPECT_FALSE(runDialog());
@@ -174,13 +178,13 @@ TEST_F(MoveDialogTest, AKeyWaitingAtTheStartOfAPassIsThrownAway) {
     };
     for (const Case c : {Case{1, 2}, Case{2, 2}, Case{3, 3}, Case{4, 3}, Case{5, 4}}) {
         SCOPED_TRACE(c.keys);
-        console::ScriptedBackend script;
+        testing_support::ScriptedBackend& script = restart();
         script.typeAhead(std::vector<std::string>(static_cast<std::size_t>(c.keys), KEY_TAB));
         EXPECT_FALSE(runDialog());
         EXPECT_EQ(highlightedField(), c.field);
     }
     // Keys typed one after the other, each while the program waits, all count.
-    console::ScriptedBackend script;
+    testing_support::ScriptedBackend& script = restart();
     script.type(KEY_TAB).type(KEY_TAB).type(KEY_TAB);
     EXPECT_FALSE(runDialog());
     EXPECT_EQ(highlightedField(), 4);
@@ -244,9 +248,9 @@ TEST_F(MoveDialogTest, CorrectionEntryOnTheField) {
     EXPECT_EQ(row(3), padded(""));
     EXPECT_EQ(row(6).substr(17, 11), "-3         ");
     EXPECT_TRUE(highlighted(6, 18, 28));
-    EXPECT_EQ(console::cellAt(6, 29).bg, console::BLACK);
-    EXPECT_EQ(console::cursorRow(), 6);
-    EXPECT_EQ(console::cursorColumn(), 20);
+    EXPECT_EQ(screen.cellAt(6, 29).bg, console::BLACK);
+    EXPECT_EQ(screen.cursorRow(), 6);
+    EXPECT_EQ(screen.cursorColumn(), 20);
     EXPECT_EQ(move.eastCorrection, 819200);
 }
 
@@ -284,14 +288,14 @@ TEST_F(MoveDialogTest, CorrectionsSurviveAReturnAndTheCurrentObjectStartsAfresh)
     for (int i = 0; i < 4; ++i) console.type(KEY_DOWN);
     console.type(KEY_ESC).type(KEY_LEFT).type(KEY_LEFT).type(KEY_ENTER);
 
-    ASSERT_TRUE(runDialog()) << console::screenDump();
+    ASSERT_TRUE(runDialog()) << screen.dump();
     EXPECT_EQ(move.northCorrection, 819200);
     EXPECT_EQ(move.eastCorrection, -196608);
     EXPECT_EQ(move.currentObject, 5);  // where the browsing ended
     // [Quit] leaves the screen as it is.
     EXPECT_EQ(row(3), padded("[Esc] returns to menu"));
 
-    console::clearWindow();  // the menu's screen
+    screen.clearWindow();  // the menu's screen
     console.type(KEY_RIGHT).type(KEY_ENTER);
     EXPECT_FALSE(runDialog());
     EXPECT_EQ(row(5).substr(17, 11), "    12.5000");
@@ -320,19 +324,19 @@ TEST_F(MoveDialogTest, ALongEntryLeavesTheFormIntact) {
     for (int r = 7; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;
     EXPECT_EQ(highlightedField(), 2);
     for (int c = 1; c <= 80; ++c) {
-        EXPECT_EQ(console::cellAt(5, c).bg, console::BLACK) << c;
+        EXPECT_EQ(screen.cellAt(5, c).bg, console::BLACK) << c;
         if (c < 18 || c > 28) {
-            EXPECT_EQ(console::cellAt(6, c).bg, console::BLACK) << c;
+            EXPECT_EQ(screen.cellAt(6, c).bg, console::BLACK) << c;
         }
     }
 }
 
 // The scripted console that notes the screen when the program pauses.
-class PauseWatchingBackend : public console::ScriptedBackend {
+class PauseWatchingBackend : public testing_support::ScriptedBackend {
   public:
     void sleep(int milliseconds) override {
-        row3AtPause.push_back(console::rowText(3));
-        bellsAtPause.push_back(console::bellCount());
+        row3AtPause.push_back(shown ? shown->rowText(3) : std::string());
+        bellsAtPause.push_back(bells);
         ScriptedBackend::sleep(milliseconds);
     }
     std::vector<std::string> row3AtPause;
@@ -345,19 +349,20 @@ TEST_F(MoveDialogTest, RemoveAllTags) {
         setPolygons(6);
         if (anyTagged) tagOnly({1, 4, 6});
         PauseWatchingBackend script;
+        screen.reset();
         script.type(KEY_RIGHT).type(KEY_RIGHT).type(KEY_ENTER);
         // Two keys typed during the pause: Left is thrown away when the selection
         // resumes (it would select field 3), Down is acted on: field 5 to 6.
         script.typeAhead({KEY_LEFT, KEY_DOWN});
 
-        EXPECT_FALSE(runDialog());
+        EXPECT_FALSE(runDialog(script));
         EXPECT_TRUE(taggedIndices().empty());
         EXPECT_EQ(script.sleeps, std::vector<int>{2000});
         EXPECT_EQ(script.clock, 2000);
         ASSERT_EQ(script.row3AtPause.size(), 1u);
         EXPECT_EQ(script.row3AtPause[0], padded("D O N E !"));
         EXPECT_EQ(script.bellsAtPause, std::vector<int>{1});
-        EXPECT_EQ(console::bellCount(), 1);
+        EXPECT_EQ(script.bells, 1);
         EXPECT_EQ(highlightedField(), 6);
         EXPECT_EQ(row(3), padded(HELP_LINE));
     }
@@ -366,10 +371,10 @@ TEST_F(MoveDialogTest, RemoveAllTags) {
 // Called on its own, the pause waits two seconds on the clock and reads no key.
 TEST_F(MoveDialogTest, PauseLeavesTypedKeysInTheBuffer) {
     console.typeAhead({"a", "b"});
-    tagging::pauseTwoSeconds();
+    tagging::pauseTwoSeconds(ui);
     EXPECT_EQ(console.sleeps, std::vector<int>{2000});
-    EXPECT_EQ(console::pollKey(0), "a");
-    EXPECT_EQ(console::pollKey(0), "b");
+    EXPECT_EQ(console::pollKey(ui, 0), "a");
+    EXPECT_EQ(console::pollKey(ui, 0), "b");
 }
 
 }  // namespace

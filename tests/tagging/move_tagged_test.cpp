@@ -109,20 +109,20 @@ class MoveTaggedTest : public TaggingTest {
         bytes = builder.build();
         testing_support::openScenery(scenery, "T.SC1", bytes);
         scenery::buildObjectTable(scenery);
-        console::resetScreen();
+        screen.reset();
         std::string error;
         ASSERT_TRUE(reportFile.open("T.REP", error)) << error;
     }
     // As menu choice 3 runs it: the log inside rows 8 to 24, then the table built again.
     void choiceThree() {
-        console::setWindow(8, 24);
+        screen.setWindow(8, 24);
         moveTagged();
-        console::resetWindow();
+        screen.resetWindow();
         scenery::buildObjectTable(scenery);
     }
     // The move with the log of menu choice 3.
     void moveTagged() {
-        tagging::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(reportFile));
+        tagging::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(screen, reportFile));
     }
     std::string reportText() {
         reportFile.flush();
@@ -169,7 +169,7 @@ TEST_P(WholeMoveTest, ChangesExactlyTheCoordinateFieldsOfTheTaggedObjects) {
     move.eastCorrection = c.east;
     const scenery::ObjectTable table = scenery.table;
 
-    console::setWindow(8, 24);
+    screen.setWindow(8, 24);
     moveTagged();
 
     std::vector<std::uint8_t> expected = bytes;
@@ -241,7 +241,7 @@ TEST_F(MoveTaggedTest, MoveLogLinesInTheReportFile) {
     move.eastCorrection = -3 * UNIT;
     reportFile.write("before");
     reportFile.endLine();
-    console::setWindow(8, 24);
+    screen.setWindow(8, 24);
 
     moveTagged();
 
@@ -277,9 +277,9 @@ TEST_F(MoveTaggedTest, TheLogScrollsWithinRowsEightToTwentyFour) {
     builder.add(2).at(16500, 16500);
     open(builder);  // nav aid 1, polygon 2, buildings 3 to 22
     for (int i = 1; i <= 22; ++i) scenery.table.objects[static_cast<std::size_t>(i)].tagged = 1;
-    console::locate(7, 1);
-    console::print("row seven");
-    console::setWindow(8, 24);
+    screen.locate(7, 1);
+    screen.print("row seven");
+    screen.setWindow(8, 24);
 
     moveTagged();
 
@@ -320,7 +320,7 @@ TEST_F(MoveTaggedTest, ChoiceThreeTwiceThenTaggedAgain) {
     EXPECT_NEAR(scenery.table.objects[4].north, 17032.75, 0.001);
     EXPECT_NEAR(scenery.table.objects[4].east, 18017.75, 0.001);
 
-    console::resetScreen();
+    screen.reset();
     choiceThree();
     EXPECT_EQ(readBytes("T.SC1"), once);
     EXPECT_EQ(reportText(), firstLog);
@@ -420,8 +420,8 @@ TEST_F(MoveTaggedTest, AFileChangedSinceTheBuildIsNotWritten) {
         const std::vector<std::uint8_t> changed = readBytes("T.SC1");
 
         tagging::MoveSummary summary;
-        EXPECT_EQ(tagging::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(reportFile),
-                                             &summary),
+        EXPECT_EQ(tagging::moveTaggedObjects(
+                      scenery, move, tagging::screenAndReportLog(screen, reportFile), &summary),
                   0);
         EXPECT_TRUE(summary.fileChanged);
         EXPECT_EQ(summary.tagged, 3);

@@ -56,7 +56,7 @@ class TagBrowserTest : public TaggingTest {
         console.type(KEY_ESC);
         int current = start;
         std::string ended;
-        EXPECT_TRUE(returns([&] { ended = tagging::browseTags(scenery.table, current); }));
+        EXPECT_TRUE(returns([&] { ended = tagging::browseTags(ui, scenery.table, current); }));
         EXPECT_EQ(ended, KEY_ESC);
         return current;
     }
@@ -173,12 +173,12 @@ TEST_F(TagBrowserTest, KeyHelpInRowTwentyFive) {
     ASSERT_EQ(KEY_HELP.size(), 74u);
     console.type(KEY_DOWN);
     int current = 1;
-    EXPECT_FALSE(returns([&] { tagging::browseTags(scenery.table, current); }));
+    EXPECT_FALSE(returns([&] { tagging::browseTags(ui, scenery.table, current); }));
     EXPECT_EQ(row(25), padded(KEY_HELP));
 
     browse(2, {KEY_DOWN, " "});
     EXPECT_EQ(row(25), padded(KEY_HELP));
-    for (int c = 1; c <= 80; ++c) EXPECT_EQ(console::cellAt(25, c).bg, console::BLACK) << c;
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(screen.cellAt(25, c).bg, console::BLACK) << c;
 }
 
 TEST_F(TagBrowserTest, SeparatorLineForEveryKind) {
@@ -188,12 +188,12 @@ TEST_F(TagBrowserTest, SeparatorLineForEveryKind) {
     for (int k = 1; k <= 9; ++k) objects.push_back({k, 100.0 * k, 100.0 * k});
     setTable(objects);
     for (int k = 1; k <= 9; ++k) {
-        tagging::drawSeparatorLine(scenery.table, k);
+        tagging::drawSeparatorLine(screen, scenery.table, k);
         std::string expected = std::string(8, '\xcd') + " " + names[k];
         expected.resize(18, ' ');
         expected += std::string(61, '\xcd') + " ";
         EXPECT_EQ(row(13), expected) << k;
-        EXPECT_EQ(console::cellAt(13, 1).bg, console::BLACK);
+        EXPECT_EQ(screen.cellAt(13, 1).bg, console::BLACK);
     }
 }
 
@@ -248,14 +248,14 @@ TEST_F(TagBrowserTest, AFloodOfKeysIsTakenInOrder) {
     };
     auto run = [&](bool atOnce) {
         setThirty(table());
-        console::ScriptedBackend script;
+        testing_support::ScriptedBackend& script = restart();
         if (atOnce)
             script.typeAhead(keys);
         else
             for (const std::string& key : keys) script.type(key);
         script.type(KEY_ESC);
         int current = 15;
-        EXPECT_TRUE(returns([&] { tagging::browseTags(scenery.table, current); }));
+        EXPECT_TRUE(returns([&] { tagging::browseTags(ui, scenery.table, current); }));
         return Result{current, taggedIndices(), screenCells()};
     };
     const Result pasted = run(true);

@@ -83,8 +83,8 @@ TEST_P(RectangleTest, TagsTheObjectsInsideBothBounds) {
     setGrid(table());
     move.currentObject = c.start;
     pickCorners(c.first, c.second);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }))
-        << console::screenDump();
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }))
+        << screen.dump();
     EXPECT_EQ(taggedIndices(), c.tagged);
     EXPECT_EQ(move.currentObject, c.second);
 }
@@ -97,7 +97,7 @@ TEST_F(TagRectangleTest, EarlierTagsAreKept) {
     setGrid(table());
     tagOnly({1, 3, 11});
     pickCorners(2, 6);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(taggedIndices(), (std::vector<int>{1, 2, 3, 6, 9, 10, 11}));
 }
 
@@ -108,7 +108,7 @@ TEST_F(TagRectangleTest, ScreenAfterTagging) {
     setGrid(table());
     move.currentObject = 1;
     pickCorners(6, 1);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
 
     EXPECT_EQ(row(8), padded("  100.0000   100.0000"));
     EXPECT_EQ(row(9), padded("  250.0000   250.0000"));
@@ -126,8 +126,8 @@ TEST_F(TagRectangleTest, ScreenAfterTagging) {
     // Object 6 is tagged now, but row 24 still shows it as drawn during the pick.
     EXPECT_TRUE(tagged(6));
     EXPECT_EQ(row(24).substr(0, 8), "   2   6");
-    EXPECT_EQ(console::foregroundColour(), console::WHITE);
-    EXPECT_EQ(console::backgroundColour(), console::BLACK);
+    EXPECT_EQ(screen.foregroundColour(), console::WHITE);
+    EXPECT_EQ(screen.backgroundColour(), console::BLACK);
 }
 
 // While the first corner is picked: the prompt on row 8 is overwritten by the
@@ -137,9 +137,9 @@ TEST_F(TagRectangleTest, ScreenWhilePicking) {
     setGrid(table());
     move.currentObject = 3;
     console.type(KEY_DOWN).type(KEY_DOWN);
-    EXPECT_FALSE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    EXPECT_FALSE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(row(8), padded("  200.0000   100.0000"));
-    EXPECT_EQ(console::cellAt(8, 1).bg, console::BLACK);
+    EXPECT_EQ(screen.cellAt(8, 1).bg, console::BLACK);
     EXPECT_EQ(row(9), padded(""));
     EXPECT_EQ(row(13), SEPARATOR_POLYGON);
     EXPECT_EQ(row(19).substr(0, 8), "   2   5");
@@ -147,10 +147,10 @@ TEST_F(TagRectangleTest, ScreenWhilePicking) {
     EXPECT_EQ(row(24).substr(0, 8), "   2  10");
 
     // The second corner starts where the first was accepted; row 8 is blanked.
-    console::ScriptedBackend second;
+    testing_support::ScriptedBackend& second = restart();
     move.currentObject = 3;
     second.type(KEY_DOWN).type(KEY_DOWN).type(KEY_ENTER).type(KEY_DOWN);
-    EXPECT_FALSE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    EXPECT_FALSE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(row(8), padded(""));
     EXPECT_EQ(row(9), padded("  250.0000   250.0000"));
     EXPECT_EQ(row(19).substr(0, 8), "   2   6");
@@ -206,7 +206,7 @@ TEST_P(PickMoveTest, MovesThePick) {
     setKinds(table());
     for (const std::string& key : m.keys) console.type(key);
     console.type(KEY_ESC).type(KEY_ENTER);  // both corners on the pick
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(move.currentObject, m.picked);
     EXPECT_EQ(taggedIndices(), std::vector<int>{m.picked});
 }
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PickMoveTest, ::testing::ValuesIn(PICK_MOVES),
 // separator no kind name, and nothing is tagged.
 TEST_F(TagRectangleTest, EmptyTable) {
     console.type(KEY_DOWN).type("9").type(KEY_ENTER).type(KEY_DOWN).type(KEY_ENTER);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(move.currentObject, 1);
     EXPECT_TRUE(taggedIndices().empty());
     EXPECT_EQ(row(13),
@@ -235,7 +235,7 @@ TEST_F(TagRectangleTest, FromTheDialog) {
     console.type(console::KEY_TAB).type(console::KEY_TAB).type(console::KEY_TAB);
     console.type(KEY_ENTER);
     pickCorners(2, 6);
-    EXPECT_FALSE(returns([this] { tagging::runMoveDialog(scenery.table, move); }));
+    EXPECT_FALSE(returns([this] { tagging::runMoveDialog(ui, scenery.table, move); }));
     EXPECT_EQ(taggedIndices(), (std::vector<int>{2, 6, 9, 10}));
     EXPECT_EQ(highlightedField(), 4);
     for (int r = 7; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;

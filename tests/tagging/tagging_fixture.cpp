@@ -52,13 +52,9 @@ std::string padded(const std::string& text) {
     return result;
 }
 
-std::string row(int r) {
-    return console::rowText(r);
-}
-
-bool highlighted(int row, int first, int last) {
+bool highlighted(const console::Screen& screen, int row, int first, int last) {
     for (int c = first; c <= last; ++c) {
-        const console::Cell& cell = console::cellAt(row, c);
+        const console::Cell& cell = screen.cellAt(row, c);
         if (cell.fg != console::BLACK || cell.bg != console::WHITE) return false;
     }
     return true;
@@ -70,11 +66,11 @@ FieldPlace fieldPlace(int field) {
     return places[field];
 }
 
-int highlightedField() {
+int highlightedField(const console::Screen& screen) {
     int found = 0;
     for (int field = 1; field <= 6; ++field) {
         const FieldPlace p = fieldPlace(field);
-        if (console::cellAt(p.row, p.column).bg != console::WHITE) continue;
+        if (screen.cellAt(p.row, p.column).bg != console::WHITE) continue;
         if (found != 0) return -1;
         found = field;
     }
@@ -85,7 +81,7 @@ bool returns(const std::function<void()>& body) {
     try {
         body();
         return true;
-    } catch (const console::ScriptExhausted&) {
+    } catch (const testing_support::ScriptExhausted&) {
         return false;
     }
 }
@@ -97,12 +93,12 @@ std::vector<std::string> steps(int from, int to) {
     return keys;
 }
 
-std::vector<std::string> screenCells() {
+std::vector<std::string> screenCells(const console::Screen& screen) {
     std::vector<std::string> rows;
     for (int r = 1; r <= console::SCREEN_ROWS; ++r) {
         std::string cells;
         for (int c = 1; c <= console::SCREEN_COLUMNS; ++c) {
-            const console::Cell& cell = console::cellAt(r, c);
+            const console::Cell& cell = screen.cellAt(r, c);
             cells += static_cast<char>(cell.ch);
             cells += static_cast<char>('0' + cell.fg);
             cells += static_cast<char>('0' + cell.bg);

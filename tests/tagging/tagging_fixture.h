@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/files.h"
 #include "console/keys.h"
-#include "console/scripted.h"
 #include "scenery/scenery.h"
 #include "support/fixtures.h"
+#include "support/scripted.h"
 #include "tagging/move_state.h"
 
 namespace tagging_testing {
@@ -39,9 +40,8 @@ void tagOnly(scenery::ObjectTable& table, const std::vector<int>& indices);
 
 // The 80 characters of a row that shows text from column 1.
 std::string padded(const std::string& text);
-std::string row(int r);
 // True when every cell of the row from first to last is black on white.
-bool highlighted(int row, int first, int last);
+bool highlighted(const console::Screen& screen, int row, int first, int last);
 
 // The six fields of the move dialog: place and width.
 struct FieldPlace {
@@ -51,7 +51,7 @@ struct FieldPlace {
 };
 FieldPlace fieldPlace(int field);
 // The field drawn highlighted, 0 when none is, -1 when more than one is.
-int highlightedField();
+int highlightedField(const console::Screen& screen);
 
 // Runs body. Returns true when it returned, false when the script ran out while
 // it waited for a key (the normal way to stop the move dialog in a test).
@@ -61,7 +61,7 @@ bool returns(const std::function<void()>& body);
 std::vector<std::string> steps(int from, int to);
 
 // Everything a test reads on the screen: characters and colours of every cell.
-std::vector<std::string> screenCells();
+std::vector<std::string> screenCells(const console::Screen& screen);
 
 // A fresh folder as the current directory, a fresh scripted console, and the
 // tagging state of a program start (corrections 0, empty table, no files open).
@@ -77,9 +77,23 @@ class TaggingTest : public ::testing::Test {
     std::vector<int> taggedIndices() const { return tagging_testing::taggedIndices(scenery.table); }
     void tagOnly(const std::vector<int>& indices) { tagging_testing::tagOnly(table(), indices); }
     scenery::ObjectTable& table() { return scenery.table; }
+    std::string row(int r) const { return screen.rowText(r); }
+    // A new start: a fresh scripted console and a blank screen.
+    testing_support::ScriptedBackend& restart() {
+        console = testing_support::ScriptedBackend{};
+        screen.reset();
+        return console;
+    }
+    bool highlighted(int r, int first, int last) const {
+        return tagging_testing::highlighted(screen, r, first, last);
+    }
+    int highlightedField() const { return tagging_testing::highlightedField(screen); }
+    std::vector<std::string> screenCells() const { return tagging_testing::screenCells(screen); }
 
     testing_support::TempDir dir;
-    console::ScriptedBackend console;
+    testing_support::ScriptedBackend console;
+    console::Screen screen;
+    const console::Console ui{screen, console};
     scenery::Scenery scenery;
     tagging::MoveState move;
     console::TextFile reportFile;

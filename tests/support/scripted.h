@@ -1,27 +1,25 @@
 #pragma once
-// The scripted console for tests: the same screen model, keys fed from a script
-// and a fake clock. A scripted key is "typed" when the program next waits for
-// input (a waiting poll, waitKey, or a pause): only then does it reach the
-// keyboard buffer, as it would with a person at the keyboard. Keys typed together
-// (typeAhead) reach the buffer at one wait, like a fast typist or a paste.
+// The scripted console device for tests: keys fed from a script and a fake
+// clock. A scripted key is "typed" when the program next waits for input (a
+// waiting poll, waitKey, or a pause): only then does it reach the keyboard
+// buffer, as it would with a person at the keyboard. Keys typed together
+// (typeAhead) reach the buffer at one wait, like a fast typist or a paste. The
+// screens shown are the test's own; the device only notes the one shown last.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "console/backend.h"
 
-namespace console {
+namespace testing_support {
 
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptExhausted {
-    std::string screen;  // the screen at that moment
+    std::string screen;  // the screen shown at that moment
 };
 
-class ScriptedBackend : public Backend {
+class ScriptedBackend : public console::Backend {
   public:
-    ScriptedBackend();            // installs itself and resets the screen
-    ~ScriptedBackend() override;  // installs the headless backend again
-
     // One key, typed at the next wait.
     ScriptedBackend& type(const std::string& key);
     // Each character of text as its own key, typed one at a time; "\r" is Enter.
@@ -31,19 +29,29 @@ class ScriptedBackend : public Backend {
     // Several keys that all reach the buffer at the same wait.
     ScriptedBackend& typeAhead(const std::vector<std::string>& keys);
 
-    void present() override { ++presentCount; }
+    void present(const console::Screen& screen) override {
+        shown = &screen;
+        ++presentCount;
+    }
     std::string readKey(int timeoutMilliseconds) override;
-    void ringBell() override {}
+    void ringBell(const console::Screen& screen) override {
+        shown = &screen;
+        ++bells;
+    }
     void sleep(int milliseconds) override;
     long long now() override { return clock; }
     void setMouseReporting(bool on) override {
         mouseReporting = on;
         mouseSwitches.push_back(on);
     }
+    console::WindowSize windowSize() const override { return window; }
 
     long long clock = 0;  // fake milliseconds
     long long presentCount = 0;
-    std::vector<int> sleeps;  // every pause asked for, in milliseconds
+    int bells = 0;                           // how often the bell has sounded
+    const console::Screen* shown = nullptr;  // the screen presented last
+    console::WindowSize window;              // what windowSize() answers
+    std::vector<int> sleeps;                 // every pause asked for, in milliseconds
     bool mouseReporting = false;
     std::vector<bool> mouseSwitches;  // every setMouseReporting, in order
     // Waiting polls in a row that found no key before the script counts as exhausted.
@@ -57,4 +65,4 @@ class ScriptedBackend : public Backend {
     int idlePolls_ = 0;
 };
 
-}  // namespace console
+}  // namespace testing_support

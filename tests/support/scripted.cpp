@@ -1,17 +1,6 @@
-#include "console/scripted.h"
+#include "support/scripted.h"
 
-#include "console/screen.h"
-
-namespace console {
-
-ScriptedBackend::ScriptedBackend() {
-    setBackend(this);
-    resetScreen();
-}
-
-ScriptedBackend::~ScriptedBackend() {
-    if (&backend() == this) setBackend(nullptr);
-}
+namespace testing_support {
 
 ScriptedBackend& ScriptedBackend::type(const std::string& key) {
     script_.push_back({key});
@@ -58,7 +47,7 @@ std::string ScriptedBackend::readKey(int timeoutMilliseconds) {
 void ScriptedBackend::exhausted() {
     // The run ends here; a script typed for a further run starts the count anew.
     idlePolls_ = 0;
-    throw ScriptExhausted{screenDump()};
+    throw ScriptExhausted{shown ? shown->dump() : std::string()};
 }
 
 void ScriptedBackend::sleep(int milliseconds) {
@@ -67,4 +56,4 @@ void ScriptedBackend::sleep(int milliseconds) {
     typeNextGroup();  // keys typed during the pause stay in the buffer
 }
 
-}  // namespace console
+}  // namespace testing_support
