@@ -39,15 +39,4 @@ class Backend {
     virtual WindowSize windowSize() const { return {}; }
 };
 
-// The device of a run without a terminal: nothing is shown, no key ever comes
-// (a wait for one ends the program), the clock is the real one.
-class HeadlessBackend : public Backend {
-  public:
-    void present(const Screen&) override {}
-    std::string readKey(int timeoutMilliseconds) override;
-    void ringBell(const Screen&) override {}
-    void sleep(int milliseconds) override;
-    long long now() override;
-};
-
 }  // namespace console

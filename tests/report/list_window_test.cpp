@@ -98,28 +98,36 @@ TEST(ListWindow, ObjectsAndPlaceholdersByRow) {
     }
 }
 
+// Whatever colours were in force before (the window sets its own).
 TEST(ListWindow, MiddleRowIsHighlightedFromColumn1To79) {
-    for (bool empty : {false, true}) {
-        for (int rowCount : {10, 11}) {
-            console::Screen screen;
-            scenery::ObjectTable table;
-            if (!empty) fillTable(table);
-            report::drawListWindow(screen, table, empty ? 1 : 4, 13, rowCount);
-            for (int row = 14; row <= 13 + rowCount; ++row) {
-                const bool middle = row == 19;
-                for (int col = 1; col <= 79; ++col) {
-                    const console::Cell& cell = screen.cellAt(row, col);
-                    ASSERT_EQ(cell.fg, middle ? console::BLACK : console::WHITE)
-                        << "row " << row << " column " << col << (empty ? " (empty)" : "");
-                    ASSERT_EQ(cell.bg, middle ? console::WHITE : console::BLACK)
-                        << "row " << row << " column " << col << (empty ? " (empty)" : "");
+    struct Colours {
+        int fg, bg;
+    };
+    for (const Colours before : {Colours{console::WHITE, console::BLACK},
+                                 Colours{console::BLACK, console::WHITE}, Colours{14, 1}})
+        for (bool empty : {false, true}) {
+            for (int rowCount : {10, 11}) {
+                SCOPED_TRACE(before.fg * 8 + before.bg);
+                console::Screen screen;
+                screen.setColours(before.fg, before.bg);
+                scenery::ObjectTable table;
+                if (!empty) fillTable(table);
+                report::drawListWindow(screen, table, empty ? 1 : 4, 13, rowCount);
+                for (int row = 14; row <= 13 + rowCount; ++row) {
+                    const bool middle = row == 19;
+                    for (int col = 1; col <= 79; ++col) {
+                        const console::Cell& cell = screen.cellAt(row, col);
+                        ASSERT_EQ(cell.fg, middle ? console::BLACK : console::WHITE)
+                            << "row " << row << " column " << col << (empty ? " (empty)" : "");
+                        ASSERT_EQ(cell.bg, middle ? console::WHITE : console::BLACK)
+                            << "row " << row << " column " << col << (empty ? " (empty)" : "");
+                    }
+                    EXPECT_EQ(screen.cellAt(row, 80).bg, console::BLACK) << "row " << row;
                 }
-                EXPECT_EQ(screen.cellAt(row, 80).bg, console::BLACK) << "row " << row;
+                EXPECT_EQ(screen.foregroundColour(), console::WHITE);
+                EXPECT_EQ(screen.backgroundColour(), console::BLACK);
             }
-            EXPECT_EQ(screen.foregroundColour(), console::WHITE);
-            EXPECT_EQ(screen.backgroundColour(), console::BLACK);
         }
-    }
 }
 
 TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {

@@ -378,3 +378,36 @@ TEST_F(MoveDialogTest, PauseLeavesTypedKeysInTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog and the tag browser set the colours they print in: entered with
+// other colours in force, they draw what they draw from normal colours.
+TEST_F(MoveDialogTest, DrawsTheSameWhateverColoursWereInForce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"the form", {}},
+        {"a correction typed", {KEY_ENTER, "1", "2"}},
+        {"the tag browser", {KEY_RIGHT, KEY_ENTER, KEY_DOWN}},
+        {"the first corner", {KEY_LEFT, KEY_LEFT, KEY_ENTER, KEY_DOWN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> fromNormal;
+        for (int fg : {console::WHITE, console::BLACK, 14}) {
+            setPolygons(20);
+            testing_support::ScriptedBackend& script = restart();
+            for (const std::string& key : c.keys) script.type(key);
+            screen.setColours(fg, fg == console::WHITE ? console::BLACK : console::WHITE);
+            EXPECT_FALSE(runDialog());
+            if (fg == console::WHITE)
+                fromNormal = screenCells();
+            else
+                EXPECT_EQ(screenCells(), fromNormal) << "foreground " << fg;
+        }
+    }
+}
+
+}  // namespace
