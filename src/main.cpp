@@ -47,19 +47,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", session::NEEDS_TERMINAL);
         return 1;
     }
+    // The screen outlives the run: the terminal sends it a last time as it is
+    // given back. The classic screens all draw on the one 80 x 25 screen.
+    console::Screen screen;
     if (map) {
-        console::runOnTerminal([&line](console::Backend& terminal) {
+        console::runOnTerminal([&line, &screen](console::Backend& terminal) {
             session::Session state;
             // The map draws on a screen of the window's size.
-            console::Screen screen = session::mapScreen(terminal);
+            screen = session::mapScreen(terminal);
             const int status = session::runMap(state, {screen, terminal}, line.arguments);
             if (status != 0) console::endProgram(status);
         });
     }
-    console::runOnTerminal([](console::Backend& terminal) {
+    console::runOnTerminal([&screen](console::Backend& terminal) {
         session::Session state;
-        // The classic screens all draw on the one 80 x 25 screen.
-        console::Screen screen;
         session::runProgram(state, {screen, terminal});
     });
 }

@@ -48,9 +48,8 @@ std::string describe(const std::string& key) {
     return hex + keyName(key);
 }
 
-void showKeys(console::Backend& terminal) {
+void showKeys(console::Screen& screen, console::Backend& terminal) {
     using namespace console;
-    Screen screen;
     const Console shown{screen, terminal};
     screen.setColours(BLACK, WHITE);
     screen.print("Key display: q ends, p pauses 2 s, b rings the bell");
@@ -76,5 +75,7 @@ int main() {
         std::fprintf(stderr, "keyshow: standard input and output must be a terminal\n");
         return 1;
     }
-    console::runOnTerminal(showKeys);
+    // The screen outlives the run: the terminal sends it a last time as it is given back.
+    console::Screen screen;
+    console::runOnTerminal([&screen](console::Backend& terminal) { showKeys(screen, terminal); });
 }

@@ -261,7 +261,8 @@ std::string terminalTypeProblem(const char* type);
 // Runs program on the terminal: starts the backend and hands it over, and on every
 // way out (a return, a ProgramEnd, an exception) gives the terminal back, shows
 // the message on stderr and ends the process as the ProgramEnd asks, re-raising
-// the signal that ended it. Never returns.
+// the signal that ended it. Never returns. The screens program shows must outlive
+// it: the last one shown is sent once more as the terminal is given back.
 [[noreturn]] void runOnTerminal(const std::function<void(Backend&)>& program);
 
 // Ends the process the way end asks: with its signal's default action, or its status.

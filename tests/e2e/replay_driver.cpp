@@ -91,9 +91,11 @@ int main(int argc, char** argv) {
     if (line.run == session::CommandLine::Run::done) return line.status;
     const bool map =
         line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";
-    console::runOnTerminal([&line, map](console::Backend& terminal) {
-        // The screens outlive the recorder, which writes the last one out as it ends.
-        console::Screen screen = map ? session::mapScreen(terminal) : console::Screen();
+    // The screen outlives the run: the terminal sends it a last time as it is given
+    // back, and the recorder writes it out as it ends.
+    console::Screen screen;
+    console::runOnTerminal([&line, &screen, map](console::Backend& terminal) {
+        if (map) screen = session::mapScreen(terminal);
         Recorder recorder(terminal);
         session::Session state;
         if (!map) session::runProgram(state, {screen, recorder});
