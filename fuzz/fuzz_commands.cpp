@@ -149,10 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto after = folderState();
     if (status == 2) check(after == before);
-    if (line.run == session::CommandLine::Run::subcommand && line.arguments.command == "diff")
+    if (line.run == session::CommandLine::Run::subcommand &&
+        line.arguments.command == session::subcommandNamed("diff"))
         check(after == before);
     const bool moveMade = line.run == session::CommandLine::Run::subcommand &&
-                          line.arguments.command == "move" && !line.arguments.dryRun && status == 0;
+                          line.arguments.command == session::subcommandNamed("move") &&
+                          !line.arguments.dryRun && status == 0;
     std::string sceneryAfter;
     for (const auto& [name, bytes] : after)
         if (name == "ABC.SC1") sceneryAfter = bytes;

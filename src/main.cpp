@@ -11,7 +11,6 @@
 #include "console/program_end.h"
 #include "console/terminal.h"
 #include "session/command_line.h"
-#include "session/map_run.h"
 #include "session/session.h"
 #include "session/subcommands.h"
 
@@ -27,9 +26,9 @@ int main(int argc, char** argv) {
                   : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
                                              std::cerr);
     if (line.run == session::CommandLine::Run::done) return line.status;
-    const bool map =
-        line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";
-    if (line.run == session::CommandLine::Run::subcommand && !map) {
+    const bool subcommand = line.run == session::CommandLine::Run::subcommand;
+    const bool onTerminal = subcommand && line.arguments.command->needsTerminal();
+    if (subcommand && !onTerminal) {
         // Output into a closed pipe is a failed write, reported like any other,
         // instead of a death that hides what the run had already done; a signal
         // that ends the run leaves no temporary file behind.
@@ -50,12 +49,13 @@ int main(int argc, char** argv) {
     // The screen outlives the run: the terminal sends it a last time as it is
     // given back. The classic screens all draw on the one 80 x 25 screen.
     console::Screen screen;
-    if (map) {
-        console::runOnTerminal([&line, &screen](console::Backend& terminal) {
+    if (onTerminal) {
+        const session::Subcommand& command = *line.arguments.command;
+        console::runOnTerminal([&line, &screen, &command](console::Backend& terminal) {
             session::Session state;
             // The map draws on a screen of the window's size.
-            screen = session::mapScreen(terminal);
-            const int status = session::runMap(state, {screen, terminal}, line.arguments);
+            screen = command.terminalScreen(terminal);
+            const int status = command.runOnTerminal(state, {screen, terminal}, line.arguments);
             if (status != 0) console::endProgram(status);
         });
     }

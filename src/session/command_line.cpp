@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -11,40 +12,28 @@
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
 #include "scenshift/version.h"
+#include "session/map_run.h"
+#include "session/subcommand_runs.h"
 #include "session/usage_error.h"
 #include "tagging/rectangle.h"
 
 namespace session {
 
+// What the options of a subcommand are read into: the arguments, and the words as
+// given where they are read further once the whole command line is read.
+struct OptionTarget {
+    explicit OptionTarget(Arguments& a) : arguments(a) {}
+    Arguments& arguments;
+    std::string name;
+    std::optional<std::string> north;  // the corrections as given
+    std::optional<std::string> east;
+    int listKind = 0;
+    std::vector<std::string> objects;
+    std::vector<int> kinds;
+    std::vector<std::string> rectangles;
+};
+
 namespace {
-
-struct CommandInfo {
-    const char* name;
-    const char* synopsis;
-    const char* summary;
-    const char* example;
-};
-
-// The subcommands, for their help and the list in the program's --help.
-constexpr CommandInfo COMMANDS[] = {
-    {"report", "scenshift report NAME",
-     "the backup NAME.BAK and the report of all objects in NAME.REP", "scenshift report abc"},
-    {"list", "scenshift list NAME [--kind K] [--format text|csv|json]",
-     "the object table on standard output; reads the file only",
-     "scenshift list abc --format csv --kind 9"},
-    {"move", "scenshift move NAME --north N --east E SELECTION... [--dry-run]",
-     "shifts the selected objects in place, logged in NAME.REP",
-     "scenshift move abc --north 12.5 --east -3 --kind 9 --object 1:2"},
-    {"plot", "scenshift plot NAME [--out FILE.svg] [--north N --east E SELECTION...]",
-     "an SVG picture of the objects, and of a move not made",
-     "scenshift plot abc --north 12.5 --east -3 --rect 17000,18000,17100,18100"},
-    {"map", "scenshift map NAME [--north N --east E]",
-     "an interactive map: tag objects, try out and write a move",
-     "scenshift map abc --north 12.5 --east -3"},
-    {"diff", "scenshift diff NAME [--against FILE] [--format text|csv|json]",
-     "what changed from NAME.BAK to NAME.SC1, object by object",
-     "scenshift diff abc --format json"},
-};
 
 constexpr const char* PROGRAM_USAGE = "scenshift [--help | --version | COMMAND NAME [OPTIONS]]";
 
@@ -71,30 +60,25 @@ constexpr const char* DIFF_EXIT_STATUS =
     "or a file missing, unreadable or not a regular file (the message on standard\n"
     "error).";
 
-const CommandInfo* commandInfo(const std::string& name) {
-    for (const CommandInfo& c : COMMANDS)
-        if (name == c.name) return &c;
-    return nullptr;
-}
-
-std::string programFooter() {
-    std::string text = "Examples:\n";
-    for (const CommandInfo& c : COMMANDS) text += std::string("  example: ") + c.example + "\n";
-    return text + "\n" + EXIT_STATUS;
-}
-
 // The usage line of each subcommand is its synopsis, as the README and the man
-// page show it.
-// The help starts with it, and the description follows.
+// page show it. The help starts with it, and the description follows.
 class Formatter : public CLI::Formatter {
   public:
+    // The subcommand whose help the part of the command line gives.
+    void add(const CLI::App* command, const Subcommand* subcommand) {
+        commands_[command] = subcommand;
+    }
     std::string make_usage(const CLI::App* app, std::string /*name*/) const override {
-        const CommandInfo* info = app->get_parent() ? commandInfo(app->get_name()) : nullptr;
-        std::string text = std::string("Usage: ") + (info ? info->synopsis : PROGRAM_USAGE) + "\n";
+        const auto at = commands_.find(app);
+        std::string text = std::string("Usage: ") +
+                           (at != commands_.end() ? at->second->synopsis : PROGRAM_USAGE) + "\n";
         if (!app->get_description().empty()) text += "\n" + app->get_description() + "\n";
         return text;
     }
     std::string make_description(const CLI::App* /*app*/) const override { return {}; }
+
+  private:
+    std::map<const CLI::App*, const Subcommand*> commands_;
 };
 
 // Decimal digits only, at most max.
@@ -156,24 +140,14 @@ const CLI::Validator NAME_VALIDATOR(
     },
     "NAME", "name");
 
-// The options of every subcommand bound to where they go.
-struct Bindings {
-    std::string name;
-    std::optional<std::string> north;  // the corrections as given
-    std::optional<std::string> east;
-    int listKind = 0;
-    std::vector<std::string> objects;
-    std::vector<int> kinds;
-    std::vector<std::string> rectangles;
-};
-
-void addName(CLI::App& command, Bindings& b) {
+void addName(CLI::App& command, OptionTarget& b) {
     command.add_option("NAME", b.name, "the base name of the scenery file (abc for ABC.SC1)")
         ->required()
         ->check(NAME_VALIDATOR);
 }
 
-void addMoveOptions(CLI::App& command, Arguments& a, Bindings& b) {
+// The corrections and the selection of a move.
+void moveOptions(CLI::App& command, OptionTarget& b) {
     command
         .add_option("--north", b.north,
                     "the north correction in grid units, read as the move dialog reads it "
@@ -196,20 +170,96 @@ void addMoveOptions(CLI::App& command, Arguments& a, Bindings& b) {
                     "with these corners, bounds included (repeatable)")
         ->allow_extra_args(false)
         ->check(RECT_VALIDATOR);
-    command.add_flag("--all", a.selection.all, "every object")->disable_flag_override();
+    command.add_flag("--all", b.arguments.selection.all, "every object")->disable_flag_override();
 }
 
-// The checks that concern more than one option.
-void checkCombinations(const Arguments& a) {
-    const bool move = a.command == "move";
-    if (move || (a.command == "plot" && a.moveGiven())) {
-        if (!a.north || !a.east) throw UsageError{"a move needs both --north and --east"};
-        if (a.selection.empty())
-            throw UsageError{"a move needs a selection: --object, --kind, --rect or --all"};
-    }
+void listOptions(CLI::App& command, OptionTarget& b) {
+    command.add_option("--kind", b.listKind, "only the objects of kind K (1 to 9)")
+        ->check(CLI::Range(1, scenery::KIND_COUNT));
+    command.add_option("--format", b.arguments.format, "text (the screen listing), csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+}
+
+void moveCommandOptions(CLI::App& command, OptionTarget& b) {
+    moveOptions(command, b);
+    command
+        .add_flag("--dry-run", b.arguments.dryRun,
+                  "show each selected object's old and new north and east; write "
+                  "nothing")
+        ->disable_flag_override();
+}
+
+void plotOptions(CLI::App& command, OptionTarget& b) {
+    moveOptions(command, b);
+    command.add_option("--out", b.arguments.out,
+                       "the picture's file (default NAME.SVG; - for "
+                       "standard output)");
+}
+
+// The corrections the map starts with; the tags are set on the map.
+void mapOptions(CLI::App& command, OptionTarget& b) {
+    command
+        .add_option("--north", b.north, "the north correction the map starts with, in grid units")
+        ->check(CORRECTION_VALIDATOR);
+    command.add_option("--east", b.east, "the east correction the map starts with, in grid units")
+        ->check(CORRECTION_VALIDATOR);
+}
+
+void diffOptions(CLI::App& command, OptionTarget& b) {
+    command.add_option("--against", b.arguments.against,
+                       "the file compared with NAME.SC1 instead of the backup NAME.BAK");
+    command
+        .add_option("--format", b.arguments.format, "text, csv (a row per moved object) or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+}
+
+// A move needs both corrections and a selection.
+void checkMove(const Arguments& a) {
+    if (!a.north || !a.east) throw UsageError{"a move needs both --north and --east"};
+    if (a.selection.empty())
+        throw UsageError{"a move needs a selection: --object, --kind, --rect or --all"};
+}
+
+void checkPlot(const Arguments& a) {
+    if (a.moveGiven()) checkMove(a);
     if (a.out && a.out->empty()) throw UsageError{"--out needs a file name"};
+}
+
+void checkDiff(const Arguments& a) {
     if (a.against && a.against->empty()) throw UsageError{"--against needs a file name"};
 }
+
+int runReportCommand(Session& session, const Arguments& a, std::ostream& /*out*/) {
+    return runReport(session, a);
+}
+
+// The subcommands, in the order of the program's --help.
+constexpr Subcommand SUBCOMMANDS[] = {
+    {"report", "scenshift report NAME",
+     "the backup NAME.BAK and the report of all objects in NAME.REP", "scenshift report abc",
+     nullptr, nullptr, nullptr, runReportCommand, nullptr, nullptr, 1},
+    {"list", "scenshift list NAME [--kind K] [--format text|csv|json]",
+     "the object table on standard output; reads the file only",
+     "scenshift list abc --format csv --kind 9", nullptr, listOptions, nullptr, runList, nullptr,
+     nullptr, 1},
+    {"move", "scenshift move NAME --north N --east E SELECTION... [--dry-run]",
+     "shifts the selected objects in place, logged in NAME.REP",
+     "scenshift move abc --north 12.5 --east -3 --kind 9 --object 1:2", nullptr, moveCommandOptions,
+     checkMove, runMove, nullptr, nullptr, 1},
+    {"plot", "scenshift plot NAME [--out FILE.svg] [--north N --east E SELECTION...]",
+     "an SVG picture of the objects, and of a move not made",
+     "scenshift plot abc --north 12.5 --east -3 --rect 17000,18000,17100,18100", nullptr,
+     plotOptions, checkPlot, runPlot, nullptr, nullptr, 1},
+    {"map", "scenshift map NAME [--north N --east E]",
+     "an interactive map: tag objects, try out and write a move",
+     "scenshift map abc --north 12.5 --east -3", nullptr, mapOptions, nullptr, nullptr, mapScreen,
+     runMap, 1},
+    // diff ends as diff(1) and cmp(1) do, unlike the other subcommands: for it, 1
+    // would say that the files differ.
+    {"diff", "scenshift diff NAME [--against FILE] [--format text|csv|json]",
+     "what changed from NAME.BAK to NAME.SC1, object by object", "scenshift diff abc --format json",
+     DIFF_EXIT_STATUS, diffOptions, checkDiff, runDiff, nullptr, nullptr, DIFF_TROUBLE_STATUS},
+};
 
 // The end of a run that only shows a text (--help, --version): 0 once the text is
 // out, 1 with the usual message when it could not be written.
@@ -224,6 +274,12 @@ CommandLine shownText(std::ostream& out, std::ostream& err) {
     return result;
 }
 
+std::string programFooter() {
+    std::string text = "Examples:\n";
+    for (const Subcommand& c : SUBCOMMANDS) text += std::string("  example: ") + c.example + "\n";
+    return text + "\n" + EXIT_STATUS;
+}
+
 }  // namespace
 
 std::optional<ObjectChoice> objectChoice(const std::string& text) {
@@ -235,11 +291,28 @@ std::optional<ObjectChoice> objectChoice(const std::string& text) {
     return ObjectChoice{static_cast<int>(*kind), static_cast<int>(*number), text};
 }
 
-std::string usageText(const std::string& command) {
-    const CommandInfo* info = commandInfo(command);
-    if (!info)
+std::span<const Subcommand> subcommands() {
+    return SUBCOMMANDS;
+}
+
+const Subcommand* subcommandNamed(std::string_view name) {
+    for (const Subcommand& c : SUBCOMMANDS)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string subcommandNames() {
+    std::string names;
+    const std::size_t count = std::size(SUBCOMMANDS);
+    for (std::size_t i = 0; i < count; ++i)
+        names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + SUBCOMMANDS[i].name;
+    return names;
+}
+
+std::string usageText(const Subcommand* command) {
+    if (!command)
         return std::string("Usage: ") + PROGRAM_USAGE + "\nRun 'scenshift --help' for more.\n";
-    return std::string("Usage: ") + info->synopsis + "\nRun 'scenshift " + command +
+    return std::string("Usage: ") + command->synopsis + "\nRun 'scenshift " + command->name +
            " --help' for the options.\n";
 }
 
@@ -247,10 +320,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
                             std::ostream& err) {
     CommandLine result;
     Arguments& a = result.arguments;
-    Bindings b;
+    OptionTarget b{a};
 
     CLI::App app{PROGRAM_DESCRIPTION, "scenshift"};
-    app.formatter(std::make_shared<Formatter>());
+    // Set before the subcommands are added: each takes the formatter it finds.
+    const auto formatter = std::make_shared<Formatter>();
+    app.formatter(formatter);
     app.get_formatter()->column_width(24);
     app.set_version_flag("--version", "scenshift " + std::string(scenshift::VERSION),
                          "show the version and exit");
@@ -258,50 +333,29 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
     app.require_subcommand(0, 1);
     app.footer(programFooter());
 
-    std::vector<CLI::App*> commands;
-    for (const CommandInfo& info : COMMANDS) {
-        CLI::App* command = app.add_subcommand(info.name, info.summary);
+    std::vector<std::pair<const CLI::App*, const Subcommand*>> commands;
+    for (const Subcommand& c : SUBCOMMANDS) {
+        CLI::App* command = app.add_subcommand(c.name, c.summary);
         command->set_help_flag("--help", "show this text and exit");
-        command->footer(std::string("Example: ") + info.example);
+        command->footer(std::string("Example: ") + c.example +
+                        (c.exitStatus ? std::string("\n\n") + c.exitStatus : std::string()));
         addName(*command, b);
-        commands.push_back(command);
+        if (c.options) c.options(*command, b);
+        commands.emplace_back(command, &c);
+        formatter->add(command, &c);
     }
-    CLI::App& list = *commands[1];
-    list.add_option("--kind", b.listKind, "only the objects of kind K (1 to 9)")
-        ->check(CLI::Range(1, scenery::KIND_COUNT));
-    list.add_option("--format", a.format, "text (the screen listing), csv or json")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
-    addMoveOptions(*commands[2], a, b);
-    commands[2]
-        ->add_flag("--dry-run", a.dryRun,
-                   "show each selected object's old and new north and east; write "
-                   "nothing")
-        ->disable_flag_override();
-    addMoveOptions(*commands[3], a, b);
-    commands[3]->add_option("--out", a.out,
-                            "the picture's file (default NAME.SVG; - for "
-                            "standard output)");
-    // map: the corrections it starts with; the tags are set on the map.
-    CLI::App& map = *commands[4];
-    map.add_option("--north", b.north, "the north correction the map starts with, in grid units")
-        ->check(CORRECTION_VALIDATOR);
-    map.add_option("--east", b.east, "the east correction the map starts with, in grid units")
-        ->check(CORRECTION_VALIDATOR);
-    CLI::App& diff = *commands[5];
-    diff.add_option("--against", a.against,
-                    "the file compared with NAME.SC1 instead of the backup NAME.BAK");
-    diff.add_option("--format", a.format, "text, csv (a row per moved object) or json")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
-    diff.footer(std::string("Example: ") + COMMANDS[5].example + "\n\n" + DIFF_EXIT_STATUS);
+    // The subcommand the words name, once they are parsed (as far as they go).
+    const auto named = [&]() -> std::pair<const CLI::App*, const Subcommand*> {
+        for (const auto& [command, c] : commands)
+            if (command->parsed()) return {command, c};
+        return {&app, nullptr};
+    };
 
     std::vector<std::string> words(arguments.rbegin(), arguments.rend() - 1);
-    std::string command;
     try {
         app.parse(words);
-        for (CLI::App* c : commands)
-            if (c->parsed()) command = c->get_name();
-        if (command.empty()) return result;  // the interactive program
-        a.command = command;
+        a.command = named().second;
+        if (!a.command) return result;  // the interactive program
         if (b.north) a.north = scenery::readCorrection(*b.north).value;
         if (b.east) a.east = scenery::readCorrection(*b.east).value;
         a.name = *console::utf8ToPc(b.name);
@@ -311,25 +365,22 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         a.selection.kinds = b.kinds;
         for (const std::string& text : b.rectangles)
             a.selection.rectangles.push_back(*rectangle(text));
-        checkCombinations(a);
+        if (a.command->check) a.command->check(a);
         result.run = CommandLine::Run::subcommand;
         return result;
     } catch (const CLI::CallForHelp&) {
-        CLI::App* shown = &app;
-        for (CLI::App* c : commands)
-            if (c->parsed()) shown = c;
-        out << shown->help();
+        out << named().first->help();
         return shownText(out, err);
     } catch (const CLI::CallForVersion& e) {
         out << e.what() << '\n';
         return shownText(out, err);
     } catch (const CLI::ParseError& e) {
-        for (CLI::App* c : commands)
-            if (c->parsed()) command = c->get_name();
-        err << "scenshift" << (command.empty() ? "" : " " + command) << ": " << e.what() << '\n'
+        const Subcommand* command = named().second;
+        err << "scenshift" << (command ? std::string(" ") + command->name : "") << ": " << e.what()
+            << '\n'
             << usageText(command);
     } catch (const UsageError& e) {
-        err << "scenshift " << command << ": " << e.message << '\n' << usageText(command);
+        err << "scenshift " << a.command->name << ": " << e.message << '\n' << usageText(a.command);
     }
     result.run = CommandLine::Run::done;
     result.status = USAGE_STATUS;

@@ -1,4 +1,4 @@
-// The subcommands report, list, move, plot and diff. Each is the menu's own work run on
+// The subcommands that run without a terminal. Each is the menu's own work run on
 // the headless console: what the menu would show on the screen goes to the
 // headless screen; what a script needs goes to standard output, and the program's
 // ends (a file that cannot be opened or written, the capacity message) become the
@@ -18,13 +18,9 @@ namespace session {
 namespace {
 
 int run(Session& session, const Arguments& a, std::ostream& out) {
-    if (a.command == "report") return runReport(session, a);
-    if (a.command == "list") return runList(session, a, out);
-    if (a.command == "move") return runMove(session, a, out);
-    if (a.command == "diff") return runDiff(session, a, out);
     // The map runs on the terminal only (see the program entry).
-    if (a.command == "map") console::fatalError(NEEDS_TERMINAL);
-    return runPlot(session, a, out);
+    if (a.command->needsTerminal()) console::fatalError(NEEDS_TERMINAL);
+    return a.command->run(session, a, out);
 }
 
 }  // namespace
@@ -34,15 +30,14 @@ int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::
     try {
         status = run(session, a, out);
     } catch (const UsageError& e) {
-        err << "scenshift " << a.command << ": " << e.message << '\n' << usageText(a.command);
+        err << "scenshift " << a.command->name << ": " << e.message << '\n' << usageText(a.command);
         status = USAGE_STATUS;
     } catch (const console::ProgramEnd& end) {
         if (!end.message.empty()) err << end.message << '\n';
         status = end.status;
     } catch (const std::exception& e) {
         err << "Internal error: " << e.what() << '\n';
-        // For diff, 1 would say that the files differ.
-        status = a.command == "diff" ? DIFF_TROUBLE_STATUS : 1;
+        status = a.command->internalErrorStatus;
     }
     // On every way out both files are closed; a report line that cannot be written
     // out even now is the last error.
@@ -62,7 +57,7 @@ int runSubcommand(Session& session, const std::vector<std::string>& words, std::
     const CommandLine line = readCommandLine(arguments, out, err);
     if (line.run == CommandLine::Run::done) return line.status;
     if (line.run == CommandLine::Run::interactive) {
-        err << "scenshift: no subcommand (report, list, move, plot, map or diff)\n";
+        err << "scenshift: no subcommand (" << subcommandNames() << ")\n";
         return USAGE_STATUS;
     }
     return runSubcommand(session, line.arguments, out, err);

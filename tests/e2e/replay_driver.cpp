@@ -89,17 +89,18 @@ int main(int argc, char** argv) {
                   : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
                                              std::cerr);
     if (line.run == session::CommandLine::Run::done) return line.status;
-    const bool map =
-        line.run == session::CommandLine::Run::subcommand && line.arguments.command == "map";
+    const bool map = line.run == session::CommandLine::Run::subcommand &&
+                     line.arguments.command->needsTerminal();
     // The screen outlives the run: the terminal sends it a last time as it is given
     // back, and the recorder writes it out as it ends.
     console::Screen screen;
     console::runOnTerminal([&line, &screen, map](console::Backend& terminal) {
-        if (map) screen = session::mapScreen(terminal);
+        if (map) screen = line.arguments.command->terminalScreen(terminal);
         Recorder recorder(terminal);
         session::Session state;
         if (!map) session::runProgram(state, {screen, recorder});
-        const int status = session::runMap(state, {screen, recorder}, line.arguments);
+        const int status =
+            line.arguments.command->runOnTerminal(state, {screen, recorder}, line.arguments);
         if (status != 0) console::endProgram(status);
     });
 }

@@ -76,7 +76,7 @@ class MapTest : public session_testing::SessionTest {
     Outcome runMap(session::Session& session) { return runMap(session, mapArguments()); }
     static session::Arguments mapArguments() {
         session::Arguments a;
-        a.command = "map";
+        a.command = session::subcommandNamed("map");
         a.name = "abc";
         return a;
     }

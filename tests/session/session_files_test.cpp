@@ -60,7 +60,7 @@ class SessionFilesTest : public session_testing::SessionTest {
   protected:
     static session::Arguments mapArguments() {
         session::Arguments a;
-        a.command = "map";
+        a.command = session::subcommandNamed("map");
         a.name = "abc";
         return a;
     }
