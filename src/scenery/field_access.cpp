@@ -294,7 +294,7 @@ CorrectionReading readCorrection(std::string_view text) {
         // exponent there would not scale the whole number.
         if (point != std::string_view::npos)
             return {std::nullopt,
-                    quoted + ": an exponent goes with a whole number only (125E-1, not 12.5E0)"};
+                    quoted + ": an exponent goes with a whole number only (35E1, not 3.5E2)"};
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t exponentDigits = 0;

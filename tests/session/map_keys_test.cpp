@@ -244,7 +244,7 @@ TEST_F(MapTest, Corrections) {
         std::string problem;
     };
     const Refused refused[] = {
-        {{"3.5E1"}, "'3.5E1': an exponent goes with a whole number only (125E-1, not 12.5E0)"},
+        {{"3.5E1"}, "'3.5E1': an exponent goes with a whole number only (35E1, not 3.5E2)"},
         {{"abc"}, "'abc' is not one number in grid units (such as 12.5, -3, 1E2, &H10)"},
         {{"", "7x"}, "'7x' is not one number in grid units (such as 12.5, -3, 1E2, &H10)"},
         {{"40000"}, "'40000' is beyond what a correction holds (-32768 to 32767.9999)"},
