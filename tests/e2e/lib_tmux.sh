@@ -178,9 +178,11 @@ wait_selected() {
     done
 }
 
-# The time limit of every positive wait, in seconds (E2E_TIMEOUT), and how long a
-# check that something does NOT happen watches for it (E2E_QUIET, in seconds).
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+# The time limit of every positive wait, in seconds (E2E_TIMEOUT; generous, since a
+# wait that succeeds ends at once and a loaded machine can take seconds over an fsync),
+# and how long a check that something does NOT happen watches for it (E2E_QUIET, in
+# seconds).
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 E2E_QUIET=${E2E_QUIET:-0.3}
 
 # Waits until COMMAND... succeeds, for at most E2E_TIMEOUT seconds; WHAT names it
