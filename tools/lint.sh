@@ -50,6 +50,14 @@ if [[ $what == all || $what == tidy ]]; then
         echo "lint: cmake could not configure $build"
         exit 1
     fi
+    # clang-tidy reads a .clang-tidy it cannot parse as no configuration at all,
+    # and still ends with status 0: the check would find nothing.
+    config_error=$("$tidy" --dump-config 2>&1 >/dev/null)
+    if [[ -n $config_error ]]; then
+        echo "$config_error"
+        echo "lint: clang-tidy cannot read .clang-tidy"
+        exit 1
+    fi
     mapfile -t sources < <(git ls-files -- 'src/*.cpp')
     echo "clang-tidy: ${#sources[@]} files of src/"
     findings=$build/clang-tidy.txt

@@ -167,10 +167,20 @@ std::string tickLabel(double value, double step) {
     return text;
 }
 
-}  // namespace
+// The square of grid units the plot area shows, fitted to every place drawn (old
+// and new) with a margin, and the plot coordinates of a grid position.
+struct Frame {
+    double side = 0;  // grid units across, and up
+    double east0 = 0;
+    double north0 = 0;
 
-std::string plotSvg(const PlotPicture& picture) {
-    // The extent of every place drawn, old and new.
+    double x(double east) const { return PLOT_LEFT + (east - east0) / side * PLOT_SIZE; }
+    double y(double north) const {
+        return PLOT_TOP + PLOT_SIZE - (north - north0) / side * PLOT_SIZE;
+    }
+};
+
+Frame fittedFrame(const PlotPicture& picture) {
     double minEast = 0, maxEast = 0, minNorth = 0, maxNorth = 0;
     bool any = false;
     const auto include = [&](double north, double east) {
@@ -190,14 +200,16 @@ std::string plotSvg(const PlotPicture& picture) {
     }
     if (!any) include(EMPTY_CENTRE, EMPTY_CENTRE);
     const double span = std::max({maxEast - minEast, maxNorth - minNorth, SMALLEST_SPAN});
-    const double side = span * (1 + 2 * MARGIN);
-    const double east0 = (minEast + maxEast) / 2 - side / 2;
-    const double north0 = (minNorth + maxNorth) / 2 - side / 2;
-    const auto x = [&](double east) { return PLOT_LEFT + (east - east0) / side * PLOT_SIZE; };
-    const auto y = [&](double north) {
-        return PLOT_TOP + PLOT_SIZE - (north - north0) / side * PLOT_SIZE;
-    };
+    Frame frame;
+    frame.side = span * (1 + 2 * MARGIN);
+    frame.east0 = (minEast + maxEast) / 2 - frame.side / 2;
+    frame.north0 = (minNorth + maxNorth) / 2 - frame.side / 2;
+    return frame;
+}
 
+// The document's start: the XML declaration, the svg element, the title, the
+// arrowhead, the white background and the title and subtitle texts.
+std::string documentStart(const PlotPicture& picture) {
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(WIDTH) + "\" height=\"" +
@@ -214,10 +226,14 @@ std::string plotSvg(const PlotPicture& picture) {
     if (!picture.subtitle.empty())
         svg += "<text x=\"" + number(PLOT_LEFT) + "\" y=\"46\">" + xmlText(picture.subtitle) +
                "</text>\n";
+    return svg;
+}
 
-    // Grid lines, ticks and their labels in grid units.
-    const double step = tickStep(side);
-    svg += "<g class=\"axes\" stroke=\"#dddddd\" stroke-width=\"1\">\n";
+// Grid lines, ticks and their labels in grid units, the plot area's border and
+// the names of the axes.
+std::string axes(const Frame& frame) {
+    const double step = tickStep(frame.side);
+    std::string svg = "<g class=\"axes\" stroke=\"#dddddd\" stroke-width=\"1\">\n";
     std::string labels;
     // Tick values counted in whole steps, so that no rounding error piles up.
     const auto ticks = [&](double from) {
@@ -225,26 +241,27 @@ std::string plotSvg(const PlotPicture& picture) {
         const double first = std::ceil(from / step);
         for (int i = 0;; ++i) {
             const double t = (first + i) * step;
-            if (t > from + side + step * 1e-9) break;
+            if (t > from + frame.side + step * 1e-9) break;
             values.push_back(t);
         }
         return values;
     };
-    for (double t : ticks(east0)) {
-        const std::string at = number(x(t));
+    for (double t : ticks(frame.east0)) {
+        const std::string at = number(frame.x(t));
         svg.append("<line x1=\"").append(at).append("\" y1=\"").append(number(PLOT_TOP));
         svg.append("\" x2=\"").append(at).append("\" y2=\"");
         svg.append(number(PLOT_TOP + PLOT_SIZE + 5)).append("\"/>\n");
         labels += "<text class=\"tick\" x=\"" + at + "\" y=\"" + number(PLOT_TOP + PLOT_SIZE + 18) +
                   "\" text-anchor=\"middle\">" + tickLabel(t, step) + "</text>\n";
     }
-    for (double t : ticks(north0)) {
-        const std::string at = number(y(t));
+    for (double t : ticks(frame.north0)) {
+        const std::string at = number(frame.y(t));
         svg.append("<line x1=\"").append(number(PLOT_LEFT - 5)).append("\" y1=\"").append(at);
         svg.append("\" x2=\"").append(number(PLOT_LEFT + PLOT_SIZE)).append("\" y2=\"");
         svg.append(at).append("\"/>\n");
         labels += "<text class=\"tick\" x=\"" + number(PLOT_LEFT - 8) + "\" y=\"" +
-                  number(y(t) + 4) + "\" text-anchor=\"end\">" + tickLabel(t, step) + "</text>\n";
+                  number(frame.y(t) + 4) + "\" text-anchor=\"end\">" + tickLabel(t, step) +
+                  "</text>\n";
     }
     svg += "</g>\n" + labels;
     svg += "<rect x=\"" + number(PLOT_LEFT) + "\" y=\"" + number(PLOT_TOP) + "\" width=\"" +
@@ -255,73 +272,96 @@ std::string plotSvg(const PlotPicture& picture) {
            "\" text-anchor=\"middle\">east (grid units)</text>\n";
     svg += "<text transform=\"translate(22," + number(PLOT_TOP + PLOT_SIZE / 2) +
            ") rotate(-90)\" text-anchor=\"middle\">north (grid units)</text>\n";
+    return svg;
+}
 
-    // The objects: those that stay, then the moves on top of them.
-    svg += "<g class=\"objects\">\n";
+// The arrow of a move from its old place to its new one, running from edge to edge
+// of the two markers, so that its head stays visible.
+std::string moveArrow(double x1, double y1, double x2, double y2) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const double cut = length > 4 * MARKER_SIZE ? 1.6 * MARKER_SIZE / length : 0;
+    return "<line class=\"arrow\" x1=\"" + number(x1 + (x2 - x1) * cut) + "\" y1=\"" +
+           number(y1 + (y2 - y1) * cut) + "\" x2=\"" + number(x2 - (x2 - x1) * cut) + "\" y2=\"" +
+           number(y2 - (y2 - y1) * cut) +
+           "\" stroke=\"#000000\" stroke-width=\"1\" marker-end=\"url(#arrowhead)\"/>\n";
+}
+
+// The objects: those that stay, then the moves on top of them.
+std::string objectMarkers(const PlotPicture& picture, const Frame& frame) {
+    std::string svg = "<g class=\"objects\">\n";
     for (const PlotObject& o : picture.objects)
         if (!o.moved)
-            svg += markerElement("marker", o.kind, x(o.east), y(o.north), Fill::solid, o.label);
+            svg += markerElement("marker", o.kind, frame.x(o.east), frame.y(o.north), Fill::solid,
+                                 o.label);
     for (const PlotObject& o : picture.objects) {
         if (!o.moved) continue;
-        const double x1 = x(o.east), y1 = y(o.north), x2 = x(o.newEast), y2 = y(o.newNorth);
+        const double x1 = frame.x(o.east), y1 = frame.y(o.north);
         svg += markerElement("marker old", o.kind, x1, y1, Fill::hollow, o.label + " (old place)");
-        // The arrow runs from edge to edge of the two markers, so its head stays visible.
-        const double length = std::hypot(x2 - x1, y2 - y1);
-        const double cut = length > 4 * MARKER_SIZE ? 1.6 * MARKER_SIZE / length : 0;
-        svg += "<line class=\"arrow\" x1=\"" + number(x1 + (x2 - x1) * cut) + "\" y1=\"" +
-               number(y1 + (y2 - y1) * cut) + "\" x2=\"" + number(x2 - (x2 - x1) * cut) +
-               "\" y2=\"" + number(y2 - (y2 - y1) * cut) +
-               "\" stroke=\"#000000\" stroke-width=\"1\" marker-end=\"url(#arrowhead)\"/>\n";
+        svg += moveArrow(x1, y1, frame.x(o.newEast), frame.y(o.newNorth));
     }
     for (const PlotObject& o : picture.objects)
         if (o.moved)
-            svg += markerElement("marker new", o.kind, x(o.newEast), y(o.newNorth),
+            svg += markerElement("marker new", o.kind, frame.x(o.newEast), frame.y(o.newNorth),
                                  Fill::emphasised, o.label + " (new place)");
-    svg += "</g>\n";
+    return svg + "</g>\n";
+}
 
-    // The legend: every kind with its count; mountains have no place to be drawn.
+// What the markers of a move mean, below the kinds of the legend from row on.
+std::string moveLegend(double row) {
+    const int sample = scenery::BUILDING;
+    std::string svg;
+    row += 36;
+    svg += markerElement("legend-marker", sample, LEGEND_LEFT + 8, row - 4, Fill::hollow, "");
+    svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row) +
+           "\">old place (hollow)</text>\n";
+    row += 24;
+    svg += markerElement("legend-marker", sample, LEGEND_LEFT + 8, row - 4, Fill::emphasised, "");
+    svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row) +
+           "\">new place (filled)</text>\n";
+    row += 24;
+    svg += "<line x1=\"" + number(LEGEND_LEFT - 4) + "\" y1=\"" + number(row - 4) + "\" x2=\"" +
+           number(LEGEND_LEFT + 18) + "\" y2=\"" + number(row - 4) +
+           "\" stroke=\"#000000\" marker-end=\"url(#arrowhead)\"/>\n";
+    svg +=
+        "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row) + "\">the move</text>\n";
+    return svg;
+}
+
+// The legend: every kind with its count; mountains have no place to be drawn.
+std::string legend(const PlotPicture& picture) {
     int total = 0;
-    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind)
-        total += picture.kindCount[static_cast<std::size_t>(kind)];
+    for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) total += picture.countOf(kind);
     double row = PLOT_TOP + 10;
-    svg += "<g class=\"legend\">\n";
+    std::string svg = "<g class=\"legend\">\n";
     svg += "<text x=\"" + number(LEGEND_LEFT) + "\" y=\"" + number(row) +
            "\" font-weight=\"bold\">objects: " + std::to_string(total) + "</text>\n";
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         row += 24;
-        if (STYLE[kind].shape[0] != '\0')
+        const bool drawn = STYLE[kind].shape[0] != '\0';
+        if (drawn)
             svg += markerElement("legend-marker", kind, LEGEND_LEFT + 8, row - 4, Fill::solid, "");
         std::string name(scenery::kindName[static_cast<std::size_t>(kind)]);
         svg += "<text class=\"legend-kind\" x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" +
                number(row) + "\">" + std::to_string(kind) + " " + name + "</text>\n";
         svg += "<text class=\"legend-count\" x=\"" + number(LEGEND_LEFT + 200) + "\" y=\"" +
-               number(row) + "\" text-anchor=\"end\">" +
-               std::to_string(picture.kindCount[static_cast<std::size_t>(kind)]) + "</text>\n";
-        if (STYLE[kind].shape[0] == '\0')
+               number(row) + "\" text-anchor=\"end\">" + std::to_string(picture.countOf(kind)) +
+               "</text>\n";
+        if (!drawn) {
             svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row + 14) +
                    "\" font-size=\"10\" fill=\"#666666\">no position, not drawn</text>\n";
-        if (STYLE[kind].shape[0] == '\0') row += 12;
+            row += 12;
+        }
     }
-    if (picture.showMove) {
-        const int sample = scenery::BUILDING;
-        row += 36;
-        svg += markerElement("legend-marker", sample, LEGEND_LEFT + 8, row - 4, Fill::hollow, "");
-        svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row) +
-               "\">old place (hollow)</text>\n";
-        row += 24;
-        svg +=
-            markerElement("legend-marker", sample, LEGEND_LEFT + 8, row - 4, Fill::emphasised, "");
-        svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row) +
-               "\">new place (filled)</text>\n";
-        row += 24;
-        svg += "<line x1=\"" + number(LEGEND_LEFT - 4) + "\" y1=\"" + number(row - 4) + "\" x2=\"" +
-               number(LEGEND_LEFT + 18) + "\" y2=\"" + number(row - 4) +
-               "\" stroke=\"#000000\" marker-end=\"url(#arrowhead)\"/>\n";
-        svg += "<text x=\"" + number(LEGEND_LEFT + 24) + "\" y=\"" + number(row) +
-               "\">the move</text>\n";
-    }
-    svg += "</g>\n</svg>\n";
-    return svg;
+    if (picture.showMove) svg += moveLegend(row);
+    return svg + "</g>\n";
+}
+
+}  // namespace
+
+std::string plotSvg(const PlotPicture& picture) {
+    const Frame frame = fittedFrame(picture);
+    return documentStart(picture) + axes(frame) + objectMarkers(picture, frame) + legend(picture) +
+           "</svg>\n";
 }
 
 }  // namespace session

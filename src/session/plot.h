@@ -26,6 +26,8 @@ struct PlotPicture {
     std::array<int, 10> kindCount{};  // entries 1..9, mountains included
     std::vector<PlotObject> objects;  // the objects with a position
     bool showMove = false;            // a move is drawn (the legend explains it)
+
+    int countOf(int kind) const { return kindCount[static_cast<std::size_t>(kind)]; }
 };
 
 // The colour of a kind's markers and of its legend entry, as "#rrggbb"; black for
