@@ -218,6 +218,10 @@ struct MapRun {
     void readCorrections();
     void write();
     bool confirmQuit();
+    void rectangleCorner();
+    void tagAskedKind();
+    void undoEdit();
+    void redoEdit();
     void handle(const std::string& key);
 };
 
@@ -532,88 +536,107 @@ void MapRun::mouse(const console::MouseEvent& event) {
     change([&] { tagging::tagInRectangle(table(), box); });
 }
 
+// r at one corner of a rectangle, then at the other: the rectangle is tagged.
+void MapRun::rectangleCorner() {
+    if (!firstCorner) {
+        firstCorner = cursor;
+        return;
+    }
+    const tagging::Rectangle box = tagging::orderedRectangle(*firstCorner, cursor);
+    change([&] { tagging::tagInRectangle(table(), box); });
+    firstCorner.reset();
+}
+
+// k: every object of the kind typed next is tagged.
+void MapRun::tagAskedKind() {
+    message = "Kind to tag (1 to 9)?";
+    draw();
+    message.clear();
+    const int kind = tagging::digitKind(keyboardKey(console));
+    if (kind > 0) change([&] { table().tagKind(kind); });
+}
+
+void MapRun::undoEdit() {
+    if (undo.empty()) return;
+    redo.push_back(edit());
+    restore(undo.back());
+    undo.pop_back();
+}
+
+void MapRun::redoEdit() {
+    if (redo.empty()) return;
+    undo.push_back(edit());
+    restore(redo.back());
+    redo.pop_back();
+}
+
+// What a key does on the map.
+struct MapKeyAction {
+    std::string key;
+    void (*action)(MapRun& run);
+};
+
+// The keys of the map and their actions; a key not here does nothing.
+const std::vector<MapKeyAction>& mapKeyActions() {
+    using R = MapRun;
+    static const std::vector<MapKeyAction> actions = {
+        {console::KEY_UP,
+         [](R& r) { r.moveCursor(r.cursor.north + r.view.unitsPerCell, r.cursor.east); }},
+        {console::KEY_DOWN,
+         [](R& r) { r.moveCursor(r.cursor.north - r.view.unitsPerCell, r.cursor.east); }},
+        {console::KEY_RIGHT,
+         [](R& r) { r.moveCursor(r.cursor.north, r.cursor.east + r.view.unitsPerCell); }},
+        {console::KEY_LEFT,
+         [](R& r) { r.moveCursor(r.cursor.north, r.cursor.east - r.view.unitsPerCell); }},
+        {console::KEY_SHIFT_UP, [](R& r) { r.nudge(r.session.move.northCorrection, 1); }},
+        {console::KEY_SHIFT_DOWN, [](R& r) { r.nudge(r.session.move.northCorrection, -1); }},
+        {console::KEY_SHIFT_RIGHT, [](R& r) { r.nudge(r.session.move.eastCorrection, 1); }},
+        {console::KEY_SHIFT_LEFT, [](R& r) { r.nudge(r.session.move.eastCorrection, -1); }},
+        {"+", [](R& r) { r.zoom(0.5); }},
+        {"-", [](R& r) { r.zoom(2); }},
+        {"0",
+         [](R& r) {
+             r.view = panTo(fitView(r.table(), r.view.width, r.view.height), r.cursor.north,
+                            r.cursor.east);
+         }},
+        {console::KEY_TAB, [](R& r) { r.stepObject(1); }},
+        {console::KEY_BACK_TAB, [](R& r) { r.stepObject(-1); }},
+        {" ", [](R& r) { r.tagCursorCell(); }},
+        {"r", [](R& r) { r.rectangleCorner(); }},
+        {"k", [](R& r) { r.tagAskedKind(); }},
+        {"c", [](R& r) { r.change([&] { r.table().clearTags(); }); }},
+        {"m", [](R& r) { r.readCorrections(); }},
+        {"g", [](R& r) { r.goToPosition(); }},
+        {"/", [](R& r) { r.goToObject(); }},
+        {"?", [](R& r) { r.helpShown = true; }},
+        {"[", [](R& r) { r.step = std::max(r.step / 2, MIN_UNITS_PER_CELL); }},
+        {"]", [](R& r) { r.step = std::min(r.step * 2, MAX_UNITS_PER_CELL); }},
+        {"u", [](R& r) { r.undoEdit(); }},
+        {KEY_REDO, [](R& r) { r.redoEdit(); }},
+        {"w", [](R& r) { r.write(); }},
+        {"q", [](R& r) { r.quit = r.confirmQuit(); }},
+        {console::KEY_ESC, [](R& r) { r.quit = r.confirmQuit(); }},
+    };
+    return actions;
+}
+
 void MapRun::handle(const std::string& key) {
-    const double u = view.unitsPerCell;
     if (helpShown) {
         // The key that takes the help away does nothing else.
         helpShown = false;
-    } else if (const std::optional<console::MouseEvent> event = console::mouseEvent(key)) {
-        mouse(*event);
-    } else if (key == console::KEY_ESC && firstCorner) {
-        firstCorner.reset();
-    } else if (key == console::KEY_UP) {
-        moveCursor(cursor.north + u, cursor.east);
-    } else if (key == console::KEY_DOWN) {
-        moveCursor(cursor.north - u, cursor.east);
-    } else if (key == console::KEY_RIGHT) {
-        moveCursor(cursor.north, cursor.east + u);
-    } else if (key == console::KEY_LEFT) {
-        moveCursor(cursor.north, cursor.east - u);
-    } else if (key == console::KEY_SHIFT_UP) {
-        nudge(session.move.northCorrection, 1);
-    } else if (key == console::KEY_SHIFT_DOWN) {
-        nudge(session.move.northCorrection, -1);
-    } else if (key == console::KEY_SHIFT_RIGHT) {
-        nudge(session.move.eastCorrection, 1);
-    } else if (key == console::KEY_SHIFT_LEFT) {
-        nudge(session.move.eastCorrection, -1);
-    } else if (key == "+") {
-        zoom(0.5);
-    } else if (key == "-") {
-        zoom(2);
-    } else if (key == "0") {
-        view = panTo(fitView(table(), view.width, view.height), cursor.north, cursor.east);
-    } else if (key == console::KEY_TAB) {
-        stepObject(1);
-    } else if (key == console::KEY_BACK_TAB) {
-        stepObject(-1);
-    } else if (key == " ") {
-        tagCursorCell();
-    } else if (key == "r") {
-        if (!firstCorner) {
-            firstCorner = cursor;
-        } else {
-            const tagging::Rectangle box = tagging::orderedRectangle(*firstCorner, cursor);
-            change([&] { tagging::tagInRectangle(table(), box); });
-            firstCorner.reset();
-        }
-    } else if (key == "k") {
-        message = "Kind to tag (1 to 9)?";
-        draw();
-        message.clear();
-        const int kind = tagging::digitKind(keyboardKey(console));
-        if (kind > 0) change([&] { table().tagKind(kind); });
-    } else if (key == "c") {
-        change([&] { table().clearTags(); });
-    } else if (key == "m") {
-        readCorrections();
-    } else if (key == "g") {
-        goToPosition();
-    } else if (key == "/") {
-        goToObject();
-    } else if (key == "?") {
-        helpShown = true;
-    } else if (key == "[") {
-        step = std::max(step / 2, MIN_UNITS_PER_CELL);
-    } else if (key == "]") {
-        step = std::min(step * 2, MAX_UNITS_PER_CELL);
-    } else if (key == "u") {
-        if (!undo.empty()) {
-            redo.push_back(edit());
-            restore(undo.back());
-            undo.pop_back();
-        }
-    } else if (key == KEY_REDO) {
-        if (!redo.empty()) {
-            undo.push_back(edit());
-            restore(redo.back());
-            redo.pop_back();
-        }
-    } else if (key == "w") {
-        write();
-    } else if (key == "q" || key == console::KEY_ESC) {
-        quit = confirmQuit();
+        return;
     }
+    if (const std::optional<console::MouseEvent> event = console::mouseEvent(key)) {
+        mouse(*event);
+        return;
+    }
+    // Esc while a rectangle is begun cancels it, and only that.
+    if (key == console::KEY_ESC && firstCorner) {
+        firstCorner.reset();
+        return;
+    }
+    for (const MapKeyAction& entry : mapKeyActions())
+        if (entry.key == key) return entry.action(*this);
 }
 
 }  // namespace
