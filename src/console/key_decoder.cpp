@@ -146,6 +146,21 @@ std::optional<std::string> mouseReport(std::string_view parameters, unsigned cha
     return mouseKey({button, row, column, final == 'M'});
 }
 
+// The key of a complete control sequence with these parameters and final byte
+// (no intermediates), if it is one the program knows.
+std::optional<std::string> sequenceKey(std::string_view parameters, unsigned char final,
+                                       bool mouse) {
+    if (mouse)
+        if (std::optional<std::string> k = mouseReport(parameters, final)) return k;
+    std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
+    if (!first) return std::nullopt;
+    if (final == '~') return tildeKey(*first);
+    if (final == 'Z') return KEY_BACK_TAB;
+    if (modifierParameter(parameters) == SHIFT_MODIFIER)
+        if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final))) return k;
+    return cursorKey(static_cast<char>(final));
+}
+
 // ESC [ ... : a control sequence. Its parameters and intermediates are read up to
 // the final byte; whatever it is, the whole sequence is taken, so the tail of a
 // sequence the program does not know never turns up as typed text.
@@ -169,20 +184,9 @@ DecodedKey decodeControlSequence(std::string_view input, bool timePassed, bool m
     std::size_t length = i + 1;
     if (length > MAX_SEQUENCE) return dropped(length);
     if (parametersEnd != i) return dropped(length);  // intermediates: nothing we use
-    std::string_view parameters = input.substr(2, parametersEnd - 2);
-    if (mouse)
-        if (std::optional<std::string> k = mouseReport(parameters, final)) return key(length, *k);
-    std::optional<int> first = firstParameter(parameters, final == '~' ? 0 : 1);
-    if (!first) return dropped(length);
-    if (final == '~') {
-        if (std::optional<std::string> k = tildeKey(*first)) return key(length, *k);
-        return dropped(length);
-    }
-    if (final == 'Z') return key(length, KEY_BACK_TAB);
-    if (modifierParameter(parameters) == SHIFT_MODIFIER)
-        if (std::optional<std::string> k = shiftedCursorKey(static_cast<char>(final)))
-            return key(length, *k);
-    if (std::optional<std::string> k = cursorKey(static_cast<char>(final))) return key(length, *k);
+    if (std::optional<std::string> k =
+            sequenceKey(input.substr(2, parametersEnd - 2), final, mouse))
+        return key(length, *k);
     return dropped(length);
 }
 

@@ -22,14 +22,58 @@ struct Digits {
     int exponent = 0;
 };
 
-// Appends the digits of the exact decimal expansion of a (finite, >= 0), cut
-// (not rounded) after maxSignificant significant digits or after maxFraction
-// digits behind the point, whichever comes first. Trailing zeros of the
-// expansion are not produced.
-Digits exactDigits(double a, int maxSignificant, int maxFraction) {
-    Digits out;
-    if (a == 0) return out;
+// The decimal expansion of a value: the digits before the point (no leading
+// zeros) and those after it.
+struct Expansion {
+    std::string whole;
+    std::string fraction;
+};
 
+std::string wholeDigits(std::uint64_t value) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, end};
+}
+
+// a = mantissa / 2^k with a whole part below 2^53: the fraction numerator over
+// 2^k times 10 stays below 2^128, so each fraction digit comes out exactly, until
+// the limits are reached.
+Expansion exactFraction(std::uint64_t mantissa, int k, int maxSignificant, int maxFraction) {
+    Expansion e;
+    const std::uint64_t wholePart = k >= 64 ? 0 : mantissa >> k;
+    if (wholePart != 0) e.whole = wholeDigits(wholePart);
+    using u128 = unsigned __int128;
+    const u128 mask = (u128{1} << k) - 1;
+    u128 rest = u128{mantissa} & mask;
+    int significant = static_cast<int>(e.whole.size());
+    while (rest != 0 && static_cast<int>(e.fraction.size()) < maxFraction &&
+           significant < maxSignificant) {
+        rest *= 10;
+        const char digit = static_cast<char>('0' + static_cast<int>(rest >> k));
+        rest &= mask;
+        e.fraction.push_back(digit);
+        if (significant > 0 || digit != '0') ++significant;
+    }
+    return e;
+}
+
+// Very large or very small values: the C library writes the complete expansion
+// when asked for every fraction digit there is (k of them), so nothing is rounded.
+Expansion libraryExpansion(double a, int exponent) {
+    Expansion e;
+    const int precision = exponent < 0 ? -exponent : 0;
+    std::vector<char> buffer(static_cast<std::size_t>(precision) + 330);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, a);
+    std::string_view text(buffer.data());
+    const auto point = text.find('.');
+    e.whole = std::string(text.substr(0, point));
+    if (e.whole == "0") e.whole.clear();
+    if (point != std::string_view::npos) e.fraction = std::string(text.substr(point + 1));
+    return e;
+}
+
+// The expansion of a (finite, > 0), with at least the digits the limits let count.
+Expansion decimalExpansion(double a, int maxSignificant, int maxFraction) {
     const auto bits = std::bit_cast<std::uint64_t>(a);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
@@ -40,65 +84,35 @@ Digits exactDigits(double a, int maxSignificant, int maxFraction) {
         mantissa |= std::uint64_t{1} << 52;
         exponent = biased - 1075;
     }
+    // Whole number below 2^64.
+    if (exponent >= 0 && exponent <= 11) return {wholeDigits(mantissa << exponent), {}};
+    if (exponent < 0 && -exponent <= 124)
+        return exactFraction(mantissa, -exponent, maxSignificant, maxFraction);
+    return libraryExpansion(a, exponent);
+}
 
-    std::string whole;     // digits before the point, no leading zeros
-    std::string fraction;  // digits after the point, as many as asked for (or all)
-    const int k = -exponent;
-    if (exponent >= 0 && exponent <= 11) {
-        // Whole number below 2^64.
-        char buffer[24];
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, mantissa << exponent).ptr;
-        whole.assign(buffer, end);
-    } else if (exponent < 0 && k <= 124) {
-        // Whole part below 2^53; the fraction numerator over 2^k times 10 stays
-        // below 2^128, so each fraction digit comes out exactly.
-        const std::uint64_t wholePart = k >= 64 ? 0 : mantissa >> k;
-        if (wholePart != 0) {
-            char buffer[24];
-            auto end = std::to_chars(buffer, buffer + sizeof buffer, wholePart).ptr;
-            whole.assign(buffer, end);
-        }
-        using u128 = unsigned __int128;
-        const u128 mask = (u128{1} << k) - 1;
-        u128 rest = u128{mantissa} & mask;
-        int significant = static_cast<int>(whole.size());
-        while (rest != 0 && static_cast<int>(fraction.size()) < maxFraction &&
-               significant < maxSignificant) {
-            rest *= 10;
-            const char digit = static_cast<char>('0' + static_cast<int>(rest >> k));
-            rest &= mask;
-            fraction.push_back(digit);
-            if (significant > 0 || digit != '0') ++significant;
-        }
-    } else {
-        // Very large or very small values: the C library writes the complete
-        // expansion when asked for every fraction digit it has (k of them), so
-        // nothing is rounded.
-        const int precision = exponent < 0 ? k : 0;
-        std::vector<char> buffer(static_cast<std::size_t>(precision) + 330);
-        std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, a);
-        std::string_view text(buffer.data());
-        const auto point = text.find('.');
-        whole = std::string(text.substr(0, point));
-        if (whole == "0") whole.clear();
-        if (point != std::string_view::npos) fraction = std::string(text.substr(point + 1));
-    }
+// Appends the digits of the exact decimal expansion of a (finite, >= 0), cut
+// (not rounded) after maxSignificant significant digits or after maxFraction
+// digits behind the point, whichever comes first. Trailing zeros of the
+// expansion are not produced.
+Digits exactDigits(double a, int maxSignificant, int maxFraction) {
+    Digits out;
+    if (a == 0) return out;
+    const Expansion e = decimalExpansion(a, maxSignificant, maxFraction);
 
     // Collect significant digits with the limits applied.
-    out.exponent = static_cast<int>(whole.size());
-    for (char c : whole) {
+    out.exponent = static_cast<int>(e.whole.size());
+    for (char c : e.whole) {
         if (static_cast<int>(out.digits.size()) >= maxSignificant) break;
         out.digits.push_back(c);
     }
     int place = 0;
-    for (char c : fraction) {
+    for (char c : e.fraction) {
         if (place >= maxFraction || static_cast<int>(out.digits.size()) >= maxSignificant) break;
         ++place;
-        if (out.digits.empty()) {
-            if (c == '0') {
-                --out.exponent;
-                continue;
-            }
+        if (out.digits.empty() && c == '0') {
+            --out.exponent;
+            continue;
         }
         out.digits.push_back(c);
     }
@@ -140,16 +154,14 @@ struct Field {
     bool point = false;
 };
 
-// One value in one field.
-std::string fieldText(double value, const Field& field) {
-    std::string body;
-    const bool negative = std::signbit(value) && value != 0;
-    if (!std::isfinite(value)) {
-        body = std::isnan(value) ? "nan" : negative ? "-inf" : "inf";
-        return "%" + body;
-    }
-    const double magnitude = std::fabs(value);
+// Digit i of d (0 the first significant one), '0' beyond its digits.
+char digitAt(const Digits& d, int i) {
+    return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)]
+                                                           : '0';
+}
 
+// The digits a field shows of a magnitude, after both rounding stages.
+Digits fieldDigits(double magnitude, const Field& field) {
     Digits d;
     if (field.point) {
         // Stage 1: 16 significant digits, half-up by the 17th digit of the
@@ -163,27 +175,24 @@ std::string fieldText(double value, const Field& field) {
     }
     // Stage 2: cut after the field's last decimal, half-up by the first digit cut off.
     roundHalfUp(d, d.exponent + field.decimals);
+    return d;
+}
+
+// One value in one field.
+std::string fieldText(double value, const Field& field) {
+    const bool negative = std::signbit(value) && value != 0;
+    if (!std::isfinite(value)) return std::isnan(value) ? "%nan" : negative ? "%-inf" : "%inf";
+    const Digits d = fieldDigits(std::fabs(value), field);
 
     std::string whole;
-    if (d.exponent > 0) {
-        for (int i = 0; i < d.exponent; ++i) {
-            whole.push_back(i < static_cast<int>(d.digits.size())
-                                ? d.digits[static_cast<std::size_t>(i)]
-                                : '0');
-        }
-    } else {
-        whole = "0";
-    }
-    if (negative) body.push_back('-');
+    for (int i = 0; i < d.exponent; ++i) whole.push_back(digitAt(d, i));
+    if (whole.empty()) whole = "0";
+    std::string body = negative ? "-" : "";
     body += whole;
     if (field.point) {
         body.push_back('.');
-        for (int place = 1; place <= field.decimals; ++place) {
-            const int i = d.exponent + place - 1;  // index into digits
-            body.push_back(i >= 0 && i < static_cast<int>(d.digits.size())
-                               ? d.digits[static_cast<std::size_t>(i)]
-                               : '0');
-        }
+        for (int place = 1; place <= field.decimals; ++place)
+            body.push_back(digitAt(d, d.exponent + place - 1));
     }
     const bool fits = static_cast<int>(whole.size()) + (negative ? 1 : 0) <= field.before;
     if (!fits) return "%" + body;
