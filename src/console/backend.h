@@ -32,6 +32,11 @@ class Backend {
     // Asks the terminal for mouse reports (on) or stops them; where the terminal
     // has no mouse nothing comes. Without a terminal this does nothing.
     virtual void setMouseReporting(bool /*on*/) {}
+    // A screen that follows the window's size from now on: the window needs to be
+    // least (rows and columns) and no more, and after every change of its size
+    // readKey returns KEY_RESIZE once, for the program to show a screen of the new
+    // size. A least of 0 x 0 ends it: the window must then hold the screen shown.
+    virtual void followWindow(WindowSize /*least*/) {}
     // How the display numbers its colours; the screen model itself holds the 16
     // BIOS colours, as a display without a terminal does.
     virtual ColourModel colourModel() const { return ColourModel::Sixteen; }

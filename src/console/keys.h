@@ -18,6 +18,9 @@ inline const std::string KEY_TAB = "\t";
 constexpr int SCAN_BACK_TAB = 15;
 inline const std::string KEY_BACK_TAB = extendedKey(SCAN_BACK_TAB);
 inline const std::string KEY_BACKSPACE = "\b";
+// Not a key: the window has another size (Backend::followWindow). No keyboard
+// sends the scan code 255.
+inline const std::string KEY_RESIZE = extendedKey(255);
 inline const std::string KEY_PGUP = extendedKey(73);
 inline const std::string KEY_PGDN = extendedKey(81);
 inline const std::string KEY_UP = extendedKey(72);

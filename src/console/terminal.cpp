@@ -1016,7 +1016,10 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
 }
 
 void TerminalBackend::drawModel() {
-    if (!started_ || tooSmall_ || !screen_) return;
+    // A screen larger than the window (one that follows the window, before the
+    // program has made it of the new size) is not drawn: it would scroll.
+    if (!started_ || tooSmall_ || !screen_ || modelRows_ > rows_ || modelColumns_ > columns_)
+        return;
     bool changed = !shownValid_;
     if (!shownValid_) {
         // The whole screen, from the top.
@@ -1043,8 +1046,8 @@ void TerminalBackend::drawModel() {
 
 void TerminalBackend::drawTooSmallMessage() {
     std::string sentences[] = {
-        "Scenshift needs a window of at least " + std::to_string(modelColumns_) + " columns and " +
-            std::to_string(modelRows_) + " rows.",
+        "Scenshift needs a window of at least " + std::to_string(neededColumns()) +
+            " columns and " + std::to_string(neededRows()) + " rows.",
         "This one has " + std::to_string(columns_) + " columns and " + std::to_string(rows_) +
             " rows.",
         "Please make the window larger; the program goes on by itself.",
@@ -1102,7 +1105,7 @@ void TerminalBackend::measureSize() {
         rows_ = terminal_.height > 0 ? terminal_.height : SCREEN_ROWS;
         columns_ = terminal_.width > 0 ? terminal_.width : SCREEN_COLUMNS;
     }
-    tooSmall_ = rows_ < modelRows_ || columns_ < modelColumns_;
+    tooSmall_ = windowTooSmall();
 }
 
 void TerminalBackend::repaintAll() {
@@ -1135,7 +1138,7 @@ void TerminalBackend::show(const Screen& screen) {
     if (started_) {
         measureControlLengths();
         const bool wasTooSmall = tooSmall_;
-        tooSmall_ = rows_ < modelRows_ || columns_ < modelColumns_;
+        tooSmall_ = windowTooSmall();
         if (wasTooSmall && !tooSmall_ && messageShown_) {
             messageShown_ = false;
             penKnown_ = false;

@@ -41,6 +41,7 @@ class TerminalBackend : public Backend {
     void sleep(int milliseconds) override;
     long long now() override;
     void setMouseReporting(bool on) override;
+    void followWindow(WindowSize least) override;
     // How the terminal numbers its colours (known once started).
     ColourModel colourModel() const override { return colourModel_; }
     WindowSize windowSize() const override { return {rows_, columns_}; }
@@ -235,6 +236,15 @@ class TerminalBackend : public Backend {
     const Screen* screen_ = nullptr;
     int modelRows_ = SCREEN_ROWS;
     int modelColumns_ = SCREEN_COLUMNS;
+    // The least window while the screen follows the window (followWindow), 0 x 0
+    // while the window must hold the screen.
+    WindowSize least_{0, 0};
+    // The size the window must have at least, and whether it has less
+    // (terminal_input.cpp, apart from terminfo's macros of the same names).
+    bool following() const;
+    int neededRows() const;
+    int neededColumns() const;
+    bool windowTooSmall() const;
     bool tooSmall_ = false;
     bool messageShown_ = false;  // the too-small message is on the terminal
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/key_decoder.h"
+#include "console/keys.h"
 #include "console/terminal.h"
 #include "console/terminal_signals.h"
 
@@ -67,6 +68,27 @@ void TerminalBackend::readInput(bool keep) {
     throw ProgramEnd{1, std::string("Cannot read the keyboard: ") + std::strerror(errno), 0};
 }
 
+bool TerminalBackend::following() const {
+    return least_.rows > 0 && least_.columns > 0;
+}
+
+int TerminalBackend::neededRows() const {
+    return following() ? least_.rows : modelRows_;
+}
+
+int TerminalBackend::neededColumns() const {
+    return following() ? least_.columns : modelColumns_;
+}
+
+bool TerminalBackend::windowTooSmall() const {
+    return rows_ < neededRows() || columns_ < neededColumns();
+}
+
+void TerminalBackend::followWindow(WindowSize least) {
+    least_ = least;
+    if (started_) tooSmall_ = windowTooSmall();
+}
+
 void TerminalBackend::serviceSignals() {
     if (!started_) return;
     terminal_signals::Events events = terminal_signals::take();
@@ -76,7 +98,22 @@ void TerminalBackend::serviceSignals() {
     } else if (events.resumed) {
         resume();
     } else if (events.resize) {
+        const WindowSize before{rows_, columns_};
         measureSize();
+        // A screen that follows the window is made anew by the program, which the
+        // key tells; it is drawn whole then, as a screen of another size is.
+        if (following() && WindowSize{rows_, columns_} != before) {
+            if (std::find(keys_.begin(), keys_.end(), KEY_RESIZE) == keys_.end())
+                keys_.push_back(KEY_RESIZE);
+            if (!tooSmall_) {
+                // Drawn whole when the program shows its screen again.
+                shownValid_ = false;
+                penKnown_ = false;
+                atRow_ = atColumn_ = 0;
+                messageShown_ = false;
+                return;
+            }
+        }
         repaintAll();
     }
 }

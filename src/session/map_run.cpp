@@ -38,14 +38,18 @@ constexpr int MOUSE_WHEEL_UP = 64;
 constexpr int MOUSE_WHEEL_DOWN = 65;
 constexpr int MOUSE_MODIFIERS = 4 | 8 | 16;
 
-// A key from the keyboard: mouse reports are passed over, for the waits that
-// want a typed answer.
-std::string keyboardKey(console::Console console) {
-    for (;;) {
-        std::string key = console::waitKey(console);
-        if (!console::mouseEvent(key)) return key;
+// The map's screen follows the window for as long as the map runs.
+struct WindowFollowing {
+    explicit WindowFollowing(console::Backend& device) : device_(device) {
+        device_.followWindow({MAP_LEAST_ROWS, MAP_LEAST_COLUMNS});
     }
-}
+    ~WindowFollowing() { device_.followWindow({0, 0}); }
+    WindowFollowing(const WindowFollowing&) = delete;
+    WindowFollowing& operator=(const WindowFollowing&) = delete;
+
+  private:
+    console::Backend& device_;
+};
 
 // Mouse reports for as long as the map runs, on every way out of it.
 struct MouseReporting {
@@ -206,8 +210,15 @@ struct MapRun {
         cursor = {north, east};
     }
 
+    // The screen made of the window's size (the least the map needs at least) when
+    // the window has another, and the parts of the map placed on it.
+    void fitWindow();
     void place();
     void draw();
+    // A key from the keyboard for a typed answer: mouse reports are passed over, and
+    // after a change of the window's size the map and then the question (prompt)
+    // are drawn again.
+    std::string typedKey(const std::function<void()>& prompt);
     void drawPanel();
     void drawHelp();
     void showStatusBand(const std::string& text);
@@ -279,6 +290,16 @@ void MapRun::showStatusBand(const std::string& text) {
     screen.print(fitted(second, width));
 }
 
+void MapRun::fitWindow() {
+    // A window smaller than the least shows the terminal's "too small" message, not
+    // the map: the screen stays as it is until the window is large enough again.
+    const console::WindowSize window = console.device.windowSize();
+    if (window.rows >= MAP_LEAST_ROWS && window.columns >= MAP_LEAST_COLUMNS &&
+        (screen.rows() != window.rows || screen.columns() != window.columns))
+        screen = console::Screen(window.rows, window.columns);
+    place();
+}
+
 void MapRun::place() {
     const int rows = screen.rows(), columns = screen.columns();
     const int legendRows = static_cast<int>(mapLegend(table(), columns - 1).size());
@@ -287,11 +308,13 @@ void MapRun::place() {
         layout = now;
         return;
     }
-    // A new size keeps the centre and the zoom; the cursor stays on the map.
+    // A new size keeps the centre and the zoom; a cursor the smaller map leaves out
+    // comes to the nearest cell on it.
     layout = now;
     view.width = layout.mapWidth;
     view.height = layout.mapHeight;
-    view = panTo(view, cursor.north, cursor.east);
+    if (!cellOf(view, cursor.north, cursor.east))
+        cursor = cellCentre(view, nearestCell(view, cursor.north, cursor.east));
 }
 
 void MapRun::drawPanel() {
@@ -335,7 +358,7 @@ void MapRun::drawHelp() {
 }
 
 void MapRun::draw() {
-    place();
+    fitWindow();
     screen.resetWindow();
     screen.setColours(console::WHITE, console::BLACK);
     screen.clearRows(1, screen.rows());
@@ -375,13 +398,28 @@ void MapRun::draw() {
         screen.locate(layout.mapTop + cell->row, 1 + cell->column);
 }
 
+std::string MapRun::typedKey(const std::function<void()>& prompt) {
+    for (;;) {
+        std::string key = console::waitKey(console);
+        if (key == console::KEY_RESIZE) {
+            draw();
+            prompt();
+        } else if (!console::mouseEvent(key)) {
+            return key;
+        }
+    }
+}
+
 std::optional<std::string> MapRun::ask(const std::string& prompt) {
     std::string line;
-    for (;;) {
+    const auto showPrompt = [&] {
         showStatusBand({});
         screen.locate(layout.promptRow, 1);
         screen.print(fitted(prompt + line, static_cast<std::size_t>(layout.columns - 1)));
-        const std::string key = keyboardKey(console);
+    };
+    for (;;) {
+        showPrompt();
+        const std::string key = typedKey(showPrompt);
         if (key == console::KEY_ESC) return std::nullopt;
         if (key == console::KEY_ENTER) return line;
         if (key == console::KEY_BACKSPACE) {
@@ -501,10 +539,13 @@ void MapRun::write() {
 
 bool MapRun::confirmQuit() {
     if (!previewing()) return true;
-    showStatusBand({});
-    screen.locate(layout.promptRow, 1);
-    screen.print(QUIT_QUESTION);
-    const std::string answer = keyboardKey(console);
+    const auto question = [&] {
+        showStatusBand({});
+        screen.locate(layout.promptRow, 1);
+        screen.print(QUIT_QUESTION);
+    };
+    question();
+    const std::string answer = typedKey(question);
     return answer == "Y" || answer == "y";
 }
 
@@ -551,8 +592,8 @@ void MapRun::rectangleCorner() {
 void MapRun::tagAskedKind() {
     message = "Kind to tag (1 to 9)?";
     draw();
+    const int kind = tagging::digitKind(typedKey([] {}));
     message.clear();
-    const int kind = tagging::digitKind(keyboardKey(console));
     if (kind > 0) change([&] { table().tagKind(kind); });
 }
 
@@ -642,9 +683,10 @@ void MapRun::handle(const std::string& key) {
 }  // namespace
 
 void mapLoop(Session& session, console::Console console) {
+    const WindowFollowing windowFollowing(console.device);
     const MouseReporting mouseReporting(console.device);
     MapRun run(session, console);
-    run.place();
+    run.fitWindow();
     run.view = fitView(session.scenery.table, run.layout.mapWidth, run.layout.mapHeight);
     run.cursor = {run.view.north, run.view.east};
     // The cursor starts on the first object of the table that has a place.
@@ -652,6 +694,8 @@ void mapLoop(Session& session, console::Console console) {
     while (!run.quit) {
         run.draw();
         const std::string key = console::waitKey(console);
+        // A change of the window's size is no key: what the map shows stays.
+        if (key == console::KEY_RESIZE) continue;
         run.message.clear();
         run.handle(key);
     }
@@ -659,8 +703,8 @@ void mapLoop(Session& session, console::Console console) {
 
 console::Screen mapScreen(const console::Backend& device) {
     const console::WindowSize window = device.windowSize();
-    return console::Screen(std::max(window.rows, console::SCREEN_ROWS),
-                           std::max(window.columns, console::SCREEN_COLUMNS));
+    return console::Screen(std::max(window.rows, MAP_LEAST_ROWS),
+                           std::max(window.columns, MAP_LEAST_COLUMNS));
 }
 
 int runMap(Session& session, console::Console console, const Arguments& a) {

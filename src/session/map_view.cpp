@@ -81,6 +81,12 @@ std::optional<MapCell> cellOf(const MapView& view, double north, double east) {
     return MapCell{row, column};
 }
 
+MapCell nearestCell(const MapView& view, double north, double east) {
+    const int row = view.height / 2 - cellsFrom(view.north, north, view.unitsPerCell);
+    const int column = view.width / 2 + cellsFrom(view.east, east, view.unitsPerCell);
+    return {std::clamp(row, 0, view.height - 1), std::clamp(column, 0, view.width - 1)};
+}
+
 tagging::Corner cellCentre(const MapView& view, const MapCell& cell) {
     // The centre cell is the middle one, rounded down, of each side.
     const int rowsAbove = view.height / 2 - cell.row;

@@ -67,6 +67,8 @@ char kindGlyph(int kind);
 
 // The cell a point falls in, if it lies on the map.
 std::optional<MapCell> cellOf(const MapView& view, double north, double east);
+// The cell of the map nearest to a point: its own where it lies on the map.
+MapCell nearestCell(const MapView& view, double north, double east);
 // The centre of a cell.
 tagging::Corner cellCentre(const MapView& view, const MapCell& cell);
 // The view of width x height cells that shows every object with a place at the

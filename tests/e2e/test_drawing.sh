@@ -15,7 +15,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib_tmux.sh"
 e2e_programs "$@"
 
-TOO_SMALL="needs a window of at least 80 columns and 25 rows"
+# Too small for the classic screens and for the map alike.
+TOO_SMALL="needs a window of at least"
 KEY_HELP="↑↓→←,[PgUp],[PgDn],[1]-[9]: move; [N]:Nxt tagged; [Enter],[SPACE]: (Un)Tag"
 
 # Enough objects of the first kinds to fill several pages of the list.
@@ -109,7 +110,7 @@ check_keys() {
     tmux_keys "$@"
     settle "$what"
     drawn=$(cells)
-    tmux_resize 60 20
+    tmux_resize 59 19
     tmux_wait_for "$TOO_SMALL"
     tmux_resize 80 25
     until now=$(cells) && [ "$now" = "$drawn" ]; do

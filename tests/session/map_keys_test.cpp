@@ -496,6 +496,37 @@ TEST(MapLayout, FillsTheWindow) {
     }
 }
 
+// The map's screen follows the window: a change of its size (KEY_RESIZE) draws
+// the map at the new size at once, with its centre and zoom; the least window is
+// 60 x 20 while the map runs, and the screen's own size again after it.
+TEST_F(MapTest, FollowsTheWindow) {
+    writeScenery();
+    ::console::WindowSize least{0, 0};
+    console.onKey = [&](const std::string& key) {
+        least = console.followed;
+        if (key == ::console::KEY_RESIZE) console.window = {40, 150};
+    };
+    type({"+", ::console::KEY_RESIZE});
+    ASSERT_TRUE(runMap(state).exhausted);
+    EXPECT_EQ(least, (::console::WindowSize{20, 60}));
+    ASSERT_EQ(screen.rows(), 40);
+    ASSERT_EQ(screen.columns(), 150);
+    EXPECT_EQ(trimmedEnd(row(40)), statusOf("17000.0001", "18000.0001", "0.5000", 0));
+    // The map's middle cell (33 rows, 149 columns) holds the cursor.
+    EXPECT_EQ(screen.cellAt(17, 75).bg, ::console::WHITE);
+    EXPECT_EQ(screen.cellAt(17, 75).ch, 'p');  // the first polygon, in a cell of its own
+    EXPECT_EQ(console.followed, (::console::WindowSize{0, 0}));
+    // A window smaller than the least: the screen stays as it is.
+    session::Session small;
+    console.onKey = [&](const std::string& key) {
+        if (key == ::console::KEY_RESIZE) console.window = {10, 30};
+    };
+    type({::console::KEY_RESIZE});
+    ASSERT_TRUE(runMap(small).exhausted);
+    EXPECT_EQ(screen.rows(), 40);
+    EXPECT_EQ(screen.columns(), 150);
+}
+
 // g: a north and an east typed on the status band; the view centred there, the
 // cursor on it. A text that is not one grid position is refused with a message;
 // Esc or an empty answer keeps the view.

@@ -45,12 +45,14 @@ class ScriptedBackend : public console::Backend {
         mouseSwitches.push_back(on);
     }
     console::WindowSize windowSize() const override { return window; }
+    void followWindow(console::WindowSize least) override { followed = least; }
 
     long long clock = 0;  // fake milliseconds
     long long presentCount = 0;
     int bells = 0;                           // how often the bell has sounded
     const console::Screen* shown = nullptr;  // the screen presented last
     console::WindowSize window;              // what windowSize() answers
+    console::WindowSize followed{0, 0};      // the least window of the last followWindow
     std::vector<int> sleeps;                 // every pause asked for, in milliseconds
     bool mouseReporting = false;
     std::vector<bool> mouseSwitches;  // every setMouseReporting, in order
