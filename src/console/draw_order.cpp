@@ -6,6 +6,7 @@
 #include "console/draw_order.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace console {
 
@@ -88,12 +89,9 @@ struct Search {
     }
 };
 
-}  // namespace
-
-std::vector<int> cheapestOrder(const OrderCosts& costs) {
+// The costs between the steps asked once each, into the tables.
+Tables costTables(const OrderCosts& costs) {
     const int n = costs.steps;
-    if (n <= 0) return {};
-    if (n > CHOSEN_ORDER_STEPS) return givenOrder(costs);
     Tables tables;
     tables.n = n;
     tables.costs = &costs;
@@ -107,18 +105,30 @@ std::vector<int> cheapestOrder(const OrderCosts& costs) {
             if (to != from && costs.setsPen[static_cast<std::size_t>(to)])
                 tables.pen[place(from + 1, to, n)] = costs.pen(from, to);
     }
-    // One cheapest step at a time: the order beyond EVERY_ORDER_STEPS steps, and
-    // below, the cost every other order must beat.
-    std::vector<int> order;
+    return tables;
+}
+
+struct Order {
+    std::vector<int> steps;
+    int cost = 0;  // the final move included
+};
+
+// One cheapest step at a time: the order beyond EVERY_ORDER_STEPS steps, and
+// below, the cost every other order must beat.
+Order stepByStepOrder(const Tables& tables) {
+    const int n = tables.n;
+    Order order;
     std::vector<bool> done(static_cast<std::size_t>(n), false);
-    int from = -1, penFrom = -1, total = 0;
-    while (static_cast<int>(order.size()) < n) {
+    const auto ready = [&](int step) {
+        const int before = tables.waitsFor(step);
+        return !done[static_cast<std::size_t>(step)] &&
+               (before < 0 || done[static_cast<std::size_t>(before)]);
+    };
+    int from = -1, penFrom = -1;
+    while (static_cast<int>(order.steps.size()) < n) {
         int next = -1, nextCost = 0;
         for (int step = 0; step < n; ++step) {
-            const int before = tables.waitsFor(step);
-            if (done[static_cast<std::size_t>(step)] ||
-                (before >= 0 && !done[static_cast<std::size_t>(before)]))
-                continue;
+            if (!ready(step)) continue;
             const int cost = tables.stepCost(from, penFrom, step);
             if (next < 0 || cost < nextCost) next = step, nextCost = cost;
         }
@@ -126,17 +136,29 @@ std::vector<int> cheapestOrder(const OrderCosts& costs) {
         for (int step = 0; next < 0; ++step)
             if (!done[static_cast<std::size_t>(step)]) next = step;
         done[static_cast<std::size_t>(next)] = true;
-        order.push_back(next);
-        total += nextCost;
+        order.steps.push_back(next);
+        order.cost += nextCost;
         from = next;
         if (tables.setsPen(next)) penFrom = next;
     }
-    if (n > EVERY_ORDER_STEPS) return order;
+    order.cost += tables.moveCost(from, n);
+    return order;
+}
+
+}  // namespace
+
+std::vector<int> cheapestOrder(const OrderCosts& costs) {
+    const int n = costs.steps;
+    if (n <= 0) return {};
+    if (n > CHOSEN_ORDER_STEPS) return givenOrder(costs);
+    const Tables tables = costTables(costs);
+    Order order = stepByStepOrder(tables);
+    if (n > EVERY_ORDER_STEPS) return std::move(order.steps);
     Search search{tables,
                   {},
-                  order,
+                  std::move(order.steps),
                   std::vector<bool>(static_cast<std::size_t>(n), false),
-                  total + tables.moveCost(from, n)};
+                  order.cost};
     search.extend(-1, -1, 0);
     return search.bestOrder;
 }

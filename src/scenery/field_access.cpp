@@ -85,14 +85,10 @@ std::int32_t readBased(std::string_view digits, int base) {
     return roundToInt32(static_cast<double>(value));
 }
 
-// Sign, digits, point and digits, exponent (E or D); stops at the first character
-// that cannot continue the number.
-std::int32_t readDecimal(std::string_view s) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+// The digits of a number from i on, with those after a point: the digits without
+// the point, and in decimals how many came after it; i ends after them.
+std::string readMantissa(std::string_view s, std::size_t& i, std::int64_t& decimals) {
     std::string digits;
-    std::int64_t decimals = 0;
     while (i < s.size() && isDigit(s[i])) digits += s[i++];
     if (i < s.size() && s[i] == '.') {
         ++i;
@@ -101,24 +97,32 @@ std::int32_t readDecimal(std::string_view s) {
             ++decimals;
         }
     }
-    if (digits.empty()) return 0;
+    return digits;
+}
+
+// An exponent from i on, if one opens there: only the capitals E and D open one
+// (a lower-case e or d ends the number), then a sign and digits, capped; i ends
+// after it.
+std::int64_t readExponent(std::string_view s, std::size_t& i) {
     std::int64_t exponent = 0;
-    // Only the capitals E and D open an exponent; a lower-case e or d ends the number.
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
-        ++i;
-        bool exponentNegative = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) exponentNegative = s[i++] == '-';
-        while (i < s.size() && isDigit(s[i])) {
-            exponent = exponent * 10 + (s[i++] - '0');
-            if (exponent > 1'000'000'000) exponent = 1'000'000'000;
-        }
-        if (exponentNegative) exponent = -exponent;
+    if (i >= s.size() || (s[i] != 'E' && s[i] != 'D')) return exponent;
+    ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    while (i < s.size() && isDigit(s[i])) {
+        exponent = exponent * 10 + (s[i++] - '0');
+        if (exponent > 1'000'000'000) exponent = 1'000'000'000;
     }
+    return negative ? -exponent : exponent;
+}
+
+// digits x 10^scale with the sign, rounded to a 32-bit number; far beyond it the
+// nearest limit.
+std::int32_t scaledNumber(std::string digits, std::int64_t scale, bool negative) {
     const std::size_t firstSignificant = digits.find_first_not_of('0');
     if (firstSignificant == std::string::npos) return 0;
     digits.erase(0, firstSignificant);
     // value = digits * 10^scale, and 10^(order-1) <= value < 10^order.
-    const std::int64_t scale = exponent - decimals;
     const std::int64_t order = static_cast<std::int64_t>(digits.size()) + scale;
     if (order > 12)
         return negative ? std::numeric_limits<std::int32_t>::min()
@@ -128,6 +132,19 @@ std::int32_t readDecimal(std::string_view s) {
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return roundToInt32(negative ? -value : value);
+}
+
+// Sign, digits, point and digits, exponent (E or D); stops at the first character
+// that cannot continue the number.
+std::int32_t readDecimal(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::int64_t decimals = 0;
+    const std::string digits = readMantissa(s, i, decimals);
+    if (digits.empty()) return 0;
+    const std::int64_t exponent = readExponent(s, i);
+    return scaledNumber(digits, exponent - decimals, negative);
 }
 
 // A number read from text as the correction entry reads it: blanks, tabs, CR and
@@ -250,63 +267,78 @@ std::int32_t parseCoordinate(std::string_view text) {
                       negative);
 }
 
+namespace {
+
+std::string notANumberText(const std::string& quoted) {
+    return quoted + " is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
+}
+std::string beyondText(const std::string& quoted) {
+    return quoted + " is beyond what a correction holds (-32768 to 32767.9999)";
+}
+
+// "&H", "&O" or "&" and the digits of that base, a whole number.
+CorrectionReading basedCorrection(std::string_view s, const std::string& quoted) {
+    int base = 8;
+    const std::string_view digits = s.substr(basedDigits(s, base));
+    if (digits.empty()) return {std::nullopt, notANumberText(quoted)};
+    for (char c : digits)
+        if (!isDigitOf(c, base)) return {std::nullopt, notANumberText(quoted)};
+    const std::int32_t whole = readBased(digits, base);
+    if (whole >= 32768) return {std::nullopt, beyondText(quoted)};
+    return {fixedPoint(whole, 0, false), {}};
+}
+
+// What keeps s from being one decimal number (sign, digits, a point and digits, an
+// exponent after a whole number), nothing when it is one; point is where its
+// decimal point is.
+std::optional<std::string> decimalProblem(std::string_view s, const std::string& quoted,
+                                          std::size_t& point) {
+    std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    i = skipDigits(s, i, digits);
+    point = i < s.size() && s[i] == '.' ? i : std::string_view::npos;
+    if (point != std::string_view::npos) i = skipDigits(s, i + 1, digits);
+    if (digits == 0) return notANumberText(quoted);
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
+        // The dialog reads the digits after a decimal point on their own, so an
+        // exponent there would not scale the whole number.
+        if (point != std::string_view::npos)
+            return quoted + ": an exponent goes with a whole number only (35E1, not 3.5E2)";
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        i = skipDigits(s, i, exponentDigits);
+        if (exponentDigits == 0) return notANumberText(quoted);
+    }
+    if (i != s.size()) return notANumberText(quoted);
+    return std::nullopt;
+}
+
+}  // namespace
+
 CorrectionReading readCorrection(std::string_view text) {
     // Built by appending: GCC 12 sees a false overlap in "'" + text + "'".
     std::string quoted = "'";
     quoted.append(text);
     quoted += '\'';
-    const auto notANumber = [&quoted] {
-        return CorrectionReading{
-            std::nullopt,
-            quoted + " is not one number in grid units (such as 12.5, -3, 1E2, &H10)"};
-    };
-    const auto beyond = [&quoted] {
-        return CorrectionReading{
-            std::nullopt, quoted + " is beyond what a correction holds (-32768 to 32767.9999)"};
-    };
     // Blanks around the number are left out; inside it they would change what the
     // dialog reads (the first four decimals are counted blanks included).
     std::size_t first = 0, end = text.size();
     while (first < end && isBlank(text[first])) ++first;
     while (end > first && isBlank(text[end - 1])) --end;
     const std::string_view s = text.substr(first, end - first);
-    if (s.empty()) return notANumber();
+    if (s.empty()) return {std::nullopt, notANumberText(quoted)};
+    if (s[0] == '&') return basedCorrection(s, quoted);
 
-    if (s[0] == '&') {
-        int base = 8;
-        const std::string_view digits = s.substr(basedDigits(s, base));
-        if (digits.empty()) return notANumber();
-        for (char c : digits)
-            if (!isDigitOf(c, base)) return notANumber();
-        const std::int32_t whole = readBased(digits, base);
-        if (whole >= 32768) return beyond();
-        return {fixedPoint(whole, 0, false), {}};
-    }
-
-    std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
-    std::size_t digits = 0;
-    i = skipDigits(s, i, digits);
-    const std::size_t point = i < s.size() && s[i] == '.' ? i : std::string_view::npos;
-    if (point != std::string_view::npos) i = skipDigits(s, i + 1, digits);
-    if (digits == 0) return notANumber();
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
-        // The dialog reads the digits after a decimal point on their own, so an
-        // exponent there would not scale the whole number.
-        if (point != std::string_view::npos)
-            return {std::nullopt,
-                    quoted + ": an exponent goes with a whole number only (35E1, not 3.5E2)"};
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        i = skipDigits(s, i, exponentDigits);
-        if (exponentDigits == 0) return notANumber();
-    }
-    if (i != s.size()) return notANumber();
+    std::size_t point = std::string_view::npos;
+    if (std::optional<std::string> problem = decimalProblem(s, quoted, point))
+        return {std::nullopt, *problem};
     // The range on the number as written, before the dialog's rounding.
     std::string number(s);
     std::replace(number.begin(), number.end(), 'D', 'E');
     const double written = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(written) || written <= -32768.5 || written >= 32768) return beyond();
+    if (!std::isfinite(written) || written <= -32768.5 || written >= 32768)
+        return {std::nullopt, beyondText(quoted)};
 
     const bool negative = s[0] == '-';
     if (point == std::string_view::npos) return {fixedPoint(readDecimal(s), 0, negative), {}};
