@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "map/map_run.h"
 #include "sc1_builder.h"
 #include "scenery/object_table.h"
-#include "session/map_run.h"
 #include "session/session.h"
 #include "support/fixtures.h"
 #include "support/scripted.h"

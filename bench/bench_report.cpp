@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "console/files.h"
+#include "platform/files.h"
 #include "report/object_report.h"
 #include "sc1_builder.h"
 #include "scenery/object_table.h"

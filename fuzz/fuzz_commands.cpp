@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "session/command_line.h"
+#include "cli/command_line.h"
+#include "cli/subcommands.h"
+#include "platform/files.h"
 #include "session/session.h"
-#include "session/subcommands.h"
 
 namespace {
 

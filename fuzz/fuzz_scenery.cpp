@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
 #include "console/screen.h"
-#include "report/list_window.h"
+#include "menu/list_window.h"
+#include "move/move_objects.h"
+#include "move/move_state.h"
+#include "platform/files.h"
 #include "report/object_line.h"
 #include "report/object_report.h"
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
 #include "scenery/object_table.h"
 #include "scenery/scenery.h"
-#include "tagging/move_state.h"
-#include "tagging/move_tagged.h"
 
 namespace {
 

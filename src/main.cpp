@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/program_end.h"
+#include "cli/command_line.h"
+#include "cli/subcommand_runs.h"
+#include "cli/subcommands.h"
 #include "console/terminal.h"
-#include "session/command_line.h"
+#include "console/terminal_signals.h"
+#include "menu/main_menu.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
 #include "session/session.h"
-#include "session/subcommands.h"
 
 // The one program state of a run is the session with its scenery, report file and
 // move. It is made where the run begins and ends with it on every way out, a

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/charset.h"
 #include "console/keys.h"
+#include "platform/charset.h"
 
 namespace console {
 

@@ -17,9 +17,9 @@
 #include <exception>
 
 #include "console/band_choice.h"
-#include "console/charset.h"
 #include "console/draw_order.h"
 #include "console/terminal_signals.h"
+#include "platform/charset.h"
 
 // Last: the terminfo header defines macros (lines, columns, ...) that clash with
 // ordinary names.

@@ -16,8 +16,8 @@
 #include "console/backend.h"
 #include "console/band_choice.h"
 #include "console/colour_model.h"
-#include "console/program_end.h"
 #include "console/screen.h"
+#include "platform/program_end.h"
 
 namespace console {
 

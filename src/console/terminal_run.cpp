@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "console/files.h"
 #include "console/terminal.h"
+#include "platform/files.h"
 
 namespace console {
 

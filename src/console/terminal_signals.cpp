@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/files.h"
+#include "platform/files.h"
 
 namespace console::terminal_signals {
 
@@ -216,3 +216,33 @@ void stopProcess() {
 }
 
 }  // namespace console::terminal_signals
+
+namespace console {
+
+namespace {
+
+void removeAndDie(int signal) {
+    removeTemporaryFiles();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
+
+void handleSignalsWithoutTerminal() {
+    ::signal(SIGPIPE, SIG_IGN);
+    terminal_signals::ignoreFileSizeSignal();
+    const std::vector<int> ending = terminal_signals::endingSignals();
+    struct sigaction cleanUp {};
+    cleanUp.sa_handler = removeAndDie;
+    sigemptyset(&cleanUp.sa_mask);
+    for (int signal : ending) sigaddset(&cleanUp.sa_mask, signal);
+    for (int signal : ending) {
+        // A signal the caller's shell has ignored stays ignored.
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler != SIG_IGN) sigaction(signal, &cleanUp, nullptr);
+    }
+}
+
+}  // namespace console

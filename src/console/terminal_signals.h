@@ -50,3 +50,13 @@ Events take();
 void stopProcess();
 
 }  // namespace console::terminal_signals
+
+namespace console {
+
+// The signal handling of a run without a terminal (the subcommands): a signal
+// that ends the run removes the temporary files first, and a write into a closed
+// pipe fails like any other write instead of ending the run (SIGPIPE ignored), as
+// does a write past the file size limit (SIGXFSZ ignored).
+void handleSignalsWithoutTerminal();
+
+}  // namespace console

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
 #include "console/screen.h"
+#include "platform/files.h"
 #include "scenery/object_table.h"
 
 namespace report {

@@ -1,6 +1,6 @@
 #pragma once
 // The report of all objects of all nine kinds into the report file.
-#include "console/files.h"
+#include "platform/files.h"
 #include "scenery/object_table.h"
 
 namespace report {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
 #include "console/tab_stop.h"
+#include "platform/files.h"
 #include "scenery/number_text.h"
 
 namespace report {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "platform/files.h"
 #include "scenery/object_table.h"
 
 namespace scenery {

@@ -1,13 +1,12 @@
 #pragma once
-// The session: the input file and its report file, start-up, the main menu and
-// the listing of the objects by kind.
+// The session: the input file and its report file, and the start-up.
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "move/move_state.h"
+#include "platform/files.h"
 #include "scenery/scenery.h"
-#include "tagging/move_state.h"
 
 namespace session {
 
@@ -75,13 +74,5 @@ void checkReportFile(Session& session);
 void openReport(Session& session);
 // Closes the scenery file and the report file.
 void closeFiles(Session& session);
-
-[[noreturn]] void runMainMenu(Session& session, console::Console console);
-// Returns "1" to "4"; for "5" it ends the program itself.
-std::string showMainMenu(Session& session, console::Console console);
-
-// Program start: the session and the main menu on the console's screen (never
-// returns; the program ends through console::ProgramEnd).
-[[noreturn]] void runProgram(Session& session, console::Console console);
 
 }  // namespace session

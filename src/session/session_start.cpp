@@ -1,9 +1,9 @@
 #include <string>
 
-#include "console/files.h"
 #include "console/keyboard.h"
-#include "console/program_end.h"
 #include "console/screen.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
 #include "scenery/number_text.h"
 #include "session/session.h"
 #include "session/table_build.h"
@@ -154,11 +154,6 @@ void openSession(Session& session, console::Screen& screen, std::string_view typ
     }
 
     buildTable(screen, session.scenery);
-}
-
-void runProgram(Session& session, console::Console console) {
-    startSession(session, console);
-    runMainMenu(session, console);
 }
 
 }  // namespace session

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "console/program_end.h"
 #include "console/screen.h"
+#include "platform/program_end.h"
 #include "scenery/number_text.h"
 
 namespace session {

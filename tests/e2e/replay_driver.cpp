@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/subcommand_runs.h"
 #include "console/backend.h"
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "session/command_line.h"
-#include "session/map_run.h"
+#include "map/map_run.h"
+#include "menu/main_menu.h"
 #include "session/session.h"
 
 namespace {

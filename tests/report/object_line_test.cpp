@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
 #include "console/screen.h"
+#include "platform/files.h"
 #include "report/report_file.h"
+#include "report/table_fixture.h"
 #include "scenery/layout.h"
 #include "support/fixtures.h"
-#include "table_fixture.h"
 
 namespace {
 

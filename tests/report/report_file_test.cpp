@@ -8,13 +8,13 @@
 
 #include "report/object_line.h"
 #include "report/object_report.h"
+#include "report/table_fixture.h"
 #include "sc1_builder.h"
 #include "scenery/field_access.h"
 #include "scenery/number_text.h"
 #include "scenery/object_table.h"
 #include "scenery/scenery.h"
 #include "support/fixtures.h"
-#include "table_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
+#include "platform/program_end.h"
 #include "scenery/field_access.h"
 #include "support/fixtures.h"
 #include "support/unprivileged.h"

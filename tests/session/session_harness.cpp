@@ -1,4 +1,4 @@
-#include "session_harness.h"
+#include "session/session_harness.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
+#include "menu/main_menu.h"
+#include "platform/program_end.h"
 #include "session/session.h"
 #include "support/fixtures.h"
 #include "support/scripted.h"

@@ -15,7 +15,7 @@
 #include "scenery/number_text.h"
 #include "scenery/object_table.h"
 #include "session/session.h"
-#include "session_harness.h"
+#include "session/session_harness.h"
 
 namespace fs = std::filesystem;
 using namespace session_testing;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
 #include "console/screen.h"
+#include "platform/program_end.h"
 #include "sc1_builder.h"
 #include "scenery/object_table.h"
 #include "scenery/scenery.h"

@@ -2,10 +2,10 @@
 // of one is never seen or changed by the other.
 #include <gtest/gtest.h>
 
+#include "move/move_objects.h"
 #include "session/session.h"
+#include "session/session_harness.h"
 #include "session/table_build.h"
-#include "session_harness.h"
-#include "tagging/move_tagged.h"
 
 using session_testing::sceneryWith;
 using session_testing::startLines;

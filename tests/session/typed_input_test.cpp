@@ -15,10 +15,11 @@
 #include "console/key_decoder.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "menu/main_menu.h"
+#include "move/move_state.h"
 #include "scenery/object_table.h"
 #include "session/session.h"
-#include "session_harness.h"
-#include "tagging/move_state.h"
+#include "session/session_harness.h"
 
 namespace fs = std::filesystem;
 using namespace session_testing;

@@ -1,0 +1,82 @@
+// scenshift move NAME: the selected objects moved by the corrections in the
+// scenery file, logged in the report file and on standard output as menu choice 3
+// logs them; with --dry-run each object's old and new place, and nothing written.
+#include <ostream>
+
+#include "cli/subcommand_runs.h"
+#include "cli/subcommands.h"
+#include "cli/usage_error.h"
+#include "move/move_objects.h"
+#include "move/trial_move.h"
+#include "platform/charset.h"
+#include "platform/program_end.h"
+#include "report/object_records.h"
+
+namespace session {
+
+namespace {
+
+int runDryRun(Session& session, std::ostream& out) {
+    for (const TrialObject& t : trialMove(session.scenery, session.move)) {
+        out << console::pcToUtf8(t.line) << '\n';
+        if (!t.movable) {
+            out << "    not (yet) implemented!\n";
+        } else if (!t.found) {
+            out << "    the move changes the record chain: the file then holds other records\n";
+        } else {
+            out << "    north " << coordinateText(t.north) << " -> " << coordinateText(t.newNorth)
+                << "   east " << coordinateText(t.east) << " -> " << coordinateText(t.newEast)
+                << '\n';
+        }
+    }
+    closeFiles(session);
+    return 0;
+}
+
+}  // namespace
+
+int runMove(Session& session, const Arguments& a, std::ostream& out) {
+    // The selection is checked on the table before anything is written.
+    openScenery(session, a.name, a.dryRun ? Access::read : Access::write);
+    setUpMove(session, a);
+    if (a.dryRun) return runDryRun(session, out);
+    if (session.scenery.file.readOnly()) console::fatalError(readOnlyMessage(session.scenery.file));
+
+    beginSessionFiles(session);
+
+    std::vector<std::string> log;
+    tagging::MoveSummary summary;
+    tagging::moveTaggedObjects(
+        session.scenery, session.move,
+        [&log,
+         toReport = tagging::reportLog(session.reportFile)](const tagging::MoveLogEntry& entry) {
+            toReport(entry);
+            log.insert(log.end(), entry.reportLines.begin(), entry.reportLines.end());
+        },
+        &summary);
+    session.scenery.file.sync();
+    if (summary.fileChanged)
+        console::fatalError(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
+    closeFiles(session);
+
+    // The move log as the report file holds it, with the system's line ends. The
+    // file is moved by now: a log that cannot be shown is a warning of its own.
+    for (const std::string& line : log) out << console::pcToUtf8(line) << '\n';
+    out.flush();
+    if (!out)
+        throw console::ProgramEnd{LOG_NOT_SHOWN_STATUS,
+                                  "Warning: cannot write the move log to standard output; " +
+                                      session.baseName + ".SC1 has been moved and " +
+                                      session.baseName + ".REP holds the log",
+                                  0};
+    return 0;
+}
+
+void setUpMove(Session& session, const Arguments& a) {
+    const std::string problem = tagSelection(session.scenery.table, a.selection);
+    if (!problem.empty()) throw UsageError{problem};
+    session.move.northCorrection = *a.north;
+    session.move.eastCorrection = *a.east;
+}
+
+}  // namespace session

@@ -1,0 +1,72 @@
+// scenshift plot NAME: an SVG picture of the objects; with a selection, the move
+// drawn as the trial move makes it, and nothing moved.
+#include <map>
+#include <ostream>
+
+#include "cli/subcommand_runs.h"
+#include "menu/move_dialog.h"
+#include "move/trial_move.h"
+#include "platform/charset.h"
+#include "platform/program_end.h"
+#include "report/object_line.h"
+#include "report/object_records.h"
+#include "report/plot.h"
+#include "scenery/layout.h"
+
+namespace session {
+
+int runPlot(Session& session, const Arguments& a, std::ostream& out) {
+    openScenery(session, a.name, Access::read);
+    const bool move = a.moveGiven();
+    if (move) setUpMove(session, a);
+    const scenery::ObjectTable& table = session.scenery.table;
+    PlotPicture picture;
+    picture.title = console::pcToUtf8(session.baseName + ".SC1");
+    picture.showMove = move;
+    std::map<int, std::size_t> plotted;  // table index -> the object in the picture
+    picture.kindCount = table.kindCount;
+    table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
+        if (!scenery::hasPosition(at.kind)) return;
+        PlotObject object;
+        object.kind = at.kind;
+        object.number = at.number;
+        object.north = o.north;
+        object.east = o.east;
+        object.label = console::pcToUtf8(trimmed(report::objectLine(table, at.index, at.number)));
+        plotted[at.index] = picture.objects.size();
+        picture.objects.push_back(object);
+    });
+    if (move) {
+        int movedCount = 0;
+        for (const TrialObject& t : trialMove(session.scenery, session.move)) {
+            auto at = plotted.find(t.index);
+            if (!t.found || at == plotted.end()) continue;
+            PlotObject& object = picture.objects[at->second];
+            object.moved = true;
+            object.newNorth = t.newNorth;
+            object.newEast = t.newEast;
+            ++movedCount;
+        }
+        picture.subtitle =
+            std::to_string(movedCount) + (movedCount == 1 ? " object" : " objects") +
+            " moved by north " + trimmed(tagging::correctionText(session.move.northCorrection)) +
+            ", east " + trimmed(tagging::correctionText(session.move.eastCorrection)) +
+            " (not written)";
+    }
+    const std::string outName = a.out ? *a.out : console::systemName(session.baseName + ".SVG");
+    if (outName == "-") {
+        closeFiles(session);
+        out << plotSvg(picture);
+        return 0;
+    }
+    // The picture never takes the place of the scenery file, its backup or its
+    // report file, whatever name or link leads there.
+    if (const std::string clash = sessionFileOf(session, outName, {}); !clash.empty())
+        console::fatalError("Cannot write " + outName + ": " + clash);
+    closeFiles(session);
+    std::string error;
+    if (!console::writeThrough(outName, plotSvg(picture), error)) console::fatalError(error);
+    return 0;
+}
+
+}  // namespace session
