@@ -155,9 +155,12 @@ std::vector<int> objectsInCell(const scenery::ObjectTable& table, const MapView&
     return found;
 }
 
-std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapView& view,
-                                   const tagging::Corner& cursor,
-                                   const std::vector<TrialObject>& preview) {
+namespace {
+
+// The marks of every cell of the view: each object with a place at its place, or
+// at its new place with its old one dimmed when the move tried out shifts it.
+std::vector<CellMarks> cellMarks(const scenery::ObjectTable& table, const MapView& view,
+                                 const std::vector<TrialObject>& preview) {
     std::vector<CellMarks> marks(static_cast<std::size_t>(view.width * view.height));
     auto at = [&](double north, double east) -> CellMarks* {
         const std::optional<MapCell> cell = cellOf(view, north, east);
@@ -171,13 +174,11 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
     for (int i = 1; i <= table.objectCount; ++i) {
         const scenery::ObjectEntry& o = table.entry(i);
         if (!scenery::hasPosition(o.kind)) continue;
-        const char glyph = kindGlyph(o.kind);
         const TrialObject* trial = moved[static_cast<std::size_t>(i)];
-        if (trial) {
-            if (CellMarks* old = at(o.north, o.east)) {
-                ++old->dimmed;
-                old->dimGlyph = glyph;
-            }
+        CellMarks* old = trial ? at(o.north, o.east) : nullptr;
+        if (old) {
+            ++old->dimmed;
+            old->dimGlyph = kindGlyph(o.kind);
         }
         CellMarks* m = trial ? at(trial->newNorth, trial->newEast) : at(o.north, o.east);
         if (!m) continue;
@@ -185,27 +186,41 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
         m->kind = o.kind;
         if (o.tagged) m->tagged = true;
     }
+    return marks;
+}
+
+// A cell as its marks draw it, on the cursor's colours where the cursor is.
+console::Cell markedCell(const CellMarks& m, bool cursorHere) {
+    console::Cell cell;
+    if (m.shown == 1) {
+        cell = kindCell(m.kind, m.tagged);
+    } else if (m.shown > 1) {
+        cell.ch = '*';
+        cell.bg = m.tagged ? MAP_TAG_BACK : console::BLACK;
+    } else if (m.dimmed > 0) {
+        cell.ch = static_cast<std::uint8_t>(m.dimmed > 1 ? '*' : m.dimGlyph);
+        cell.fg = MAP_DIMMED;
+    }
+    if (cursorHere) {
+        cell.bg = MAP_CURSOR_BACK;
+        cell.fg = m.shown > 0 && m.tagged ? MAP_CURSOR_TAGGED : console::BLACK;
+        cell.rgb = console::NO_RGB;
+    }
+    return cell;
+}
+
+}  // namespace
+
+std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapView& view,
+                                   const tagging::Corner& cursor,
+                                   const std::vector<TrialObject>& preview) {
+    const std::vector<CellMarks> marks = cellMarks(table, view, preview);
     const std::optional<MapCell> cursorCell = cellOf(view, cursor.north, cursor.east);
     std::vector<console::Cell> cells(marks.size());
     for (int r = 0; r < view.height; ++r)
         for (int c = 0; c < view.width; ++c) {
             const std::size_t k = cellIndex(view, r, c);
-            const CellMarks& m = marks[k];
-            console::Cell& cell = cells[k];
-            if (m.shown == 1) {
-                cell = kindCell(m.kind, m.tagged);
-            } else if (m.shown > 1) {
-                cell.ch = '*';
-                cell.bg = m.tagged ? MAP_TAG_BACK : console::BLACK;
-            } else if (m.dimmed > 0) {
-                cell.ch = static_cast<std::uint8_t>(m.dimmed > 1 ? '*' : m.dimGlyph);
-                cell.fg = MAP_DIMMED;
-            }
-            if (cursorCell && *cursorCell == MapCell{r, c}) {
-                cell.bg = MAP_CURSOR_BACK;
-                cell.fg = m.shown > 0 && m.tagged ? MAP_CURSOR_TAGGED : console::BLACK;
-                cell.rgb = console::NO_RGB;
-            }
+            cells[k] = markedCell(marks[k], cursorCell && *cursorCell == MapCell{r, c});
         }
     return cells;
 }
