@@ -186,7 +186,7 @@ std::string fieldText(double value, const Field& field) {
 
     std::string whole;
     for (int i = 0; i < d.exponent; ++i) whole.push_back(digitAt(d, i));
-    if (whole.empty()) whole = "0";
+    if (whole.empty()) whole.push_back('0');
     std::string body = negative ? "-" : "";
     body += whole;
     if (field.point) {
