@@ -11,7 +11,7 @@
 //   keys make of it (printable characters added, Backspace taking the last one);
 // - the bell rings once for each run of refused characters that came together
 //   (no wait for a key between them, no Backspace among them).
-// Then console::readNumber on the same keys returns the first line that is a whole
+// Then console::readWholeNumber on the same keys returns the first line that is a whole
 // number of -32768 .. 32767, read here by a rule of its own.
 #include <algorithm>
 #include <cstddef>
@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const console::Console ui{screen, console};
         typeKeys(console);
         try {
-            const int number = console::readNumber(ui, "n");
+            const int number = console::readWholeNumber(ui, "n");
             check(expected.has_value() && number == *expected);
         } catch (const testing_support::ScriptExhausted&) {
             check(!expected.has_value());

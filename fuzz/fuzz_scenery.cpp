@@ -21,6 +21,7 @@
 
 #include "console/screen.h"
 #include "menu/list_window.h"
+#include "menu/move_log.h"
 #include "move/move_objects.h"
 #include "move/move_state.h"
 #include "platform/files.h"

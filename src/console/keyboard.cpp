@@ -121,7 +121,7 @@ std::optional<int> parseWholeNumber(std::string_view text) {
     return static_cast<int>(value);
 }
 
-int readNumber(Console console, std::string_view prompt) {
+int readWholeNumber(Console console, std::string_view prompt) {
     for (;;) {
         console.screen.print(prompt);
         console.screen.print("? ");

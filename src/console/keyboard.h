@@ -39,6 +39,6 @@ std::string readLine(Console console);
 std::optional<int> parseWholeNumber(std::string_view text);
 // Prints prompt + "? ", reads a line and returns it as a whole number; an entry
 // that is not a number gets "Redo from start" on the next row and the prompt again.
-int readNumber(Console console, std::string_view prompt);
+int readWholeNumber(Console console, std::string_view prompt);
 
 }  // namespace console

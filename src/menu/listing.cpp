@@ -18,7 +18,7 @@ constexpr int PAUSE_ROW = 24;
 void listObjectsByKind(console::Console console, const scenery::ObjectTable& table) {
     for (;;) {
         const int number =
-            console::readNumber(console, "objtype (Type a 10 for all object-types)  ");
+            console::readWholeNumber(console, "objtype (Type a 10 for all object-types)  ");
         if (number == ALL_KINDS) {
             for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
                 listKind(console, table, kind);

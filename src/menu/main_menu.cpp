@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "menu/listing.h"
 #include "menu/move_dialog.h"
+#include "menu/move_log.h"
 #include "move/move_objects.h"
 #include "platform/program_end.h"
 #include "report/object_report.h"

@@ -1,8 +1,7 @@
-// Menu choice 3: every tagged object is shifted by the two corrections in the
-// scenery file, in place, and logged on the screen and in the report file.
+// The move: every tagged object is shifted by the two corrections in the scenery
+// file, in place, and each one handed to the log the caller gives.
 #include "move/move_objects.h"
 
-#include "console/screen.h"
 #include "platform/program_end.h"
 #include "report/object_line.h"
 #include "report/report_file.h"
@@ -67,14 +66,6 @@ MoveLogEntry moveOne(scenery::Scenery& scenery, const MoveState& move, const sce
 MoveLog reportLog(console::TextFile& reportFile) {
     return [&reportFile](const MoveLogEntry& entry) {
         report::writeLines(reportFile, entry.reportLines);
-    };
-}
-
-MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile) {
-    return [&screen, toReport = reportLog(reportFile)](const MoveLogEntry& entry) {
-        screen.setColours(console::WHITE, console::BLACK);
-        screen.printLine(entry.line);
-        toReport(entry);
     };
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// Menu choice 3: the move of the tagged objects.
+// The move of the tagged objects (menu choice 3, the map's w, the move subcommand).
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
 #include "move/move_state.h"
 #include "platform/files.h"
 #include "scenery/scenery.h"
@@ -23,9 +22,6 @@ using MoveLog = std::function<void(const MoveLogEntry&)>;
 
 // The log in the report file: each object's lines.
 MoveLog reportLog(console::TextFile& reportFile);
-// The log of menu choice 3: each object's line on the screen, then its lines in
-// the report file.
-MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile);
 
 // How a move went: the objects moved of those tagged, and whether it stopped
 // because the file is no longer the one the table was built from (fileGone: no

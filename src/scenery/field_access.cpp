@@ -150,7 +150,7 @@ std::int32_t readDecimal(std::string_view s) {
 // A number read from text as the correction entry reads it: blanks, tabs, CR and
 // LF count nowhere; "&H" starts a hexadecimal number, "&" or "&O" an octal one;
 // text without a number reads as 0. The result is rounded to a 32-bit number.
-std::int32_t readNumber(std::string_view text) {
+std::int32_t readDecimalOrBased(std::string_view text) {
     std::string s;
     for (char c : text) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') s += c;
@@ -178,7 +178,7 @@ std::int32_t fixedPoint(std::int32_t whole, std::int32_t decimals, bool negative
 
 // The first four decimals as a number of ten-thousandths, missing ones read as 0.
 std::int32_t fourDecimals(std::string_view decimals) {
-    return readNumber((std::string(decimals) + "0000").substr(0, 4));
+    return readDecimalOrBased((std::string(decimals) + "0000").substr(0, 4));
 }
 
 bool isBlank(char c) {
@@ -262,9 +262,9 @@ int runwayHeading(int low, int high) {
 std::int32_t parseCoordinate(std::string_view text) {
     const bool negative = text.find('-') != std::string_view::npos;
     const std::size_t point = text.find('.');
-    if (point == std::string_view::npos) return fixedPoint(readNumber(text), 0, negative);
-    return fixedPoint(readNumber(text.substr(0, point)), fourDecimals(text.substr(point + 1)),
-                      negative);
+    if (point == std::string_view::npos) return fixedPoint(readDecimalOrBased(text), 0, negative);
+    return fixedPoint(readDecimalOrBased(text.substr(0, point)),
+                      fourDecimals(text.substr(point + 1)), negative);
 }
 
 namespace {

@@ -256,7 +256,7 @@ TEST(NumberInput, RefusesWhatIsNotANumberWithRedoFromStart) {
     Screen screen;
     const Console ui{screen, script};
     script.typeLine("3x").typeLine("12");
-    EXPECT_EQ(readNumber(ui, "kind"), 12);
+    EXPECT_EQ(readWholeNumber(ui, "kind"), 12);
     EXPECT_EQ(screen.rowText(1), padded("kind? 3x"));
     EXPECT_EQ(screen.rowText(2), padded("Redo from start"));
     EXPECT_EQ(screen.rowText(3), padded("kind? 12"));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "menu/move_log.h"
 #include "move/move_state.h"
 #include "move/tagging_fixture.h"
 #include "platform/program_end.h"

@@ -2,6 +2,7 @@
 // of one is never seen or changed by the other.
 #include <gtest/gtest.h>
 
+#include "menu/move_log.h"
 #include "move/move_objects.h"
 #include "session/session.h"
 #include "session/session_harness.h"

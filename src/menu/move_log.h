@@ -1,0 +1,12 @@
+#pragma once
+// The log of menu choice 3 as the move writes it: on the screen and in the report file.
+#include "console/screen.h"
+#include "move/move_objects.h"
+#include "platform/files.h"
+
+namespace tagging {
+
+// Each object's line on the screen, then its lines in the report file.
+MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile);
+
+}  // namespace tagging
