@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "report/object_report.h"
 #include "sc1_builder.h"
 #include "scenery/object_table.h"

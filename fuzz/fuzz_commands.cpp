@@ -24,7 +24,6 @@
 
 #include "cli/command_line.h"
 #include "cli/subcommands.h"
-#include "platform/files.h"
 #include "session/session.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "menu/move_log.h"
 #include "move/move_objects.h"
 #include "move/move_state.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "report/object_line.h"
 #include "report/object_report.h"
 #include "scenery/field_access.h"

@@ -13,7 +13,6 @@
 #include "console/terminal.h"
 #include "console/terminal_signals.h"
 #include "menu/main_menu.h"
-#include "platform/files.h"
 #include "platform/program_end.h"
 #include "session/session.h"
 

@@ -7,6 +7,8 @@
 #include "menu/move_dialog.h"
 #include "move/trial_move.h"
 #include "platform/charset.h"
+#include "platform/file_names.h"
+#include "platform/file_replace.h"
 #include "platform/program_end.h"
 #include "report/object_line.h"
 #include "report/object_records.h"

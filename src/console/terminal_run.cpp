@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "console/terminal.h"
-#include "platform/files.h"
+#include "platform/file_replace.h"
 
 namespace console {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_replace.h"
 
 namespace console::terminal_signals {
 

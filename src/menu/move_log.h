@@ -2,7 +2,7 @@
 // The log of menu choice 3 as the move writes it: on the screen and in the report file.
 #include "console/screen.h"
 #include "move/move_objects.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 
 namespace tagging {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "scenery/object_table.h"
 
 namespace report {

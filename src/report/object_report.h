@@ -1,6 +1,6 @@
 #pragma once
 // The report of all objects of all nine kinds into the report file.
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "scenery/object_table.h"
 
 namespace report {

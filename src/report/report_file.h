@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/tab_stop.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "scenery/number_text.h"
 
 namespace report {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "scenery/object_table.h"
 
 namespace scenery {

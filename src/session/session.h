@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "move/move_state.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "scenery/scenery.h"
 
 namespace session {

@@ -3,7 +3,7 @@
 // subcommands, the map): the scenery file, its backup and the report file.
 #include <string>
 
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "session/session.h"
 
 namespace session {

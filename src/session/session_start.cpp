@@ -2,7 +2,10 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/files.h"
+#include "platform/binary_file.h"
+#include "platform/text_file.h"
+#include "platform/file_replace.h"
+#include "platform/file_names.h"
 #include "platform/program_end.h"
 #include "scenery/number_text.h"
 #include "session/session.h"

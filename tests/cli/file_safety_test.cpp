@@ -16,7 +16,6 @@
 #include "cli/commands_support.h"
 #include "cli/subcommands.h"
 #include "console/screen.h"
-#include "platform/files.h"
 
 namespace fs = std::filesystem;
 using namespace commands_testing;

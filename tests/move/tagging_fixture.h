@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "move/move_state.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "scenery/scenery.h"
 #include "support/fixtures.h"
 #include "support/scripted.h"

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/binary_file.h"
+#include "platform/file_replace.h"
 #include "platform/program_end.h"
 #include "support/fixtures.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "platform/files.h"
+#include "platform/text_file.h"
 #include "report/report_file.h"
 #include "report/table_fixture.h"
 #include "scenery/layout.h"
