@@ -12,8 +12,8 @@
 
 #include "cli/subcommand_runs.h"
 #include "cli/usage_error.h"
-#include "platform/charset.h"
 #include "platform/binary_file.h"
+#include "platform/charset.h"
 #include "platform/program_end.h"
 #include "report/object_line.h"
 #include "report/object_records.h"
