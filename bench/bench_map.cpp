@@ -24,9 +24,10 @@ constexpr int KEYS = 200;
 // Runs the map on a 1024-object scenery with the keys, a pair of keys that
 // undo each other repeated, so that every key does the same work. With
 // tagged, every object is tagged and a correction set: the move tried out is
-// drawn as well.
+// drawn as well. The window (and so the map's screen) is rows x columns.
 void runMapKeys(benchmark::State& state, const std::string& key, const std::string& back,
-                bool tagged) {
+                bool tagged, int rows = console::SCREEN_ROWS,
+                int columns = console::SCREEN_COLUMNS) {
     testing_support::TempDir dir;
     const int counts[10] = {0, 200, 100, 60, 80, 80, 60, 40, 40, 364};
     const auto session = std::make_unique<session::Session>();
@@ -45,7 +46,8 @@ void runMapKeys(benchmark::State& state, const std::string& key, const std::stri
     }
     for (auto _ : state) {
         testing_support::ScriptedBackend console;
-        console::Screen screen;
+        console.window = {rows, columns};
+        console::Screen screen(rows, columns);
         const console::Console ui{screen, console};
         for (int i = 0; i < KEYS / 2; ++i) console.type(key).type(back);
         try {
@@ -71,7 +73,12 @@ void BM_MapCursorKeyWithAMoveTriedOut(benchmark::State& state) {
 void BM_MapZoomWithAMoveTriedOut(benchmark::State& state) {
     runMapKeys(state, "+", "-", true);
 }
+// The whole window of a large terminal.
+void BM_MapCursorKeyAt300x100(benchmark::State& state) {
+    runMapKeys(state, console::KEY_RIGHT, console::KEY_LEFT, false, 100, 300);
+}
 BENCHMARK(BM_MapCursorKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCursorKeyAt300x100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapCursorKeyWithAMoveTriedOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapZoomWithAMoveTriedOut)->Unit(benchmark::kMillisecond);
