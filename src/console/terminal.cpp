@@ -153,6 +153,8 @@ void TerminalBackend::start() {
     t.ech = capability("ech");
     t.ich1 = capability("ich1");
     t.ich = capability("ich");
+    t.dch1 = capability("dch1");
+    t.dch = capability("dch");
     t.clear = capability("clear");
     t.sgr0 = capability("sgr0");
     t.setaf = capability("setaf");
@@ -917,6 +919,42 @@ void TerminalBackend::clearForRepaint() {
 // Scrolls the bands (0-based rows) and draws the rows that differ from the
 // model, in the order that sends the fewest bytes of cursor moves and pen changes
 // between them. A row within a band is drawn after the band is scrolled.
+void TerminalBackend::shiftRows(const Rows& model, Grid& after, const std::vector<int>& bandOf) {
+    const ControlStrings& t = terminal_;
+    const int W = modelColumns_;
+    // Only where the screen spans the window: the cell shifted out or in at the
+    // right end is then the screen's own, never the window's beyond it.
+    if (W != columns_ || W < 2) return;
+    const std::string deleteOne = t.dch1.empty() ? filled(t.dch, 1) : t.dch1;
+    const std::string insertOne = t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
+    for (int r = 0; r < modelRows_; ++r) {
+        if (bandOf[static_cast<std::size_t>(r) + 1] >= 0) continue;
+        const Cell* want = model[r];
+        Cell* has = after[r];
+        int unshifted = 0, left = 1, right = 1;  // cells to draw; the cell a shift brings in
+        for (int c = 0; c < W; ++c) {
+            unshifted += want[c] != has[c];
+            if (c + 1 < W) left += want[c] != has[c + 1];
+            if (c > 0) right += want[c] != has[c - 1];
+        }
+        // A shift saves drawing when it leaves fewer cells by more than it sends.
+        const int shiftCost = 12;
+        const bool toLeft = !deleteOne.empty() && left + shiftCost < unshifted && left <= right;
+        const bool toRight = !insertOne.empty() && !toLeft && right + shiftCost < unshifted;
+        if (!toLeft && !toRight) continue;
+        moveTo(r + 1, 1);
+        out_ += toLeft ? deleteOne : insertOne;
+        if (toLeft) {
+            std::copy(has + 1, has + W, has);
+            has[W - 1] = UNKNOWN_CELL;
+        } else {
+            std::copy_backward(has, has + W - 1, has + W);
+            has[0] = UNKNOWN_CELL;
+        }
+        std::copy_n(has, W, shown_[r]);
+    }
+}
+
 void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
     const int N = modelRows_;
     const int W = modelColumns_;
@@ -936,6 +974,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
                 std::copy_n(shown_[from], W, after[r]);
         }
     }
+    shiftRows(model, after, bandOf);
     // The steps: the bands first, then the rows that differ, each with where it
     // begins and ends, and the looks it begins and ends in.
     struct Step {

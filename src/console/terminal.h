@@ -144,6 +144,10 @@ class TerminalBackend : public Backend {
     Cell broughtBlank() const;
     void drawRow(int row);
     void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
+    // Rows whose cells moved a column left or right (the map panned east or west),
+    // shifted with a character deleted or inserted at their start, where that
+    // leaves fewer cells to draw; shown_ and after then hold what they show.
+    void shiftRows(const Rows& model, Grid& after, const std::vector<int>& bandOf);
     void clearForRepaint();
     void enterScreen();
     void leaveScreen();
@@ -182,8 +186,8 @@ class TerminalBackend : public Backend {
     // The terminal's control strings (padding removed); empty where it has none.
     struct ControlStrings {
         std::string cup, hpa, vpa, cr, cuu1, cuu, cud1, cud, cuf1, cuf, cub1, cub, csr, ind, indn,
-            ri, rin, il1, il, dl1, dl, el, ech, ich1, ich, clear, sgr0, setaf, setab, setf, setb,
-            bold, rev, smul, dim, smcup, rmcup, rmkx, bel, op;
+            ri, rin, il1, il, dl1, dl, el, ech, ich1, ich, dch1, dch, clear, sgr0, setaf, setab,
+            setf, setb, bold, rev, smul, dim, smcup, rmcup, rmkx, bel, op;
         bool backColourErase = false;  // erased cells take the current background
         bool autoMargin = false;       // writing the last column wraps at once (without xenl)
         int height = 0;                // the terminal type's own size, when the window does not say
