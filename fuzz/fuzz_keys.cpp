@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "console/keys.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ bool isKnownKey(const std::string& key, bool mouse) {
 }
 
 void take(std::string& pending, bool timePassed, Keys& keys, bool mouse = false) {
-    for (std::string& key : console::takeKeys(pending, timePassed, mouse)) {
+    for (std::string& key : terminal::takeKeys(pending, timePassed, mouse)) {
         check(isKnownKey(key, mouse));
         keys.push_back(std::move(key));
     }

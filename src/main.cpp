@@ -10,11 +10,11 @@
 #include "cli/command_line.h"
 #include "cli/subcommand_runs.h"
 #include "cli/subcommands.h"
-#include "console/terminal.h"
-#include "console/terminal_signals.h"
 #include "menu/main_menu.h"
 #include "platform/program_end.h"
 #include "session/session.h"
+#include "terminal/signals.h"
+#include "terminal/terminal.h"
 
 // The one program state of a run is the session with its scenery, report file and
 // move. It is made where the run begins and ends with it on every way out, a
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         // Output into a closed pipe is a failed write, reported like any other,
         // instead of a death that hides what the run had already done; a signal
         // that ends the run leaves no temporary file behind.
-        console::handleSignalsWithoutTerminal();
+        terminal::handleSignalsWithoutTerminal();
         session::Session state;
         int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     console::Screen screen;
     if (onTerminal) {
         const session::Subcommand& command = *line.arguments.command;
-        console::runOnTerminal([&line, &screen, &command](console::Backend& terminal) {
+        terminal::runOnTerminal([&line, &screen, &command](console::Backend& terminal) {
             session::Session state;
             // The map draws on a screen of the window's size.
             screen = command.terminalScreen(terminal);
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             if (status != 0) console::endProgram(status);
         });
     }
-    console::runOnTerminal([&screen](console::Backend& terminal) {
+    terminal::runOnTerminal([&screen](console::Backend& terminal) {
         session::Session state;
         session::runProgram(state, {screen, terminal});
     });

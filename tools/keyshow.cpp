@@ -13,7 +13,7 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -77,5 +77,5 @@ int main() {
     }
     // The screen outlives the run: the terminal sends it a last time as it is given back.
     console::Screen screen;
-    console::runOnTerminal([&screen](console::Backend& terminal) { showKeys(screen, terminal); });
+    terminal::runOnTerminal([&screen](console::Backend& terminal) { showKeys(screen, terminal); });
 }

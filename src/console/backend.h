@@ -3,7 +3,6 @@
 // and time. The real terminal and the test doubles implement it.
 #include <string>
 
-#include "console/colour_model.h"
 #include "console/screen.h"
 
 namespace console {
@@ -37,9 +36,6 @@ class Backend {
     // readKey returns KEY_RESIZE once, for the program to show a screen of the new
     // size. A least of 0 x 0 ends it: the window must then hold the screen shown.
     virtual void followWindow(WindowSize /*least*/) {}
-    // How the display numbers its colours; the screen model itself holds the 16
-    // BIOS colours, as a display without a terminal does.
-    virtual ColourModel colourModel() const { return ColourModel::Sixteen; }
     // The window as it is now; without a terminal, the classic screen's size.
     virtual WindowSize windowSize() const { return {}; }
 };

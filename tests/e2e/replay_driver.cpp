@@ -16,10 +16,10 @@
 #include "cli/subcommand_runs.h"
 #include "console/backend.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "map/map_run.h"
 #include "menu/main_menu.h"
 #include "session/session.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -75,7 +75,6 @@ class Recorder : public console::Backend {
     void sleep(int milliseconds) override { terminal_.sleep(milliseconds); }
     long long now() override { return terminal_.now(); }
     void setMouseReporting(bool on) override { terminal_.setMouseReporting(on); }
-    console::ColourModel colourModel() const override { return terminal_.colourModel(); }
     console::WindowSize windowSize() const override { return terminal_.windowSize(); }
 
   private:
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
     // The screen outlives the run: the terminal sends it a last time as it is given
     // back, and the recorder writes it out as it ends.
     console::Screen screen;
-    console::runOnTerminal([&line, &screen, map](console::Backend& terminal) {
+    terminal::runOnTerminal([&line, &screen, map](console::Backend& terminal) {
         if (map) screen = line.arguments.command->terminalScreen(terminal);
         Recorder recorder(terminal);
         session::Session state;

@@ -14,14 +14,16 @@
 #include <fstream>
 #include <functional>
 
-#include "console/terminal.h"
-#include "console/terminal_signals.h"
 #include "platform/binary_file.h"
 #include "platform/program_end.h"
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
+#include "terminal/signals.h"
+#include "terminal/terminal.h"
 
 using namespace console;
+using terminal::endProcess;
+using terminal::handleSignalsWithoutTerminal;
 using testing_support::readBytes;
 using testing_support::readText;
 using testing_support::TempDir;

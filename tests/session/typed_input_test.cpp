@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "menu/main_menu.h"
@@ -20,6 +19,7 @@
 #include "scenery/object_table.h"
 #include "session/session.h"
 #include "session/session_harness.h"
+#include "terminal/key_decoder.h"
 
 namespace fs = std::filesystem;
 using namespace session_testing;
@@ -242,7 +242,7 @@ TEST_F(TypedInputTest, TerminalEscapeSequencesAndBadUtf8InALine) {
         "\xff\xfe\x80\xed\xa0\x80\xc0\xaf"                 // not UTF-8: stray, surrogate, overlong
         "b\xe2\x86\x91"                                    // an arrow glyph: PC 24, a control code
         "c\xc3\xa4\r";                                     // ä is PC 0x84
-    for (const std::string& key : console::takeKeys(pending, true)) console.type(key);
+    for (const std::string& key : terminal::takeKeys(pending, true)) console.type(key);
     EXPECT_TRUE(pending.empty());
 
     Outcome outcome = runUntilStopped([this] { session::startSession(state, ui); });

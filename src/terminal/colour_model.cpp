@@ -1,9 +1,9 @@
-#include "console/colour_model.h"
+#include "terminal/colour_model.h"
 
 #include <array>
 #include <limits>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -125,4 +125,4 @@ TerminalColour nearestColour(ColourModel model, Rgb rgb) {
     return {};
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -1,5 +1,5 @@
 // Terminal input bytes -> the program's key texts.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "support/fixtures.h"
 
 using namespace console;
+using namespace terminal;
 
 namespace {
 

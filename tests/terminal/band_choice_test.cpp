@@ -1,6 +1,6 @@
 // The choice of bands to scroll, on small screens whose rows are letters: a row
 // drawn over the same letter costs nothing, over another letter or a blank ten.
-#include "console/band_choice.h"
+#include "terminal/band_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace console;
+using namespace terminal;
 
 namespace {
 

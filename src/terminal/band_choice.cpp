@@ -2,11 +2,11 @@
 // drawn where it is, or the last row of a band scrolled by some rows. The
 // cheapest way for the rows above a band is known by the time the band is
 // weighed, so the whole choice takes rows^3 steps (25 rows: some 15 000).
-#include "console/band_choice.h"
+#include "terminal/band_choice.h"
 
 #include <cstdlib>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::vector<Band> cheapestBands(const RowCosts& costs, const ScrollCost& scrollC
     return bands;
 }
 
-}  // namespace console
+}  // namespace terminal

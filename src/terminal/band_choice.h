@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace console {
+namespace terminal {
 
 // Rows top..bottom (0-based) scrolled up by `by` rows, or down for a negative
 // `by`. Scrolled up, the rows top..bottom-by show what rows top+by..bottom showed
@@ -32,4 +32,4 @@ using ScrollCost = std::function<int(int top, int bottom, int by)>;
 // chosen only where it costs strictly less than drawing its rows in place.
 std::vector<Band> cheapestBands(const RowCosts& costs, const ScrollCost& scrollCost);
 
-}  // namespace console
+}  // namespace terminal

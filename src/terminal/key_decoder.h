@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace terminal {
 
 struct DecodedKey {
     // Bytes taken from the front of the input; 0 when the input starts with an
@@ -30,4 +30,4 @@ DecodedKey decodeKey(std::string_view input, bool timePassed, bool mouse = false
 // incomplete sequence at its end stays in pending for the next read.
 std::vector<std::string> takeKeys(std::string& pending, bool timePassed, bool mouse = false);
 
-}  // namespace console
+}  // namespace terminal

@@ -4,10 +4,10 @@
 // (kmous). They are on only while a screen that reads the mouse runs, and
 // off whenever the terminal is the shell's: at the end, at Ctrl-Z (until the
 // resume), and in the reset an emergency writes.
-#include "console/terminal.h"
-#include "console/terminal_signals.h"
+#include "terminal/signals.h"
+#include "terminal/terminal.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -36,8 +36,8 @@ void TerminalBackend::setMouseReporting(bool on) {
         if (resetSequence_.starts_with(off)) resetSequence_.erase(0, off.size());
         // Reports already on their way are read as the unknown sequences they now are.
     }
-    terminal_signals::arm(resetSequence_);
+    signals::arm(resetSequence_);
     flushOutput();
 }
 
-}  // namespace console
+}  // namespace terminal

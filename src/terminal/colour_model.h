@@ -3,7 +3,7 @@
 // take for the program's colours and for any RGB colour.
 #include <cstdint>
 
-namespace console {
+namespace terminal {
 
 // The colour models a terminal description may give:
 // - None: no colours (the highlight is reverse video);
@@ -46,4 +46,4 @@ TerminalColour biosColour(ColourModel model, int bios);
 // Direct (raised to 8 where it would name a palette colour).
 TerminalColour nearestColour(ColourModel model, Rgb rgb);
 
-}  // namespace console
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "console/terminal_signals.h"
+#include "terminal/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,9 @@
 
 #include "platform/file_replace.h"
 
-namespace console::terminal_signals {
+namespace terminal::signals {
+
+using console::removeTemporaryFiles;
 
 namespace {
 
@@ -215,14 +217,14 @@ void stopProcess() {
     sigaction(SIGTSTP, &ours, nullptr);
 }
 
-}  // namespace console::terminal_signals
+}  // namespace terminal::signals
 
-namespace console {
+namespace terminal {
 
 namespace {
 
 void removeAndDie(int signal) {
-    removeTemporaryFiles();
+    console::removeTemporaryFiles();
     ::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -231,8 +233,8 @@ void removeAndDie(int signal) {
 
 void handleSignalsWithoutTerminal() {
     ::signal(SIGPIPE, SIG_IGN);
-    terminal_signals::ignoreFileSizeSignal();
-    const std::vector<int> ending = terminal_signals::endingSignals();
+    signals::ignoreFileSizeSignal();
+    const std::vector<int> ending = signals::endingSignals();
     struct sigaction cleanUp {};
     cleanUp.sa_handler = removeAndDie;
     sigemptyset(&cleanUp.sa_mask);
@@ -245,4 +247,4 @@ void handleSignalsWithoutTerminal() {
     }
 }
 
-}  // namespace console
+}  // namespace terminal

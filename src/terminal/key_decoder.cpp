@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <cstdint>
 #include <optional>
@@ -6,7 +6,32 @@
 #include "console/keys.h"
 #include "platform/charset.h"
 
-namespace console {
+namespace terminal {
+
+using console::extendedKey;
+using console::frontUtf8Char;
+using console::functionKey;
+using console::KEY_BACK_TAB;
+using console::KEY_BACKSPACE;
+using console::KEY_DEL;
+using console::KEY_DOWN;
+using console::KEY_END;
+using console::KEY_ENTER;
+using console::KEY_ESC;
+using console::KEY_HOME;
+using console::KEY_INS;
+using console::KEY_LEFT;
+using console::KEY_PGDN;
+using console::KEY_PGUP;
+using console::KEY_RIGHT;
+using console::KEY_SHIFT_DOWN;
+using console::KEY_SHIFT_LEFT;
+using console::KEY_SHIFT_RIGHT;
+using console::KEY_SHIFT_UP;
+using console::KEY_UP;
+using console::mouseKey;
+using console::unicodeToPc;
+using console::Utf8Char;
 
 namespace {
 
@@ -312,4 +337,4 @@ std::vector<std::string> takeKeys(std::string& pending, bool timePassed, bool mo
     return keys;
 }
 
-}  // namespace console
+}  // namespace terminal

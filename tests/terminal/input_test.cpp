@@ -7,9 +7,10 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 using namespace console;
+using namespace terminal;
 
 namespace {
 

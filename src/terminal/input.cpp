@@ -9,12 +9,16 @@
 #include <chrono>
 #include <cstring>
 
-#include "console/key_decoder.h"
 #include "console/keys.h"
-#include "console/terminal.h"
-#include "console/terminal_signals.h"
+#include "terminal/key_decoder.h"
+#include "terminal/signals.h"
+#include "terminal/terminal.h"
 
-namespace console {
+namespace terminal {
+
+using console::KEY_RESIZE;
+using console::ProgramEnd;
+using console::WindowSize;
 
 namespace {
 
@@ -31,8 +35,7 @@ long long TerminalBackend::now() {
 }
 
 TerminalBackend::Woke TerminalBackend::waitFor(bool keyboard, int timeoutMilliseconds) {
-    pollfd watched[2] = {{terminal_signals::wakeDescriptor(), POLLIN, 0},
-                         {STDIN_FILENO, POLLIN, 0}};
+    pollfd watched[2] = {{signals::wakeDescriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     int ready = poll(watched, keyboard ? 2 : 1, timeoutMilliseconds);
     if (ready < 0) {
         if (errno == EINTR) return Woke::Signal;
@@ -41,7 +44,7 @@ TerminalBackend::Woke TerminalBackend::waitFor(bool keyboard, int timeoutMillise
     }
     if (ready == 0) return Woke::Timeout;
     if (watched[0].revents != 0) {
-        terminal_signals::drainWakePipe();
+        signals::drainWakePipe();
         return Woke::Signal;
     }
     if (keyboard && (watched[1].revents & POLLIN)) return Woke::Keyboard;
@@ -91,7 +94,7 @@ void TerminalBackend::followWindow(WindowSize least) {
 
 void TerminalBackend::serviceSignals() {
     if (!started_) return;
-    terminal_signals::Events events = terminal_signals::take();
+    signals::Events events = signals::take();
     if (events.termination != 0) throw ProgramEnd{128 + events.termination, {}, events.termination};
     if (events.suspend) {
         suspend();
@@ -199,4 +202,4 @@ void TerminalBackend::sleep(int milliseconds) {
     }
 }
 
-}  // namespace console
+}  // namespace terminal

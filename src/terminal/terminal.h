@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "console/band_choice.h"
-#include "console/colour_model.h"
 #include "console/screen.h"
 #include "platform/program_end.h"
+#include "terminal/band_choice.h"
+#include "terminal/colour_model.h"
 
-namespace console {
+namespace terminal {
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public console::Backend {
   public:
     TerminalBackend() = default;
     TerminalBackend(const TerminalBackend&) = delete;
@@ -35,16 +35,16 @@ class TerminalBackend : public Backend {
     // visible, colours reset, the shell's screen. Safe to call more than once.
     void shutdown();
 
-    void present(const Screen& screen) override;
+    void present(const console::Screen& screen) override;
     std::string readKey(int timeoutMilliseconds) override;
-    void ringBell(const Screen& screen) override;
+    void ringBell(const console::Screen& screen) override;
     void sleep(int milliseconds) override;
     long long now() override;
     void setMouseReporting(bool on) override;
-    void followWindow(WindowSize least) override;
+    void followWindow(console::WindowSize least) override;
     // How the terminal numbers its colours (known once started).
-    ColourModel colourModel() const override { return colourModel_; }
-    WindowSize windowSize() const override { return {rows_, columns_}; }
+    ColourModel colourModel() const { return colourModel_; }
+    console::WindowSize windowSize() const override { return {rows_, columns_}; }
 
   private:
     enum class Woke { Timeout, Keyboard, Signal };
@@ -64,7 +64,7 @@ class TerminalBackend : public Backend {
 
     // terminal.cpp: terminal modes, drawing and the size of the window.
     void setUpColours();
-    Look lookOf(const Cell& cell) const;
+    Look lookOf(const console::Cell& cell) const;
     // What changes the pen to look, and setting it so.
     std::string penChange(const Look& from, bool known, const Look& look) const;
     void setPen(const Look& look);
@@ -90,13 +90,13 @@ class TerminalBackend : public Backend {
     bool verticalMove(int from, int to, bool atFirstColumn, std::string& way) const;
     bool horizontalMove(int from, int to, std::string& way) const;
     void moveTo(int row, int column);
-    void appendGlyph(std::string& text, const Cell& cell) const;
+    void appendGlyph(std::string& text, const console::Cell& cell) const;
     // The bytes text takes on the line.
     int sent(const std::string& text) const;
     // Keeps in way the cheaper of it and other, by what they send; an empty text is
     // no way at all.
     void keepCheaper(std::string& way, std::string other) const;
-    void putCell(const Cell& cell);
+    void putCell(const console::Cell& cell);
     void measureControlLengths();
     int linesLength(bool deleted, int k) const;
     int indexLength(bool forward, int k) const;
@@ -108,8 +108,8 @@ class TerminalBackend : public Backend {
     struct Grid {
         int height = 0;
         int width = 0;
-        std::vector<Cell> cells;
-        void resize(int rows, int columnCount, Cell fill) {
+        std::vector<console::Cell> cells;
+        void resize(int rows, int columnCount, console::Cell fill) {
             height = rows;
             width = columnCount;
             cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columnCount),
@@ -118,14 +118,14 @@ class TerminalBackend : public Backend {
         std::size_t start(int r) const {
             return static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
         }
-        Cell* operator[](int r) { return &cells[start(r)]; }
-        const Cell* operator[](int r) const { return &cells[start(r)]; }
+        console::Cell* operator[](int r) { return &cells[start(r)]; }
+        const console::Cell* operator[](int r) const { return &cells[start(r)]; }
     };
-    static int widthOf(const Screen& screen) { return screen.columns(); }
+    static int widthOf(const console::Screen& screen) { return screen.columns(); }
     using Rows = Grid;
     // Takes screen as the one to show; a size other than the last one's is drawn
     // afresh.
-    void show(const Screen& screen);
+    void show(const console::Screen& screen);
     std::vector<Band> bandsToScroll(const Rows& model) const;
     void scrollBand(int top, int bottom, int by);
     // The ways the terminal can scroll a band: within a scroll region, or by lines
@@ -141,7 +141,7 @@ class TerminalBackend : public Backend {
     bool bringsNormalBlank() const;
     bool erasedAfterScroll() const;
     // What shown_ holds for the rows a scroll brings in.
-    Cell broughtBlank() const;
+    console::Cell broughtBlank() const;
     void drawRow(int row);
     void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
     // Rows whose cells moved a column left or right (the map panned east or west),
@@ -235,16 +235,16 @@ class TerminalBackend : public Backend {
 
     // The window's size, and the screen shown in it (none before the first present)
     // with its size.
-    int rows_ = SCREEN_ROWS;
-    int columns_ = SCREEN_COLUMNS;
-    const Screen* screen_ = nullptr;
-    int modelRows_ = SCREEN_ROWS;
-    int modelColumns_ = SCREEN_COLUMNS;
+    int rows_ = console::SCREEN_ROWS;
+    int columns_ = console::SCREEN_COLUMNS;
+    const console::Screen* screen_ = nullptr;
+    int modelRows_ = console::SCREEN_ROWS;
+    int modelColumns_ = console::SCREEN_COLUMNS;
     // The least window while the screen follows the window (followWindow), 0 x 0
     // while the window must hold the screen.
-    WindowSize least_{0, 0};
+    console::WindowSize least_{0, 0};
     // The size the window must have at least, and whether it has less
-    // (terminal_input.cpp, apart from terminfo's macros of the same names).
+    // (input.cpp, apart from terminfo's macros of the same names).
     bool following() const;
     int neededRows() const;
     int neededColumns() const;
@@ -277,9 +277,9 @@ std::string terminalTypeProblem(const char* type);
 // the message on stderr and ends the process as the ProgramEnd asks, re-raising
 // the signal that ended it. Never returns. The screens program shows must outlive
 // it: the last one shown is sent once more as the terminal is given back.
-[[noreturn]] void runOnTerminal(const std::function<void(Backend&)>& program);
+[[noreturn]] void runOnTerminal(const std::function<void(console::Backend&)>& program);
 
 // Ends the process the way end asks: with its signal's default action, or its status.
-[[noreturn]] void endProcess(const ProgramEnd& end);
+[[noreturn]] void endProcess(const console::ProgramEnd& end);
 
-}  // namespace console
+}  // namespace terminal

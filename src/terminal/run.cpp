@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <exception>
 
-#include "console/terminal.h"
 #include "platform/file_replace.h"
+#include "terminal/terminal.h"
 
-namespace console {
+namespace terminal {
+
+using console::ProgramEnd;
+
+using console::Backend;
+using console::removeTemporaryFiles;
 
 void runOnTerminal(const std::function<void(Backend&)>& program) {
     TerminalBackend terminal;
@@ -51,4 +56,4 @@ void endProcess(const ProgramEnd& end) {
     std::exit(end.status);
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace console {
+namespace terminal {
 
 struct OrderCosts {
     int steps = 0;
@@ -29,4 +29,4 @@ struct OrderCosts {
 // after the one it waits for.
 std::vector<int> cheapestOrder(const OrderCosts& costs);
 
-}  // namespace console
+}  // namespace terminal

@@ -1,11 +1,11 @@
 // The colour models of terminal descriptions and the colour numbers under each.
-#include "console/colour_model.h"
+#include "terminal/colour_model.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-using namespace console;
+using namespace terminal;
 
 namespace {
 

@@ -3,12 +3,12 @@
 // one cheapest step at a time; up to EVERY_ORDER_STEPS steps, every other order
 // allowed is then weighed against it, each cut short once it is no cheaper than
 // the best so far. Beyond CHOSEN_ORDER_STEPS the steps come in the order given.
-#include "console/draw_order.h"
+#include "terminal/draw_order.h"
 
 #include <cstddef>
 #include <utility>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -163,4 +163,4 @@ std::vector<int> cheapestOrder(const OrderCosts& costs) {
     return search.bestOrder;
 }
 
-}  // namespace console
+}  // namespace terminal

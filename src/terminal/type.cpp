@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 // Last: the terminfo headers define macros (lines, columns, bell, ...).
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
 
-namespace console {
+namespace terminal {
 
 std::string terminalTypeProblem(const char* type) {
     if (!type || !*type) return "TERM is not set";
@@ -29,4 +29,4 @@ std::string terminalTypeProblem(const char* type) {
     return {};
 }
 
-}  // namespace console
+}  // namespace terminal

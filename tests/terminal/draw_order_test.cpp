@@ -1,7 +1,7 @@
 // The order of the steps that bring the terminal up to date, on small made-up
 // costs: steps on a line of places (the cursor's way is the distance between
 // them) with pens named by letters (a change of pen costs eight).
-#include "console/draw_order.h"
+#include "terminal/draw_order.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace console;
+using namespace terminal;
 
 namespace {
 

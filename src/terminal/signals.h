@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace console::terminal_signals {
+namespace terminal::signals {
 
 // What arrived since the last take().
 struct Events {
@@ -49,9 +49,9 @@ Events take();
 // Stops the process as SIGTSTP's default action would; returns after SIGCONT.
 void stopProcess();
 
-}  // namespace console::terminal_signals
+}  // namespace terminal::signals
 
-namespace console {
+namespace terminal {
 
 // The signal handling of a run without a terminal (the subcommands): a signal
 // that ends the run removes the temporary files first, and a write into a closed
@@ -59,4 +59,4 @@ namespace console {
 // does a write past the file size limit (SIGXFSZ ignored).
 void handleSignalsWithoutTerminal();
 
-}  // namespace console
+}  // namespace terminal

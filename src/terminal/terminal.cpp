@@ -2,7 +2,7 @@
 // the window size. Everything goes out through the terminal type's control
 // strings from terminfo, so the program knows at every moment what the terminal
 // shows and what its pen and cursor are, and sends only what changes.
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -16,16 +16,29 @@
 #include <cstring>
 #include <exception>
 
-#include "console/band_choice.h"
-#include "console/draw_order.h"
-#include "console/terminal_signals.h"
 #include "platform/charset.h"
+#include "terminal/band_choice.h"
+#include "terminal/draw_order.h"
+#include "terminal/signals.h"
 
 // Last: the terminfo header defines macros (lines, columns, ...) that clash with
 // ordinary names.
 #include <term.h>
 
-namespace console {
+namespace terminal {
+
+using console::appendUtf8;
+using console::BLACK;
+using console::Cell;
+using console::DARK_GREY;
+using console::NO_RGB;
+using console::pcToAscii;
+using console::pcToUnicode;
+using console::ProgramEnd;
+using console::Screen;
+using console::SCREEN_COLUMNS;
+using console::SCREEN_ROWS;
+using console::WHITE;
 
 namespace {
 
@@ -117,11 +130,11 @@ void TerminalBackend::start() {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     escDelay_ = escDelayFromEnvironment();
 
-    terminal_signals::install(shellModes_);
+    signals::install(shellModes_);
     // The description looked up for the check is the one the terminal is driven by.
     const std::string problem = terminalTypeProblem(std::getenv("TERM"));
     if (!problem.empty()) {
-        terminal_signals::uninstall();
+        signals::uninstall();
         throw ProgramEnd{1, "Cannot drive this terminal: " + problem, 0};
     }
     started_ = true;
@@ -205,7 +218,7 @@ void TerminalBackend::start() {
     }
 
     resetSequence_ = t.sgr0 + t.op + capability("cnorm") + t.rmcup + "\r\n";
-    terminal_signals::arm(resetSequence_);
+    signals::arm(resetSequence_);
     std::fflush(stdout);
     enterScreen();
     measureSize();
@@ -227,7 +240,7 @@ void TerminalBackend::shutdown() {
     leaveScreen();
     mouse_ = false;
     tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
-    terminal_signals::uninstall();
+    signals::uninstall();
     del_curterm(cur_term);
 }
 
@@ -1202,22 +1215,22 @@ void TerminalBackend::ringBell(const Screen& screen) {
 }
 
 void TerminalBackend::suspend() {
-    terminal_signals::disarm();
+    signals::disarm();
     leaveScreen();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
-    terminal_signals::stopProcess();
+    signals::stopProcess();
     // SIGCONT has come: its note is taken by resume() below.
-    terminal_signals::take();
+    signals::take();
     resume();
 }
 
 void TerminalBackend::resume() {
     // The shell (or whoever stopped us) may have changed the terminal's modes.
     tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
-    terminal_signals::arm(resetSequence_);
+    signals::arm(resetSequence_);
     enterScreen();
     measureSize();
     repaintAll();
 }
 
-}  // namespace console
+}  // namespace terminal
