@@ -18,6 +18,7 @@
 
 #include "platform/charset.h"
 #include "terminal/band_choice.h"
+#include "terminal/capabilities.h"
 #include "terminal/draw_order.h"
 #include "terminal/signals.h"
 
@@ -69,38 +70,6 @@ int escDelayFromEnvironment() {
     return static_cast<int>(value);
 }
 
-// A terminal's padding ("$<5>") is for terminals on slow serial lines; the delay
-// itself is not sent, so neither is its notation.
-std::string withoutPadding(const char* text) {
-    std::string result;
-    for (const char* p = text; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* close = std::strchr(p, '>');
-            if (close) {
-                p = close;
-                continue;
-            }
-        }
-        result += *p;
-    }
-    return result;
-}
-
-std::string capability(const char* name) {
-    char* text = tigetstr(name);
-    // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (!text || text == reinterpret_cast<char*>(-1)) return {};
-    return withoutPadding(text);
-}
-
-// A control string with its parameters filled in; empty when the terminal lacks it.
-std::string filled(const std::string& control, int first, int second = 0) {
-    if (control.empty()) return {};
-    char* text = tiparm(control.c_str(), first, second);
-    return text ? withoutPadding(text) : std::string();
-}
-
 // "ESC [ 37 m" and "ESC [ 40 m" said as one "ESC [ 37 ; 40 m", where both are plain
 // ANSI select-graphic-rendition sequences.
 bool isPlainRendition(const std::string& text) {
@@ -139,58 +108,13 @@ void TerminalBackend::start() {
     }
     started_ = true;
 
-    ControlStrings& t = terminal_;
-    t.cup = capability("cup");
-    t.hpa = capability("hpa");
-    t.vpa = capability("vpa");
-    t.cr = capability("cr");
-    if (t.cr.empty()) t.cr = "\r";
-    t.cuu1 = capability("cuu1");
-    t.cuu = capability("cuu");
-    t.cud1 = capability("cud1");
-    t.cud = capability("cud");
-    t.cuf1 = capability("cuf1");
-    t.cuf = capability("cuf");
-    t.cub1 = capability("cub1");
-    t.cub = capability("cub");
-    t.csr = capability("csr");
-    t.ind = capability("ind");
-    t.indn = capability("indn");
-    t.ri = capability("ri");
-    t.rin = capability("rin");
-    t.il1 = capability("il1");
-    t.il = capability("il");
-    t.dl1 = capability("dl1");
-    t.dl = capability("dl");
-    t.el = capability("el");
-    t.ech = capability("ech");
-    t.ich1 = capability("ich1");
-    t.ich = capability("ich");
-    t.dch1 = capability("dch1");
-    t.dch = capability("dch");
-    t.clear = capability("clear");
-    t.sgr0 = capability("sgr0");
-    t.setaf = capability("setaf");
-    t.setab = capability("setab");
-    t.setf = capability("setf");
-    t.setb = capability("setb");
-    t.bold = capability("bold");
-    t.rev = capability("rev");
-    t.smul = capability("smul");
-    t.dim = capability("dim");
-    t.smcup = capability("smcup");
-    t.rmcup = capability("rmcup");
-    t.rmkx = capability("rmkx");
-    t.bel = capability("bel");
-    t.op = capability("op");
-    hasMouse_ = !capability("kmous").empty();
-    t.backColourErase = tigetflag("bce") > 0;
-    t.autoMargin = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    // The description read once, every capability the display uses by its name.
+    terminal_ = readCapabilities();
+    const Capabilities& t = terminal_;
+    hasMouse_ = !t.kmous.empty();
     for (auto& kept : moveStrings_)
         kept.assign(static_cast<std::size_t>(std::max(modelRows_, modelColumns_)) + 1, {});
     for (KeptAddress& kept : addresses_) kept = KeptAddress{};
-    t.height = std::max(0, tigetnum("lines"));
-    t.width = std::max(0, tigetnum("cols"));
 
     // The program's modes: keys one at a time without echo, Enter as a carriage
     // return, eight-bit input; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
@@ -217,7 +141,7 @@ void TerminalBackend::start() {
             utf8_ && wcwidth(glyph) == 1 ? glyph : pcToAscii(static_cast<std::uint8_t>(pc));
     }
 
-    resetSequence_ = t.sgr0 + t.op + capability("cnorm") + t.rmcup + "\r\n";
+    resetSequence_ = t.sgr0 + t.op + t.cnorm + t.rmcup + "\r\n";
     signals::arm(resetSequence_);
     std::fflush(stdout);
     enterScreen();
@@ -297,14 +221,14 @@ void TerminalBackend::setUpColours() {
     colourModel_ = ColourModel::None;
     // NO_COLOR set and not empty: letters and attributes only, as the user asks.
     if (const char* noColour = std::getenv("NO_COLOR"); noColour && *noColour) return;
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     bool settable = (!t.setaf.empty() && !t.setab.empty()) || (!t.setf.empty() && !t.setb.empty());
     colourPairs_ = tigetnum("pairs");
     if (!settable || colourPairs_ <= 0) return;
     // setaf and setab take 24-bit values where the description says so: RGB as a
     // flag, or as 8 bits for each component.
     const int rgbBits = tigetnum("RGB");
-    const std::string rgbString = capability("RGB");
+    const std::string rgbString = terminal_.rgbText;
     const bool direct = tigetflag("RGB") > 0 || rgbBits == 8 || rgbString == "8/8/8";
     // Only setaf and setab number colours the ANSI way that the model describes.
     if (t.setaf.empty() || t.setab.empty()) {
@@ -360,7 +284,7 @@ TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
 
 // What changes the pen from `from` (not known unless `known`) to look.
 std::string TerminalBackend::penChange(const Look& from, bool known, const Look& look) const {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     if (known && from.fg == look.fg && from.bg == look.bg && from.bold == look.bold &&
         from.reverse == look.reverse && from.underline == look.underline && from.dim == look.dim)
         return {};
@@ -420,7 +344,7 @@ const std::string& TerminalBackend::moveString(Move move, int parameter) const {
     if (parameter < 0 || static_cast<std::size_t>(parameter) >= all.size()) return none;
     std::string& kept = all[static_cast<std::size_t>(parameter)];
     if (kept.empty()) {
-        const ControlStrings& t = terminal_;
+        const Capabilities& t = terminal_;
         const std::string* control[] = {&t.vpa, &t.hpa, &t.cuu, &t.cud, &t.cub, &t.cuf};
         kept = filled(*control[which], parameter);
     }
@@ -443,7 +367,7 @@ std::string TerminalBackend::cursorAddress(int row, int column) const {
 // carriage with it. A reverse index goes up a row, never from the top row where
 // it would scroll (no scroll region is set while the cursor moves this way).
 bool TerminalBackend::verticalMove(int from, int to, bool atFirstColumn, std::string& way) const {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     way.clear();
     if (from == to) return true;
     auto consider = [this, &way](std::string other) { keepCheaper(way, std::move(other)); };
@@ -467,7 +391,7 @@ bool TerminalBackend::verticalMove(int from, int to, bool atFirstColumn, std::st
 // first column, the column set outright, or moved by a number of columns, or a
 // one-column step repeated.
 bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     way.clear();
     if (from == to) return true;
     auto consider = [this, &way](std::string other) { keepCheaper(way, std::move(other)); };
@@ -485,7 +409,7 @@ bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
 // pen, moves relative to where the cursor is, a carriage return and a row move,
 // or the full cursor address.
 std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, int column) const {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     if (fromRow == row && fromColumn == column) return {};
     std::string best = cursorAddress(row, column);
     auto consider = [this, &best](const std::string& way) { keepCheaper(best, way); };
@@ -543,30 +467,29 @@ void TerminalBackend::putCell(const Cell& cell) {
         atRow_ = atColumn_ = 0;
     } else if (atColumn_ >= columns_) {
         atColumn_ = 0;
-        if (terminal_.autoMargin) atRow_ = 0;
+        if (terminal_.wrapsAtOnce()) atRow_ = 0;
     } else {
         ++atColumn_;
     }
 }
 
 bool TerminalBackend::scrollsInRegion() const {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     return !t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty();
 }
 
 bool TerminalBackend::scrollsByLines() const {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     return (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
 }
 
 bool TerminalBackend::erasesToNormalBlank() const {
-    return colourModel_ != ColourModel::None && terminal_.backColourErase &&
-           columns_ == modelColumns_;
+    return colourModel_ != ColourModel::None && terminal_.bce && columns_ == modelColumns_;
 }
 
 bool TerminalBackend::erasedAfterScroll() const {
-    return colourModel_ != ColourModel::None && terminal_.backColourErase &&
-           columns_ != modelColumns_ && !terminal_.ech.empty();
+    return colourModel_ != ColourModel::None && terminal_.bce && columns_ != modelColumns_ &&
+           !terminal_.ech.empty();
 }
 
 bool TerminalBackend::bringsNormalBlank() const {
@@ -588,7 +511,7 @@ int TerminalBackend::sent(const std::string& text) const {
 }
 
 void TerminalBackend::measureControlLengths() {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     ControlLengths& l = lengths_;
     l.cr = sent(t.cr);
     l.eraseRow = sent(filled(t.ech, modelColumns_));
@@ -619,7 +542,7 @@ int TerminalBackend::linesLength(bool deleted, int k) const {
     int& kept =
         (deleted ? lengths_.deleteLines : lengths_.insertLines)[static_cast<std::size_t>(k)];
     if (kept < 0) {
-        const ControlStrings& t = terminal_;
+        const Capabilities& t = terminal_;
         const std::string& many = deleted ? t.dl : t.il;
         const std::string& oneOnly = deleted ? t.dl1 : t.il1;
         const std::string one = oneOnly.empty() ? filled(many, 1) : oneOnly;
@@ -632,7 +555,7 @@ int TerminalBackend::linesLength(bool deleted, int k) const {
 int TerminalBackend::indexLength(bool forward, int k) const {
     int& kept = (forward ? lengths_.forward : lengths_.reverse)[static_cast<std::size_t>(k)];
     if (kept < 0) {
-        const ControlStrings& t = terminal_;
+        const Capabilities& t = terminal_;
         const std::string& one = forward ? t.ind : t.ri;
         const std::string& many = forward ? t.indn : t.rin;
         kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
@@ -755,7 +678,7 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
 // Scrolls rows top..bottom (1-based) of the terminal up by `by` rows (down for a
 // negative `by`), and shown_ with them.
 void TerminalBackend::scrollBand(int top, int bottom, int by) {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     const int k = std::abs(by);
     // The rows brought in are erased in the pen's background where the terminal
     // erases so, and come in as normal blanks where that background is the
@@ -836,11 +759,11 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
 // stretch of blanks in one colour is erased rather than written, where the
 // terminal erases in the pen's background.
 void TerminalBackend::drawRow(int row) {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     Cell* shown = shown_[row - 1];
     const Cell* model = screen_->rowCells(row);
     const int W = modelColumns_;
-    const bool erase = colourModel_ != ColourModel::None && t.backColourErase;
+    const bool erase = colourModel_ != ColourModel::None && t.bce;
     if (shown[0] == DEFAULT_BLANK) {
         // A row a scroll brought into a wider window, in the terminal's own blank
         // all across: its cells of the program's screen erased in the normal colours
@@ -859,7 +782,7 @@ void TerminalBackend::drawRow(int row) {
         }
         // The bottom right cell of a terminal that wraps at once: writing it would
         // scroll the screen, so the cell is put in before the one on its left.
-        if (t.autoMargin && row == rows_ && c == columns_) {
+        if (t.wrapsAtOnce() && row == rows_ && c == columns_) {
             if (c > 1 && (!t.ich1.empty() || !t.ich.empty())) {
                 moveTo(row, c - 1);
                 setPen(lookOf(cell));
@@ -884,7 +807,7 @@ void TerminalBackend::drawRow(int row) {
         // the line ends there too (in a wider window the erase would colour the
         // cells beyond), else by their number where that is shorter than writing them.
         const bool toRowEnd = blanks > 0 && c + blanks > W;
-        if (toRowEnd && columns_ == W && !t.el.empty() && !(t.autoMargin && row == rows_)) {
+        if (toRowEnd && columns_ == W && !t.el.empty() && !(t.wrapsAtOnce() && row == rows_)) {
             moveTo(row, c);
             setPen(lookOf(cell));
             out_ += t.el;
@@ -912,8 +835,8 @@ void TerminalBackend::drawRow(int row) {
 // terminal erases in the pen's colours and the window is just the program's
 // size, it is erased in the normal colours and only the other cells are drawn.
 void TerminalBackend::clearForRepaint() {
-    const ControlStrings& t = terminal_;
-    const bool normalBlank = colourModel_ != ColourModel::None && t.backColourErase &&
+    const Capabilities& t = terminal_;
+    const bool normalBlank = colourModel_ != ColourModel::None && t.bce &&
                              columns_ == modelColumns_ && rows_ == modelRows_ && !t.clear.empty();
     if (normalBlank) {
         setPen(lookOf(NORMAL_BLANK));
@@ -933,7 +856,7 @@ void TerminalBackend::clearForRepaint() {
 // model, in the order that sends the fewest bytes of cursor moves and pen changes
 // between them. A row within a band is drawn after the band is scrolled.
 void TerminalBackend::shiftRows(const Rows& model, Grid& after, const std::vector<int>& bandOf) {
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     const int W = modelColumns_;
     // Only where the screen spans the window: the cell shifted out or in at the
     // right end is then the screen's own, never the window's beyond it.
@@ -1032,7 +955,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         // After the last column the cursor waits to wrap, or has wrapped.
         if (last < columns_)
             step.outRow = r, step.outColumn = last + 1;
-        else if (!terminal_.autoMargin)
+        else if (!terminal_.wrapsAtOnce())
             step.outRow = r;
         step.inLook = lookOf(erasedFirst ? NORMAL_BLANK : model[r - 1][first - 1]);
         step.outLook = lookOf(model[r - 1][last - 1]);
@@ -1104,13 +1027,13 @@ void TerminalBackend::drawTooSmallMessage() {
             " rows.",
         "Please make the window larger; the program goes on by itself.",
     };
-    const ControlStrings& t = terminal_;
+    const Capabilities& t = terminal_;
     Look look = lookOf(NORMAL_BLANK);
     // The whole window in white on black: erased so where the terminal erases in
     // the pen's colours, else filled with blanks.
     setPen(look);
     std::string blankRow(static_cast<std::size_t>(columns_), ' ');
-    if (colourModel_ != ColourModel::None && t.backColourErase && !t.clear.empty()) {
+    if (colourModel_ != ColourModel::None && t.bce && !t.clear.empty()) {
         out_ += t.clear;
     } else {
         out_ += t.clear;
@@ -1118,7 +1041,7 @@ void TerminalBackend::drawTooSmallMessage() {
             atRow_ = atColumn_ = 0;
             moveTo(r, 1);
             // The last cell of a terminal that wraps at once would scroll it.
-            out_.append(blankRow, 0, blankRow.size() - (t.autoMargin && r == rows_ ? 1 : 0));
+            out_.append(blankRow, 0, blankRow.size() - (t.wrapsAtOnce() && r == rows_ ? 1 : 0));
         }
     }
     atRow_ = atColumn_ = 0;
@@ -1133,7 +1056,7 @@ void TerminalBackend::drawTooSmallMessage() {
             if (end == std::string::npos || end <= start)
                 end = std::min(line.size(), start + width);
             // The last cell of a terminal that wraps at once would scroll it.
-            if (t.autoMargin && row == rows_ && end - start == width) --end;
+            if (t.wrapsAtOnce() && row == rows_ && end - start == width) --end;
             atRow_ = atColumn_ = 0;
             moveTo(row++, 1);
             out_.append(line, start, end - start);

@@ -17,6 +17,7 @@
 #include "console/screen.h"
 #include "platform/program_end.h"
 #include "terminal/band_choice.h"
+#include "terminal/capabilities.h"
 #include "terminal/colour_model.h"
 
 namespace terminal {
@@ -183,16 +184,8 @@ class TerminalBackend : public console::Backend {
     int colourPairs_ = 0;
     bool hasMouse_ = false;  // the description has mouse reports (kmous)
 
-    // The terminal's control strings (padding removed); empty where it has none.
-    struct ControlStrings {
-        std::string cup, hpa, vpa, cr, cuu1, cuu, cud1, cud, cuf1, cuf, cub1, cub, csr, ind, indn,
-            ri, rin, il1, il, dl1, dl, el, ech, ich1, ich, dch1, dch, clear, sgr0, setaf, setab,
-            setf, setb, bold, rev, smul, dim, smcup, rmcup, rmkx, bel, op;
-        bool backColourErase = false;  // erased cells take the current background
-        bool autoMargin = false;       // writing the last column wraps at once (without xenl)
-        int height = 0;                // the terminal type's own size, when the window does not say
-        int width = 0;
-    } terminal_;
+    // The terminal's description.
+    Capabilities terminal_;
 
     // The lengths of the control strings a scroll of a band is made of, for weighing
     // the bands to scroll, each measured at its first use (-1 until then): indexed
