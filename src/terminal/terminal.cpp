@@ -19,6 +19,7 @@
 #include "platform/charset.h"
 #include "terminal/band_choice.h"
 #include "terminal/capabilities.h"
+#include "terminal/cursor_motion.h"
 #include "terminal/draw_order.h"
 #include "terminal/signals.h"
 
@@ -57,10 +58,6 @@ constexpr Cell NORMAL_BLANK{};
 // never equals a model cell either.
 constexpr Cell DEFAULT_BLANK{' ', 0xfe, 0xfe};
 
-// A cursor move of more rows or columns than this is not tried as the one-step move
-// repeated: the move by a number is no longer.
-constexpr int MOST_REPEATED_STEPS = 4;
-
 int escDelayFromEnvironment() {
     const char* text = std::getenv("ESCDELAY");
     if (!text || !*text) return DEFAULT_ESC_DELAY;
@@ -75,12 +72,6 @@ int escDelayFromEnvironment() {
 bool isPlainRendition(const std::string& text) {
     return text.size() > 3 && text.compare(0, 2, "\x1b[") == 0 && text.back() == 'm' &&
            text.find('\x1b', 1) == std::string::npos;
-}
-
-std::string repeated(const std::string& step, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i) result += step;
-    return result;
 }
 
 }  // namespace
@@ -112,9 +103,6 @@ void TerminalBackend::start() {
     terminal_ = readCapabilities();
     const Capabilities& t = terminal_;
     hasMouse_ = !t.kmous.empty();
-    for (auto& kept : moveStrings_)
-        kept.assign(static_cast<std::size_t>(std::max(modelRows_, modelColumns_)) + 1, {});
-    for (KeptAddress& kept : addresses_) kept = KeptAddress{};
 
     // The program's modes: keys one at a time without echo, Enter as a carriage
     // return, eight-bit input; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
@@ -131,6 +119,7 @@ void TerminalBackend::start() {
     // The terminal's output processing is left as the shell had it: it may send a
     // line feed as a carriage return and a line feed.
     lineFeedDoubles_ = (programModes_.c_oflag & OPOST) != 0 && (programModes_.c_oflag & ONLCR) != 0;
+    motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
     setUpColours();
     measureControlLengths();
 
@@ -337,95 +326,13 @@ bool TerminalBackend::scrollPenShows() const {
     return erasesToNormalBlank() || columns_ != SCREEN_COLUMNS;
 }
 
-const std::string& TerminalBackend::moveString(Move move, int parameter) const {
-    static const std::string none;
-    const auto which = static_cast<std::size_t>(move);
-    std::vector<std::string>& all = moveStrings_[which];
-    if (parameter < 0 || static_cast<std::size_t>(parameter) >= all.size()) return none;
-    std::string& kept = all[static_cast<std::size_t>(parameter)];
-    if (kept.empty()) {
-        const Capabilities& t = terminal_;
-        const std::string* control[] = {&t.vpa, &t.hpa, &t.cuu, &t.cud, &t.cub, &t.cuf};
-        kept = filled(*control[which], parameter);
-    }
-    return kept;
-}
-
-std::string TerminalBackend::cursorAddress(int row, int column) const {
-    const int key = row * (modelColumns_ + 1) + column;
-    KeptAddress& kept = addresses_[static_cast<std::size_t>(key) % KEPT_ADDRESSES];
-    if (kept.key != key) {
-        kept.key = key;
-        kept.text = filled(terminal_.cup, row - 1, column - 1);
-    }
-    return kept.text;
-}
-
-// A move up or down from row `from` to row `to` that keeps the column: the row set
-// outright, or moved by a number of rows, or a one-row step repeated. A line feed
-// goes down a row only from the first column: the terminal may return the
-// carriage with it. A reverse index goes up a row, never from the top row where
-// it would scroll (no scroll region is set while the cursor moves this way).
-bool TerminalBackend::verticalMove(int from, int to, bool atFirstColumn, std::string& way) const {
-    const Capabilities& t = terminal_;
-    way.clear();
-    if (from == to) return true;
-    auto consider = [this, &way](std::string other) { keepCheaper(way, std::move(other)); };
-    const int steps = std::abs(to - from);
-    consider(moveString(Move::Row, to - 1));
-    if (to > from) {
-        consider(moveString(Move::Down, steps));
-        if (steps <= MOST_REPEATED_STEPS && (t.cud1 != "\n" || atFirstColumn))
-            consider(repeated(t.cud1, steps));
-    } else {
-        consider(moveString(Move::Up, steps));
-        if (steps <= MOST_REPEATED_STEPS) {
-            consider(repeated(t.cuu1, steps));
-            consider(repeated(t.ri, steps));
-        }
-    }
-    return !way.empty();
-}
-
-// A move along the row from column `from` to column `to`: a carriage return to the
-// first column, the column set outright, or moved by a number of columns, or a
-// one-column step repeated.
-bool TerminalBackend::horizontalMove(int from, int to, std::string& way) const {
-    const Capabilities& t = terminal_;
-    way.clear();
-    if (from == to) return true;
-    auto consider = [this, &way](std::string other) { keepCheaper(way, std::move(other)); };
-    const int steps = std::abs(to - from);
-    if (to == 1) consider(t.cr);
-    consider(moveString(Move::Column, to - 1));
-    const std::string& one = to > from ? t.cuf1 : t.cub1;
-    consider(moveString(to > from ? Move::Right : Move::Left, steps));
-    if (steps <= MOST_REPEATED_STEPS) consider(repeated(one, steps));
-    return !way.empty();
-}
-
 // The cheapest way from (fromRow, fromColumn) to (row, column) (1-based; 0 where
 // not known): nothing, rewriting the cells in between when they look like the
 // pen, moves relative to where the cursor is, a carriage return and a row move,
 // or the full cursor address.
 std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, int column) const {
-    const Capabilities& t = terminal_;
     if (fromRow == row && fromColumn == column) return {};
-    std::string best = cursorAddress(row, column);
-    auto consider = [this, &best](const std::string& way) { keepCheaper(best, way); };
-    std::string vertical, horizontal;
-    if (fromRow > 0 && fromColumn > 0 && verticalMove(fromRow, row, fromColumn == 1, vertical) &&
-        horizontalMove(fromColumn, column, horizontal))
-        consider(vertical + horizontal);
-    // A carriage return puts the cursor in the first column from wherever it is on
-    // its row, even waiting to wrap after the last column.
-    if (fromRow > 0 && verticalMove(fromRow, row, true, vertical) &&
-        horizontalMove(1, column, horizontal))
-        consider(t.cr + vertical + horizontal);
-    // Waiting to wrap after the last column: the column set outright.
-    if (fromRow == row && fromColumn == 0) consider(moveString(Move::Column, column - 1));
-    // From anywhere: the row set outright after the carriage return.
-    if (column == 1 && !t.vpa.empty()) consider(t.cr + moveString(Move::Row, row - 1));
+    std::string best = motion_.way(Place{fromRow, fromColumn}, Place{row, column});
     // The cells up to the column, written again, where they are what the terminal
     // shows already and in the pen's look (from where the cursor is now).
     if (fromRow == atRow_ && fromColumn == atColumn_ && fromRow == row && fromColumn > 0 &&
@@ -501,10 +408,6 @@ Cell TerminalBackend::broughtBlank() const {
     return erasedAfterScroll() ? DEFAULT_BLANK : UNKNOWN_CELL;
 }
 
-void TerminalBackend::keepCheaper(std::string& way, std::string other) const {
-    if (!other.empty() && (way.empty() || sent(other) < sent(way))) way = std::move(other);
-}
-
 int TerminalBackend::sent(const std::string& text) const {
     const auto lineFeeds = lineFeedDoubles_ ? std::count(text.begin(), text.end(), '\n') : 0;
     return static_cast<int>(text.size() + static_cast<std::size_t>(lineFeeds));
@@ -524,13 +427,13 @@ void TerminalBackend::measureControlLengths() {
     // and a row set, the lines deleted, a line feed or a row set, the lines inserted;
     // or the scroll region set twice (its rows take a digit each at least), the
     // cursor placed and a line fed.
-    const int row = sent(moveString(Move::Row, 0));
+    const int row = sent(motion_.rowSet(1));
     int cheapest = 0;
     if (scrollsByLines())
         cheapest = l.cr + row + linesLength(true, 1) +
                    (l.lineFeed > 0 ? std::min(row, l.lineFeed) : row) + linesLength(false, 1);
     if (scrollsInRegion()) {
-        const int region = 2 * regionLength(1, 2) + sent(cursorAddress(1, 1)) +
+        const int region = 2 * regionLength(1, 2) + sent(motion_.address(1, 1)) +
                            std::min(indexLength(true, 1), indexLength(false, 1));
         cheapest = cheapest == 0 ? region : std::min(cheapest, region);
     }
@@ -579,11 +482,11 @@ int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) co
     const ControlLengths& l = lengths_;
     const int k = std::abs(by);
     auto rowSet = [this](int row) {
-        const int set = sent(moveString(Move::Row, row - 1));
-        return set > 0 ? set : sent(cursorAddress(row, 1));
+        const int set = sent(motion_.rowSet(row));
+        return set > 0 ? set : sent(motion_.address(row, 1));
     };
     auto rowFromElsewhere = [this, &l, &rowSet](int row) {
-        return std::min(l.cr + rowSet(row), sent(cursorAddress(row, 1)));
+        return std::min(l.cr + rowSet(row), sent(motion_.address(row, 1)));
     };
     auto rowFrom = [&l, &rowSet](int from, int to) {
         return to > from && l.lineFeed > 0 ? std::min(rowSet(to), (to - from) * l.lineFeed)
@@ -600,8 +503,8 @@ int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) co
     }
     if (scrollsInRegion()) {
         const int region = regionLength(top, bottom) +
-                           sent(cursorAddress(by > 0 ? bottom : top, 1)) + indexLength(by > 0, k) +
-                           resetLength;
+                           sent(motion_.address(by > 0 ? bottom : top, 1)) +
+                           indexLength(by > 0, k) + resetLength;
         cost = cost == 0 ? region : std::min(cost, region);
     }
     if (erasedAfterScroll()) cost += k * l.eraseRow;
@@ -1107,9 +1010,7 @@ void TerminalBackend::show(const Screen& screen) {
     modelColumns_ = widthOf(screen);
     shown_.resize(modelRows_, modelColumns_, UNKNOWN_CELL);
     shownValid_ = false;
-    for (auto& kept : moveStrings_)
-        kept.assign(static_cast<std::size_t>(std::max(modelRows_, modelColumns_)) + 1, {});
-    for (KeptAddress& kept : addresses_) kept = KeptAddress{};
+    motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
     if (started_) {
         measureControlLengths();
         const bool wasTooSmall = tooSmall_;

@@ -19,6 +19,7 @@
 #include "terminal/band_choice.h"
 #include "terminal/capabilities.h"
 #include "terminal/colour_model.h"
+#include "terminal/cursor_motion.h"
 
 namespace terminal {
 
@@ -83,20 +84,10 @@ class TerminalBackend : public console::Backend {
     // The cheapest control string (or cells rewritten) that puts the cursor at
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
-    // The cursor moves with their parameter filled in, each kept from its first use:
-    // a row or a column set (0-based), a number of rows or columns moved.
-    enum class Move { Row, Column, Up, Down, Left, Right };
-    const std::string& moveString(Move move, int parameter) const;
-    std::string cursorAddress(int row, int column) const;
-    bool verticalMove(int from, int to, bool atFirstColumn, std::string& way) const;
-    bool horizontalMove(int from, int to, std::string& way) const;
     void moveTo(int row, int column);
     void appendGlyph(std::string& text, const console::Cell& cell) const;
     // The bytes text takes on the line.
     int sent(const std::string& text) const;
-    // Keeps in way the cheaper of it and other, by what they send; an empty text is
-    // no way at all.
-    void keepCheaper(std::string& way, std::string other) const;
     void putCell(const console::Cell& cell);
     void measureControlLengths();
     int linesLength(bool deleted, int k) const;
@@ -204,17 +195,8 @@ class TerminalBackend : public console::Backend {
     };
     mutable ControlLengths lengths_{};
 
-    // The cursor moves filled in so far (moveString), for parameters up to the
-    // larger side of the screen shown.
-    mutable std::vector<std::string> moveStrings_[6];
-    // The addresses most recently filled in, each kept in a slot of its own by the
-    // cell it addresses.
-    static constexpr std::size_t KEPT_ADDRESSES = 64;
-    struct KeptAddress {
-        int key = -1;
-        std::string text;
-    };
-    mutable KeptAddress addresses_[KEPT_ADDRESSES];
+    // The cursor's ways on this terminal, for the screen shown.
+    CursorMotion motion_;
 
     // Bytes for the terminal, written at the end of a present.
     std::string out_;
