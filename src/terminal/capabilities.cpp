@@ -78,7 +78,7 @@ Capabilities readCapabilities() {
     Capabilities capabilities;
     for (const Entry& entry : TABLE)
         std::visit([&](auto field) { read(entry.name, capabilities.*field); }, entry.field);
-    if (capabilities.cr.empty()) capabilities.cr = "\r";
+    if (capabilities.cr.empty()) capabilities.cr.push_back('\r');
     return capabilities;
 }
 
