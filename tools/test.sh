@@ -26,5 +26,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash "$root/tools/fuzz.sh" 60
 bash "$root/bench/run.sh" || true
 cd "$build"
-# One progress line while the tests run; the output of a failing one, and the summary.
-ctest --output-on-failure --progress -j"$jobs"
+# On a terminal, one progress line while the tests run; elsewhere (CI, a log) the
+# run goes to a log of its own, shown whole when a test fails, else its summary.
+if [ -t 1 ]; then
+    ctest --output-on-failure --progress -j"$jobs"
+else
+    ctest_log="$build/ctest.log"
+    printf 'Running the tests (log in %s) ...\n' "${ctest_log#"$root"/}"
+    if ! ctest --output-on-failure -j"$jobs" >"$ctest_log" 2>&1; then
+        cat "$ctest_log"
+        exit 1
+    fi
+    grep -E 'tests passed|Total Test time' "$ctest_log"
+fi
