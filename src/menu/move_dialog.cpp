@@ -191,21 +191,19 @@ void tagRectangle(console::Console console, scenery::ObjectTable& table, MoveSta
     console::Screen& screen = console.screen;
     move.pick = move.currentObject;
 
-    setHighlightColours(screen);
-    screen.locate(FIRST_CORNER_ROW, 1);
-    screen.printLine("Specify first corner");
-    setNormalColours(screen);
-    const Corner a = pickCorner(console, table, move, FIRST_CORNER_ROW);
-    screen.locate(FIRST_CORNER_ROW, 1);
-    blankToColumn79(screen);
-
-    setHighlightColours(screen);
-    screen.locate(SECOND_CORNER_ROW, 1);
-    screen.printLine("Specify second corner");
-    setNormalColours(screen);
-    const Corner b = pickCorner(console, table, move, SECOND_CORNER_ROW);
-    screen.locate(SECOND_CORNER_ROW, 1);
-    blankToColumn79(screen);
+    // Each corner is asked for on a row of its own, the prompt blanked once it is picked.
+    const auto askCorner = [&](int row, const char* prompt) {
+        setHighlightColours(screen);
+        screen.locate(row, 1);
+        screen.printLine(prompt);
+        setNormalColours(screen);
+        const Corner corner = pickCorner(console, table, move, row);
+        screen.locate(row, 1);
+        blankToColumn79(screen);
+        return corner;
+    };
+    const Corner a = askCorner(FIRST_CORNER_ROW, "Specify first corner");
+    const Corner b = askCorner(SECOND_CORNER_ROW, "Specify second corner");
 
     move.currentObject = move.pick;
 

@@ -20,12 +20,9 @@ using namespace console;
 using testing_support::readBytes;
 using testing_support::readText;
 using testing_support::TempDir;
+using testing_support::writeBytes;
 
 namespace {
-
-void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(sc1::writeFile(name, bytes));
-}
 
 TEST(FileNames, AreResolvedIgnoringCaseWhenTheExactNameIsMissing) {
     TempDir dir;

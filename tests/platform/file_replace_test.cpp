@@ -27,12 +27,9 @@ using terminal::handleSignalsWithoutTerminal;
 using testing_support::readBytes;
 using testing_support::readText;
 using testing_support::TempDir;
+using testing_support::writeBytes;
 
 namespace {
-
-void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(sc1::writeFile(name, bytes));
-}
 
 TEST(Copy, MakesAByteForByteCopyAndReplacesAnOldOne) {
     TempDir dir;

@@ -47,6 +47,10 @@ void openScenery(scenery::Scenery& scenery, const std::string& name) {
     scenery.fileLength = word(0);
 }
 
+void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    if (!sc1::writeFile(name, bytes)) throw std::runtime_error("cannot write " + name);
+}
+
 std::vector<std::uint8_t> readBytes(const std::string& name) {
     return sc1::readFile(name);
 }

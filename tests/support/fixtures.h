@@ -33,6 +33,8 @@ void openScenery(scenery::Scenery& scenery, const std::string& name,
 void openScenery(scenery::Scenery& scenery, const std::string& name);
 
 std::vector<std::uint8_t> readBytes(const std::string& name);
+// Writes the bytes as the whole file NAME; a file that cannot be written fails the test.
+void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
 // Bytes as readable text for test output: printable ASCII as it is, every other
 // byte as \xNN.
