@@ -3,6 +3,8 @@
 // so that file permissions apply as they do for a scenery designer.
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace testing_support {
 
 class Unprivileged {
@@ -11,10 +13,8 @@ class Unprivileged {
         if (geteuid() == 0) switched_ = setegid(65534) == 0 && seteuid(65534) == 0;
     }
     ~Unprivileged() {
-        if (switched_) {
-            (void)seteuid(0);
-            (void)setegid(0);
-        }
+        // Without root's rights back, the tests after this one would run as nobody.
+        if (switched_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
     }
     Unprivileged(const Unprivileged&) = delete;
     Unprivileged& operator=(const Unprivileged&) = delete;

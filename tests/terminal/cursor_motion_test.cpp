@@ -18,11 +18,13 @@ Capabilities ansi() {
     t.cup = "\x1b[%i%p1%d;%p2%dH";
     t.vpa = "\x1b[%i%p1%dd";
     t.hpa = "\x1b[%i%p1%dG";
-    t.cr = "\r";
-    t.cud1 = "\n";
+    // One character each, assigned as a character: GCC 12 warns of a false overlap
+    // when a one-character literal is copied in an optimised build.
+    t.cr.assign(1, '\r');
+    t.cud1.assign(1, '\n');
     t.cuu1 = "\x1b[A";
     t.cuf1 = "\x1b[C";
-    t.cub1 = "\b";
+    t.cub1.assign(1, '\b');
     t.cud = "\x1b[%p1%dB";
     t.cuu = "\x1b[%p1%dA";
     t.cuf = "\x1b[%p1%dC";
@@ -35,11 +37,11 @@ Capabilities ansi() {
 Capabilities stepsOnly() {
     Capabilities t;
     t.cup = "\x1b[%i%p1%d;%p2%dH";
-    t.cr = "\r";
-    t.cud1 = "\n";
+    t.cr.assign(1, '\r');
+    t.cud1.assign(1, '\n');
     t.cuu1 = "\x1b[A";
     t.cuf1 = "\x1b[C";
-    t.cub1 = "\b";
+    t.cub1.assign(1, '\b');
     return t;
 }
 
