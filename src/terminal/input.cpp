@@ -111,7 +111,7 @@ void TerminalBackend::serviceSignals() {
             if (!tooSmall_) {
                 // Drawn whole when the program shows its screen again.
                 shownValid_ = false;
-                penKnown_ = false;
+                pen_.forget();
                 atRow_ = atColumn_ = 0;
                 messageShown_ = false;
                 return;

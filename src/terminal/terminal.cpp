@@ -21,6 +21,7 @@
 #include "terminal/capabilities.h"
 #include "terminal/cursor_motion.h"
 #include "terminal/draw_order.h"
+#include "terminal/pen.h"
 #include "terminal/signals.h"
 
 // Last: the terminfo header defines macros (lines, columns, ...) that clash with
@@ -30,17 +31,13 @@
 namespace terminal {
 
 using console::appendUtf8;
-using console::BLACK;
 using console::Cell;
-using console::DARK_GREY;
-using console::NO_RGB;
 using console::pcToAscii;
 using console::pcToUnicode;
 using console::ProgramEnd;
 using console::Screen;
 using console::SCREEN_COLUMNS;
 using console::SCREEN_ROWS;
-using console::WHITE;
 
 namespace {
 
@@ -50,9 +47,6 @@ constexpr int DEFAULT_ESC_DELAY = 25;
 
 // A cell of shown_ the terminal may not show: it never equals a model cell.
 constexpr Cell UNKNOWN_CELL{0, 0xff, 0xff};
-// The blank a coloured erase leaves, and a scroll brings in, when the pen is the
-// program's normal colours.
-constexpr Cell NORMAL_BLANK{};
 // A row of shown_ a scroll has brought in the terminal's own blank (in a window
 // wider than the program's screen, where it is erased before it is drawn): it
 // never equals a model cell either.
@@ -65,13 +59,6 @@ int escDelayFromEnvironment() {
     long value = std::strtol(text, &end, 10);
     if (*end != '\0' || value < 0 || value > 10000) return DEFAULT_ESC_DELAY;
     return static_cast<int>(value);
-}
-
-// "ESC [ 37 m" and "ESC [ 40 m" said as one "ESC [ 37 ; 40 m", where both are plain
-// ANSI select-graphic-rendition sequences.
-bool isPlainRendition(const std::string& text) {
-    return text.size() > 3 && text.compare(0, 2, "\x1b[") == 0 && text.back() == 'm' &&
-           text.find('\x1b', 1) == std::string::npos;
 }
 
 }  // namespace
@@ -120,7 +107,9 @@ void TerminalBackend::start() {
     // line feed as a carriage return and a line feed.
     lineFeedDoubles_ = (programModes_.c_oflag & OPOST) != 0 && (programModes_.c_oflag & ONLCR) != 0;
     motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
-    setUpColours();
+    // NO_COLOR set and not empty: letters and attributes only, as the user asks.
+    const char* noColour = std::getenv("NO_COLOR");
+    pen_ = Pen(terminal_, colourModelFor(terminal_, noColour && *noColour));
     measureControlLengths();
 
     for (int pc = 0; pc < 256; ++pc) {
@@ -164,7 +153,7 @@ void TerminalBackend::enterScreen() {
     out_ += terminal_.rmkx;
     out_ += mouseModes(true);
     out_ += terminal_.sgr0;
-    penKnown_ = false;
+    pen_.forget();
     atRow_ = atColumn_ = 0;
     flushOutput();
 }
@@ -184,7 +173,7 @@ void TerminalBackend::leaveScreen() {
     out_ += terminal_.rmcup;
     out_ += terminal_.cr;
     out_ += terminal_.rmkx;
-    penKnown_ = false;
+    pen_.forget();
     atRow_ = atColumn_ = 0;
     flushOutput();
 }
@@ -206,126 +195,6 @@ void TerminalBackend::flushOutput() {
     out_.clear();
 }
 
-void TerminalBackend::setUpColours() {
-    colourModel_ = ColourModel::None;
-    // NO_COLOR set and not empty: letters and attributes only, as the user asks.
-    if (const char* noColour = std::getenv("NO_COLOR"); noColour && *noColour) return;
-    const Capabilities& t = terminal_;
-    bool settable = (!t.setaf.empty() && !t.setab.empty()) || (!t.setf.empty() && !t.setb.empty());
-    colourPairs_ = tigetnum("pairs");
-    if (!settable || colourPairs_ <= 0) return;
-    // setaf and setab take 24-bit values where the description says so: RGB as a
-    // flag, or as 8 bits for each component.
-    const int rgbBits = tigetnum("RGB");
-    const std::string rgbString = terminal_.rgbText;
-    const bool direct = tigetflag("RGB") > 0 || rgbBits == 8 || rgbString == "8/8/8";
-    // Only setaf and setab number colours the ANSI way that the model describes.
-    if (t.setaf.empty() || t.setab.empty()) {
-        colourModel_ = colourModelOf(std::min(tigetnum("colors"), 16), colourPairs_, false);
-        return;
-    }
-    colourModel_ = colourModelOf(tigetnum("colors"), colourPairs_, direct);
-}
-
-// How a cell with BIOS colours fg (0..15) on bg (0..7) is drawn. Every cell gets
-// explicit colours, never the terminal's default ones, so that white on black
-// stays white on black on a terminal with a light palette.
-TerminalBackend::Look TerminalBackend::lookOf(const Cell& cell) const {
-    const int fg = cell.fg & 15, bg = cell.bg & 7;
-    Look look;
-    if (colourModel_ == ColourModel::None) {
-        // No colours: the highlight (a light background) is reverse video, any other
-        // background (the map's tagged objects) underlined; a colour of the cell's
-        // own shows as nothing, dark grey as dim and the other light colours bold.
-        look.reverse = bg == WHITE;
-        look.underline = bg != BLACK && bg != WHITE;
-        if (cell.rgb == NO_RGB) {
-            look.dim = fg == DARK_GREY && !terminal_.dim.empty();
-            look.bold = (fg & 8) != 0 && fg != DARK_GREY;
-        }
-        look.visible = fg != bg || cell.rgb != NO_RGB;
-        return look;
-    }
-    look.bg = biosColour(colourModel_, bg).number;
-    if (colourModel_ == ColourModel::Eight && 1 + bg * 8 + (fg & 7) >= colourPairs_) {
-        // No pair for the combination: nothing shows, in the background's colour.
-        look.fg = biosColour(colourModel_, bg == 0 ? 7 : 0).number;
-        look.visible = false;
-        return look;
-    }
-    // A colour of the cell's own as the nearest the terminal has, where it has more
-    // than sixteen; otherwise the nearest of the sixteen that the cell carries.
-    const bool own = cell.rgb != NO_RGB && (colourModel_ == ColourModel::Palette256 ||
-                                            colourModel_ == ColourModel::Direct);
-    const TerminalColour foreground =
-        own ? nearestColour(colourModel_, cell.rgb) : biosColour(colourModel_, fg);
-    look.fg = foreground.number;
-    look.bold = foreground.bold;
-    if (colourModel_ == ColourModel::Eight && fg == DARK_GREY && bg != WHITE) {
-        // Dark grey would be black in bold, which many terminals show as black: it
-        // is light grey, dim where the terminal can.
-        look.fg = biosColour(colourModel_, WHITE).number;
-        look.bold = false;
-        look.dim = !terminal_.dim.empty();
-    }
-    return look;
-}
-
-// What changes the pen from `from` (not known unless `known`) to look.
-std::string TerminalBackend::penChange(const Look& from, bool known, const Look& look) const {
-    const Capabilities& t = terminal_;
-    if (known && from.fg == look.fg && from.bg == look.bg && from.bold == look.bold &&
-        from.reverse == look.reverse && from.underline == look.underline && from.dim == look.dim)
-        return {};
-    std::string change;
-    Look pen = from;
-    // Attributes are switched off only all together, colours with them; so are
-    // the colours put back to the terminal's own.
-    if (!known || (pen.bold && !look.bold) || (pen.reverse && !look.reverse) ||
-        (pen.underline && !look.underline) || (pen.dim && !look.dim) ||
-        (look.fg < 0 && pen.fg >= 0) || (look.bg < 0 && pen.bg >= 0)) {
-        change += t.sgr0;
-        pen = Look{};
-    }
-    if (look.bold && !pen.bold) change += t.bold;
-    if (look.reverse && !pen.reverse) change += t.rev;
-    if (look.underline && !pen.underline) change += t.smul;
-    if (look.dim && !pen.dim) change += t.dim;
-    std::string fg, bg;
-    const bool ansi = !t.setaf.empty() && !t.setab.empty();
-    // setf and setb number the colours the BIOS way.
-    auto bios = [](int ansiColour) {
-        return (ansiColour & ~5) | ((ansiColour & 1) << 2) | ((ansiColour & 4) >> 2);
-    };
-    if (look.fg >= 0 && look.fg != pen.fg)
-        fg = ansi ? filled(t.setaf, look.fg) : filled(t.setf, bios(look.fg & 7) | (look.fg & 8));
-    if (look.bg >= 0 && look.bg != pen.bg)
-        bg = ansi ? filled(t.setab, look.bg) : filled(t.setb, bios(look.bg));
-    if (isPlainRendition(fg) && isPlainRendition(bg)) {
-        change.append(fg, 0, fg.size() - 1);
-        change += ';';
-        change.append(bg, 2, std::string::npos);
-    } else {
-        change += fg;
-        change += bg;
-    }
-    return change;
-}
-
-void TerminalBackend::setPen(const Look& look) {
-    out_ += penChange(pen_, penKnown_, look);
-    pen_ = look;
-    penKnown_ = true;
-}
-
-TerminalBackend::Look TerminalBackend::blankPen() const {
-    return erasesToNormalBlank() ? lookOf(NORMAL_BLANK) : Look{};
-}
-
-bool TerminalBackend::scrollPenShows() const {
-    return erasesToNormalBlank() || columns_ != SCREEN_COLUMNS;
-}
-
 // The cheapest way from (fromRow, fromColumn) to (row, column) (1-based; 0 where
 // not known): nothing, rewriting the cells in between when they look like the
 // pen, moves relative to where the cursor is, a carriage return and a row move,
@@ -336,12 +205,12 @@ std::string TerminalBackend::cursorMove(int fromRow, int fromColumn, int row, in
     // The cells up to the column, written again, where they are what the terminal
     // shows already and in the pen's look (from where the cursor is now).
     if (fromRow == atRow_ && fromColumn == atColumn_ && fromRow == row && fromColumn > 0 &&
-        column > fromColumn && row <= modelRows_ && screen_ && penKnown_) {
+        column > fromColumn && row <= modelRows_ && screen_ && pen_.known()) {
         std::string cells;
         for (int c = fromColumn; c < column; ++c) {
             const Cell& cell = shown_[row - 1][c - 1];
-            if (cell == UNKNOWN_CELL || lookOf(cell) != pen_ || screen_->cellAt(row, c) != cell ||
-                sent(cells) > sent(best))
+            if (cell == UNKNOWN_CELL || pen_.lookOf(cell) != pen_.look() ||
+                screen_->cellAt(row, c) != cell || sent(cells) > sent(best))
                 return best;
             appendGlyph(cells, cell);
         }
@@ -357,7 +226,7 @@ void TerminalBackend::moveTo(int row, int column) {
 }
 
 void TerminalBackend::appendGlyph(std::string& text, const Cell& cell) const {
-    wchar_t glyph = lookOf(cell).visible ? glyph_[cell.ch] : L' ';
+    wchar_t glyph = pen_.lookOf(cell).visible ? glyph_[cell.ch] : L' ';
     if (utf8_)
         appendUtf8(text, static_cast<char32_t>(glyph));
     else
@@ -391,12 +260,11 @@ bool TerminalBackend::scrollsByLines() const {
 }
 
 bool TerminalBackend::erasesToNormalBlank() const {
-    return colourModel_ != ColourModel::None && terminal_.bce && columns_ == modelColumns_;
+    return pen_.erasesToNormalBlank(columns_, modelColumns_);
 }
 
 bool TerminalBackend::erasedAfterScroll() const {
-    return colourModel_ != ColourModel::None && terminal_.bce && columns_ != modelColumns_ &&
-           !terminal_.ech.empty();
+    return pen_.erasesInPen() && columns_ != modelColumns_ && !terminal_.ech.empty();
 }
 
 bool TerminalBackend::bringsNormalBlank() const {
@@ -589,7 +457,8 @@ void TerminalBackend::scrollBand(int top, int bottom, int by) {
     // terminal's own blank. Wherever the pen shows, it is the blank's: a terminal
     // that erases in the pen's colours would otherwise carry the pen's background
     // into the whole width of the window.
-    if (scrollPenShows()) setPen(blankPen());
+    if (pen_.scrollPenShows(columns_, modelColumns_))
+        pen_.set(out_, pen_.blankPen(columns_, modelColumns_));
     auto repeat = [this, k](const std::string& one, const std::string& many) {
         if (k > 1 && !many.empty())
             out_ += filled(many, k);
@@ -666,13 +535,13 @@ void TerminalBackend::drawRow(int row) {
     Cell* shown = shown_[row - 1];
     const Cell* model = screen_->rowCells(row);
     const int W = modelColumns_;
-    const bool erase = colourModel_ != ColourModel::None && t.bce;
+    const bool erase = pen_.erasesInPen();
     if (shown[0] == DEFAULT_BLANK) {
         // A row a scroll brought into a wider window, in the terminal's own blank
         // all across: its cells of the program's screen erased in the normal colours
         // before anything is written.
         moveTo(row, 1);
-        setPen(lookOf(NORMAL_BLANK));
+        pen_.set(out_, pen_.lookOf(NORMAL_BLANK));
         out_ += filled(t.ech, W);
         std::fill(shown, shown + W, NORMAL_BLANK);
     }
@@ -688,12 +557,12 @@ void TerminalBackend::drawRow(int row) {
         if (t.wrapsAtOnce() && row == rows_ && c == columns_) {
             if (c > 1 && (!t.ich1.empty() || !t.ich.empty())) {
                 moveTo(row, c - 1);
-                setPen(lookOf(cell));
+                pen_.set(out_, pen_.lookOf(cell));
                 putCell(cell);
                 moveTo(row, c - 1);
                 // The blank inserted is written over at once, in its own pen.
                 const Cell& left = model[c - 2];
-                setPen(lookOf(left));
+                pen_.set(out_, pen_.lookOf(left));
                 out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
                 putCell(left);
                 shown[c - 2] = left;
@@ -712,7 +581,7 @@ void TerminalBackend::drawRow(int row) {
         const bool toRowEnd = blanks > 0 && c + blanks > W;
         if (toRowEnd && columns_ == W && !t.el.empty() && !(t.wrapsAtOnce() && row == rows_)) {
             moveTo(row, c);
-            setPen(lookOf(cell));
+            pen_.set(out_, pen_.lookOf(cell));
             out_ += t.el;
             std::fill(shown + c - 1, shown + W, cell);
             break;
@@ -720,14 +589,14 @@ void TerminalBackend::drawRow(int row) {
         if (!t.ech.empty() &&
             (blanks > 8 || (toRowEnd && columns_ != W && sent(filled(t.ech, blanks)) < blanks))) {
             moveTo(row, c);
-            setPen(lookOf(cell));
+            pen_.set(out_, pen_.lookOf(cell));
             out_ += filled(t.ech, blanks);
             std::fill(shown + c - 1, shown + c - 1 + blanks, cell);
             c += blanks;
             continue;
         }
         moveTo(row, c);
-        setPen(lookOf(cell));
+        pen_.set(out_, pen_.lookOf(cell));
         putCell(cell);
         shown[c - 1] = cell;
         ++c;
@@ -739,15 +608,14 @@ void TerminalBackend::drawRow(int row) {
 // size, it is erased in the normal colours and only the other cells are drawn.
 void TerminalBackend::clearForRepaint() {
     const Capabilities& t = terminal_;
-    const bool normalBlank = colourModel_ != ColourModel::None && t.bce &&
-                             columns_ == modelColumns_ && rows_ == modelRows_ && !t.clear.empty();
+    const bool normalBlank =
+        pen_.erasesInPen() && columns_ == modelColumns_ && rows_ == modelRows_ && !t.clear.empty();
     if (normalBlank) {
-        setPen(lookOf(NORMAL_BLANK));
+        pen_.set(out_, pen_.lookOf(NORMAL_BLANK));
     } else {
         // Outside the screen shown the window keeps the terminal's own blank.
         out_ += t.sgr0;
-        pen_ = Look{};
-        penKnown_ = true;
+        pen_.assume(Look{});
     }
     out_ += t.clear;
     atRow_ = atColumn_ = 0;
@@ -837,10 +705,10 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
             step.outRow = (band.by > 0 ? band.bottom - k + 1 : band.top) + 1;
             step.inColumn = step.outColumn = 1;
         }
-        step.inLook = step.outLook = blankPen();
+        step.inLook = step.outLook = pen_.blankPen(columns_, modelColumns_);
         steps.push_back(step);
         order.waitsFor.push_back(-1);
-        order.setsPen.push_back(scrollPenShows());
+        order.setsPen.push_back(pen_.scrollPenShows(columns_, modelColumns_));
     }
     for (int r = 1; r <= N; ++r) {
         // A row in the terminal's own blank is first erased as a whole (drawRow).
@@ -860,8 +728,8 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
             step.outRow = r, step.outColumn = last + 1;
         else if (!terminal_.wrapsAtOnce())
             step.outRow = r;
-        step.inLook = lookOf(erasedFirst ? NORMAL_BLANK : model[r - 1][first - 1]);
-        step.outLook = lookOf(model[r - 1][last - 1]);
+        step.inLook = pen_.lookOf(erasedFirst ? NORMAL_BLANK : model[r - 1][first - 1]);
+        step.outLook = pen_.lookOf(model[r - 1][last - 1]);
         steps.push_back(step);
         order.waitsFor.push_back(bandOf[static_cast<std::size_t>(r)]);
         order.setsPen.push_back(true);
@@ -879,8 +747,8 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
     };
     order.pen = [&](int from, int to) {
         const Look& look = steps[static_cast<std::size_t>(to)].inLook;
-        if (from < 0) return sent(penChange(pen_, penKnown_, look));
-        return sent(penChange(steps[static_cast<std::size_t>(from)].outLook, true, look));
+        if (from < 0) return sent(pen_.change(pen_.look(), pen_.known(), look));
+        return sent(pen_.change(steps[static_cast<std::size_t>(from)].outLook, true, look));
     };
     for (int s : cheapestOrder(order)) {
         const Step& step = steps[static_cast<std::size_t>(s)];
@@ -931,12 +799,12 @@ void TerminalBackend::drawTooSmallMessage() {
         "Please make the window larger; the program goes on by itself.",
     };
     const Capabilities& t = terminal_;
-    Look look = lookOf(NORMAL_BLANK);
+    Look look = pen_.lookOf(NORMAL_BLANK);
     // The whole window in white on black: erased so where the terminal erases in
     // the pen's colours, else filled with blanks.
-    setPen(look);
+    pen_.set(out_, look);
     std::string blankRow(static_cast<std::size_t>(columns_), ' ');
-    if (colourModel_ != ColourModel::None && t.bce && !t.clear.empty()) {
+    if (pen_.erasesInPen() && !t.clear.empty()) {
         out_ += t.clear;
     } else {
         out_ += t.clear;
@@ -989,7 +857,7 @@ void TerminalBackend::measureSize() {
 void TerminalBackend::repaintAll() {
     if (!started_) return;
     shownValid_ = false;
-    penKnown_ = false;
+    pen_.forget();
     atRow_ = atColumn_ = 0;
     if (tooSmall_) {
         drawTooSmallMessage();
@@ -1017,7 +885,7 @@ void TerminalBackend::show(const Screen& screen) {
         tooSmall_ = windowTooSmall();
         if (wasTooSmall && !tooSmall_ && messageShown_) {
             messageShown_ = false;
-            penKnown_ = false;
+            pen_.forget();
             atRow_ = atColumn_ = 0;
         }
     }

@@ -20,6 +20,7 @@
 #include "terminal/capabilities.h"
 #include "terminal/colour_model.h"
 #include "terminal/cursor_motion.h"
+#include "terminal/pen.h"
 
 namespace terminal {
 
@@ -45,42 +46,13 @@ class TerminalBackend : public console::Backend {
     void setMouseReporting(bool on) override;
     void followWindow(console::WindowSize least) override;
     // How the terminal numbers its colours (known once started).
-    ColourModel colourModel() const { return colourModel_; }
+    ColourModel colourModel() const { return pen_.colourModel(); }
     console::WindowSize windowSize() const override { return {rows_, columns_}; }
 
   private:
     enum class Woke { Timeout, Keyboard, Signal };
 
-    // The look of a cell on this terminal: colours (as setaf and setab take them,
-    // -1 for the terminal's own default colour) and attributes.
-    struct Look {
-        int fg = -1;
-        int bg = -1;
-        bool bold = false;
-        bool reverse = false;
-        bool underline = false;
-        bool dim = false;
-        bool visible = true;  // false: foreground and background alike, nothing to see
-        bool operator==(const Look&) const = default;
-    };
-
     // terminal.cpp: terminal modes, drawing and the size of the window.
-    void setUpColours();
-    Look lookOf(const console::Cell& cell) const;
-    // What changes the pen to look, and setting it so.
-    std::string penChange(const Look& from, bool known, const Look& look) const;
-    void setPen(const Look& look);
-    // The pen a blank that an erase, a scroll or an insert brings in must be made
-    // with: the program's normal colours where that blank is the normal blank, else
-    // the terminal's own default colours, so that the window outside the program's
-    // screen keeps the terminal's own blank.
-    Look blankPen() const;
-    // Whether the pen a scroll is made in shows: in the rows it brings in where they
-    // come as normal blanks, and in the cells beyond the program's screen in a
-    // wider window (a terminal may fill them in the pen's background even where its
-    // description does not say so). Otherwise the rows brought in are drawn over
-    // in full.
-    bool scrollPenShows() const;
     // The cheapest control string (or cells rewritten) that puts the cursor at
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
@@ -171,8 +143,6 @@ class TerminalBackend : public console::Backend {
     int escDelay_ = 25;
     wchar_t glyph_[256] = {};
 
-    ColourModel colourModel_ = ColourModel::None;
-    int colourPairs_ = 0;
     bool hasMouse_ = false;  // the description has mouse reports (kmous)
 
     // The terminal's description.
@@ -200,11 +170,10 @@ class TerminalBackend : public console::Backend {
 
     // Bytes for the terminal, written at the end of a present.
     std::string out_;
-    // What the terminal is set to: the pen (valid when penKnown_) and the
-    // cursor (row and column 0 when not known, e.g. after a scroll; the column
-    // alone 0 after the last column, where the cursor waits to wrap).
-    Look pen_;
-    bool penKnown_ = false;
+    // What the terminal is set to: the pen, and the cursor (row and column 0 when
+    // not known, e.g. after a scroll; the column alone 0 after the last column,
+    // where the cursor waits to wrap).
+    Pen pen_;
     int atRow_ = 0;
     int atColumn_ = 0;
 
