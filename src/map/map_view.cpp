@@ -318,7 +318,6 @@ bool putGridValue(std::vector<console::Cell>& cells, const MapView& view, int ro
     return true;
 }
 
-constexpr double GRID_END = 65536;  // grid values run from 0 to below this
 constexpr int ROWS_BETWEEN_VALUES = 4;
 
 }  // namespace
@@ -333,7 +332,7 @@ void drawGridValues(std::vector<console::Cell>& cells, const MapView& view) {
     for (double k = std::ceil((bottomRight.north - u / 2) / northStep);
          k * northStep <= topLeft.north + u / 2; ++k) {
         const double north = k * northStep;
-        if (north < 0 || north >= GRID_END) continue;
+        if (north < 0 || north >= scenery::GRID_SIZE) continue;
         const std::optional<MapCell> cell = cellOf(view, north, topLeft.east);
         if (cell && cell->row < view.height - 1)
             putGridValue(cells, view, cell->row, 0, gridValueText(north, northStep));
@@ -347,7 +346,7 @@ void drawGridValues(std::vector<console::Cell>& cells, const MapView& view) {
     for (double k = std::ceil((topLeft.east - u / 2) / eastStep);
          k * eastStep <= bottomRight.east + u / 2; ++k) {
         const double east = k * eastStep;
-        if (east < 0 || east >= GRID_END) continue;
+        if (east < 0 || east >= scenery::GRID_SIZE) continue;
         const std::optional<MapCell> cell = cellOf(view, bottomRight.north, east);
         if (cell)
             putGridValue(cells, view, view.height - 1, cell->column, gridValueText(east, eastStep));
@@ -355,23 +354,13 @@ void drawGridValues(std::vector<console::Cell>& cells, const MapView& view) {
 }
 
 PositionReading readGridPosition(std::string_view text) {
-    // Built by appending: GCC 12 sees a false overlap in "'" + text + "...".
-    std::string what = "'";
-    what.append(text);
-    what += "' is not one grid position (a number from 0 to 65535.9999)";
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {std::nullopt, what};
-    const std::string_view s = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    std::size_t i = 0, digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0 || i != s.size()) return {std::nullopt, what};
-    const double value = std::strtod(std::string(s).c_str(), nullptr);
-    if (!(value < GRID_END)) return {std::nullopt, what};
-    return {value, {}};
+    scenery::NumberReading number = scenery::scanNumber(text);
+    if (!number.value) return number;
+    if (!(*number.value >= 0 && *number.value < scenery::GRID_SIZE))
+        return {std::nullopt, scenery::quotedText(text) +
+                                  " is not one grid position (a number from 0 to 65535.9999)"};
+    *number.value += 0.0;  // -0 is the grid's 0
+    return number;
 }
 
 std::vector<std::string> mapHelp() {

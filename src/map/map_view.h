@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "move/rectangle.h"
 #include "move/trial_move.h"
+#include "scenery/field_access.h"
 #include "scenery/object_table.h"
 
 namespace session {
@@ -122,12 +123,10 @@ void drawGridValues(std::vector<console::Cell>& cells, const MapView& view);
 // a power of ten that is at least `cells` cells at the zoom.
 double gridValueStep(double unitsPerCell, int cells);
 
-// A north or an east typed for g: one decimal number of grid units, blanks
-// around it only, 0 to 65535.9999. The problem names the text when it is not.
-struct PositionReading {
-    std::optional<double> value;
-    std::string problem;
-};
+// A north or an east typed for g: one number as the command line reads one
+// (scenery::scanNumber), 0 to 65535.9999 grid units. The problem names the text
+// when it is not.
+using PositionReading = scenery::NumberReading;
 PositionReading readGridPosition(std::string_view text);
 
 // The map's keys, as ? shows them over the map.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "scenery/layout.h"
 
@@ -62,9 +63,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Hexadecimal or octal digits after the ampersand prefix; the value is held at
-// 2^40 once it grows past it, far beyond any 32-bit number.
-std::int32_t readBased(std::string_view digits, int base) {
+// Hexadecimal or octal digits after the ampersand prefix, up to the first that is
+// not one; the value is held at 2^40 once it grows past it, far beyond any 32-bit
+// number.
+std::uint64_t basedValue(std::string_view digits, int base) {
     constexpr std::uint64_t cap = std::uint64_t{1} << 40;
     std::uint64_t value = 0;
     for (char c : digits) {
@@ -82,7 +84,12 @@ std::int32_t readBased(std::string_view digits, int base) {
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
         if (value > cap) value = cap;
     }
-    return roundToInt32(static_cast<double>(value));
+    return value;
+}
+
+// The based number rounded to a 32-bit one.
+std::int32_t readBased(std::string_view digits, int base) {
+    return roundToInt32(static_cast<double>(basedValue(digits, base)));
 }
 
 // The digits of a number from i on, with those after a point: the digits without
@@ -272,37 +279,44 @@ namespace {
 std::string notANumberText(const std::string& quoted) {
     return quoted + " is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
 }
-std::string beyondText(const std::string& quoted) {
-    return quoted + " is beyond what a correction holds (-32768 to 32767.9999)";
-}
 
-// "&H", "&O" or "&" and the digits of that base, a whole number.
-CorrectionReading basedCorrection(std::string_view s, const std::string& quoted) {
-    int base = 8;
-    const std::string_view digits = s.substr(basedDigits(s, base));
-    if (digits.empty()) return {std::nullopt, notANumberText(quoted)};
+// One complete number found in a typed text, and what its value is read from.
+struct ScannedNumber {
+    std::string_view number;                     // the text without the blanks around it
+    double written = 0;                          // its value as written
+    int base = 10;                               // 16 or 8 for the &H and &O forms
+    std::size_t digitsFrom = 0;                  // where a based number's digits start
+    std::size_t point = std::string_view::npos;  // where a decimal point is
+};
+
+// What keeps "&H", "&O" or "&" and the digits after it from being one whole number
+// of that base, nothing when it is one.
+std::optional<std::string> basedProblem(ScannedNumber& n, const std::string& quoted) {
+    n.digitsFrom = basedDigits(n.number, n.base);
+    const std::string_view digits = n.number.substr(n.digitsFrom);
+    if (digits.empty()) return notANumberText(quoted);
     for (char c : digits)
-        if (!isDigitOf(c, base)) return {std::nullopt, notANumberText(quoted)};
-    const std::int32_t whole = readBased(digits, base);
-    if (whole >= 32768) return {std::nullopt, beyondText(quoted)};
-    return {fixedPoint(whole, 0, false), {}};
+        if (!isDigitOf(c, n.base)) return notANumberText(quoted);
+    n.written = static_cast<double>(basedValue(digits, n.base));
+    return std::nullopt;
 }
 
-// What keeps s from being one decimal number (sign, digits, a point and digits, an
-// exponent after a whole number), nothing when it is one; point is where its
-// decimal point is.
-std::optional<std::string> decimalProblem(std::string_view s, const std::string& quoted,
-                                          std::size_t& point) {
+// What keeps the text from being one decimal number (sign, digits, a point and
+// digits, an exponent after a whole number), nothing when it is one.
+std::optional<std::string> decimalProblem(ScannedNumber& n, const std::string& quoted) {
+    const std::string_view s = n.number;
     std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
     std::size_t digits = 0;
     i = skipDigits(s, i, digits);
-    point = i < s.size() && s[i] == '.' ? i : std::string_view::npos;
-    if (point != std::string_view::npos) i = skipDigits(s, i + 1, digits);
+    if (i < s.size() && s[i] == '.') {
+        n.point = i;
+        i = skipDigits(s, i + 1, digits);
+    }
     if (digits == 0) return notANumberText(quoted);
     if (i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
         // The dialog reads the digits after a decimal point on their own, so an
         // exponent there would not scale the whole number.
-        if (point != std::string_view::npos)
+        if (n.point != std::string_view::npos)
             return quoted + ": an exponent goes with a whole number only (35E1, not 3.5E2)";
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -311,40 +325,64 @@ std::optional<std::string> decimalProblem(std::string_view s, const std::string&
         if (exponentDigits == 0) return notANumberText(quoted);
     }
     if (i != s.size()) return notANumberText(quoted);
+    std::string number(s);
+    std::replace(number.begin(), number.end(), 'D', 'E');
+    n.written = std::strtod(number.c_str(), nullptr);
     return std::nullopt;
 }
 
-}  // namespace
-
-CorrectionReading readCorrection(std::string_view text) {
-    // Built by appending: GCC 12 sees a false overlap in "'" + text + "'".
-    std::string quoted = "'";
-    quoted.append(text);
-    quoted += '\'';
+// The one scanner of a typed number: the number it is, or why it is not one.
+struct Scan {
+    std::optional<ScannedNumber> number;
+    std::string problem;
+};
+Scan scan(std::string_view text) {
+    const std::string quoted = quotedText(text);
     // Blanks around the number are left out; inside it they would change what the
     // dialog reads (the first four decimals are counted blanks included).
     std::size_t first = 0, end = text.size();
     while (first < end && isBlank(text[first])) ++first;
     while (end > first && isBlank(text[end - 1])) --end;
-    const std::string_view s = text.substr(first, end - first);
-    if (s.empty()) return {std::nullopt, notANumberText(quoted)};
-    if (s[0] == '&') return basedCorrection(s, quoted);
+    ScannedNumber n;
+    n.number = text.substr(first, end - first);
+    if (n.number.empty()) return {std::nullopt, notANumberText(quoted)};
+    std::optional<std::string> problem =
+        n.number[0] == '&' ? basedProblem(n, quoted) : decimalProblem(n, quoted);
+    if (problem) return {std::nullopt, std::move(*problem)};
+    return {n, {}};
+}
 
-    std::size_t point = std::string_view::npos;
-    if (std::optional<std::string> problem = decimalProblem(s, quoted, point))
-        return {std::nullopt, *problem};
+}  // namespace
+
+std::string quotedText(std::string_view text) {
+    // Built by appending: GCC 12 sees a false overlap in "'" + text + "'".
+    std::string quoted = "'";
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
+}
+
+NumberReading scanNumber(std::string_view text) {
+    Scan found = scan(text);
+    if (!found.number) return {std::nullopt, std::move(found.problem)};
+    return {found.number->written, {}};
+}
+
+CorrectionReading readCorrection(std::string_view text) {
+    Scan found = scan(text);
+    if (!found.number) return {std::nullopt, std::move(found.problem)};
+    const ScannedNumber& n = *found.number;
     // The range on the number as written, before the dialog's rounding.
-    std::string number(s);
-    std::replace(number.begin(), number.end(), 'D', 'E');
-    const double written = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(written) || written <= -32768.5 || written >= 32768)
-        return {std::nullopt, beyondText(quoted)};
-
+    if (!(n.written > -32768.5 && n.written < 32768))
+        return {std::nullopt,
+                quotedText(text) + " is beyond what a correction holds (-32768 to 32767.9999)"};
+    const std::string_view s = n.number;
+    if (n.base != 10) return {fixedPoint(readBased(s.substr(n.digitsFrom), n.base), 0, false), {}};
     const bool negative = s[0] == '-';
-    if (point == std::string_view::npos) return {fixedPoint(readDecimal(s), 0, negative), {}};
-    return {
-        fixedPoint(readDecimal(s.substr(0, point)), fourDecimals(s.substr(point + 1)), negative),
-        {}};
+    if (n.point == std::string_view::npos) return {fixedPoint(readDecimal(s), 0, negative), {}};
+    return {fixedPoint(readDecimal(s.substr(0, n.point)), fourDecimals(s.substr(n.point + 1)),
+                       negative),
+            {}};
 }
 
 void addToLongField(Scenery& scenery, std::int32_t position, int offset, std::int32_t correction) {

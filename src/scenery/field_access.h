@@ -26,10 +26,20 @@ int runwayHeading(int low, int high);
 // a text without a number reads as 0.
 std::int32_t parseCoordinate(std::string_view text);
 
-// A correction given as one complete number: sign, digits, a decimal point and
-// decimals, an exponent (E or D) after a whole number, or the &H and &O forms,
-// with blanks around it only, within what a correction holds. Its value is the one
-// the move dialog reads from that number.
+// A number typed as one complete number, the one syntax of the numbers typed on
+// the command line and in the map: sign, digits, a decimal point and decimals, an
+// exponent (E or D) after a whole number, or the &H and &O forms, with blanks
+// around it only. Each use checks the range it takes on the value as written.
+struct NumberReading {
+    std::optional<double> value;  // as written
+    std::string problem;          // why the text is not one number, naming it
+};
+NumberReading scanNumber(std::string_view text);
+// A typed text as a problem names it: in single quotes.
+std::string quotedText(std::string_view text);
+
+// A correction typed as one number (scanNumber) within what a correction holds.
+// Its value is the one the move dialog reads from that number.
 struct CorrectionReading {
     std::optional<std::int32_t> value;  // 16.16
     std::string problem;                // why there is no value, naming the text

@@ -528,9 +528,9 @@ TEST_F(MapTest, FollowsTheWindow) {
     EXPECT_EQ(screen.columns(), 150);
 }
 
-// g: a north and an east typed on the status band; the view centred there, the
-// cursor on it. A text that is not one grid position is refused with a message;
-// Esc or an empty answer keeps the view.
+// g: a north and an east typed on the status band, read as the command line reads
+// a number; the view centred there, the cursor on it. A text that is not one
+// grid position is refused with a message; Esc or an empty answer keeps the view.
 TEST_F(MapTest, GoToAPosition) {
     struct Case {
         const char* what;
@@ -547,16 +547,18 @@ TEST_F(MapTest, GoToAPosition) {
         {"Esc at the east", {"17010", esc}, start},
         {"an empty north", {""}, start},
         {"an empty east", {"17010", ""}, start},
+        {"an exponent and a hexadecimal number",
+         {"1701E1", "&H468C"},
+         statusOf("17010.0000", "18060.0000", "1.0000", 0)},
         {"not a number",
          {"abc"},
-         "  'abc' is not one grid position (a number from 0 to 65535.9999)"},
+         "  'abc' is not one number in grid units (such as 12.5, -3, 1E2, &H10)"},
         {"beyond the grid",
          {"17010", "65536"},
          "  '65536' is not one grid position (a number from 0 to 65535.9999)"},
         {"two numbers",
          {"17010 5"},
-         "  '17010 5' is not one grid position (a number from 0 to "
-         "65535.9999)"},
+         "  '17010 5' is not one number in grid units (such as 12.5, -3, 1E2, &H10)"},
         {"a sign", {"-5"}, "  '-5' is not one grid position (a number from 0 to 65535.9999)"},
     };
     writeScenery();

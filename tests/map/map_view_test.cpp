@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -358,31 +360,60 @@ TEST(MapDrawing, Legend) {
     }
 }
 
-// A position for g: one decimal number within the grid.
+// A position for g: one number as the command line reads a correction, within
+// the grid. A text that is not one number gets the command line's words for it.
 TEST(MapDrawing, GridPositions) {
+    constexpr const char* NOT_A_NUMBER =
+        " is not one number in grid units (such as 12.5, -3, 1E2, &H10)";
+    constexpr const char* BEYOND = " is not one grid position (a number from 0 to 65535.9999)";
     struct Case {
         const char* text;
         std::optional<double> value;
+        const char* problem;  // after the quoted text
     };
     const Case cases[] = {
-        {"17010", 17010},
-        {" 17010.25 ", 17010.25},
-        {"0", 0},
-        {".5", 0.5},
-        {"65535.9999", 65535.9999},
-        {"65536", std::nullopt},
-        {"-1", std::nullopt},
-        {"", std::nullopt},
-        {".", std::nullopt},
-        {"1E3", std::nullopt},
-        {"&H10", std::nullopt},
-        {"12 5", std::nullopt},
-        {"12abc", std::nullopt},
+        {"17010", 17010, ""},
+        {" 17010.25 ", 17010.25, ""},
+        {"0", 0, ""},
+        {".5", 0.5, ""},
+        {"7.", 7, ""},
+        {"65535.9999", 65535.9999, ""},
+        // The forms the command line takes: a sign, an exponent, &H and &O.
+        {"+17010", 17010, ""},
+        {"-0", 0, ""},
+        {"1701E1", 17010, ""},
+        {"1D3", 1000, ""},
+        {"170100E-1", 17010, ""},
+        {"&H4272", 17010, ""},
+        {"&O100", 64, ""},
+        {"&FFFF", std::nullopt, NOT_A_NUMBER},
+        {"&HFFFF", 65535, ""},
+        {"65536", std::nullopt, BEYOND},
+        {"65535.99999999999999", std::nullopt, BEYOND},  // rounds to 65536 as written
+        {"&H10000", std::nullopt, BEYOND},
+        {"1E5", std::nullopt, BEYOND},
+        {"1E999", std::nullopt, BEYOND},
+        {"-1", std::nullopt, BEYOND},
+        {"-0.0001", std::nullopt, BEYOND},
+        {"", std::nullopt, NOT_A_NUMBER},
+        {".", std::nullopt, NOT_A_NUMBER},
+        {"12 5", std::nullopt, NOT_A_NUMBER},
+        {"12abc", std::nullopt, NOT_A_NUMBER},
+        {"1e3", std::nullopt, NOT_A_NUMBER},
+        {"&H", std::nullopt, NOT_A_NUMBER},
+        {"nan", std::nullopt, NOT_A_NUMBER},
+        {"inf", std::nullopt, NOT_A_NUMBER},
+        {"0x10", std::nullopt, NOT_A_NUMBER},
+        {"1.5E3", std::nullopt, ": an exponent goes with a whole number only (35E1, not 3.5E2)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
         const session::PositionReading reading = session::readGridPosition(c.text);
-        EXPECT_EQ(reading.value, c.value) << '"' << c.text << '"';
-        EXPECT_EQ(reading.problem.empty(), c.value.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(reading.value, c.value);
+        if (reading.value) {
+            EXPECT_FALSE(std::signbit(*reading.value));
+        }
+        EXPECT_EQ(reading.problem, c.value ? "" : std::string("'") + c.text + "'" + c.problem);
     }
 }
 
