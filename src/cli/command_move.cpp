@@ -11,6 +11,7 @@
 #include "platform/charset.h"
 #include "platform/program_end.h"
 #include "report/object_records.h"
+#include "session/written_move.h"
 
 namespace session {
 
@@ -45,18 +46,14 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     beginSessionFiles(session);
 
     std::vector<std::string> log;
-    tagging::MoveSummary summary;
-    tagging::moveTaggedObjects(
-        session.scenery, session.move,
-        [&log,
-         toReport = tagging::reportLog(session.reportFile)](const tagging::MoveLogEntry& entry) {
+    const WrittenMove move =
+        writeMove(session, [&log, toReport = tagging::reportLog(session.reportFile)](
+                               const tagging::MoveLogEntry& entry) {
             toReport(entry);
             log.insert(log.end(), entry.reportLines.begin(), entry.reportLines.end());
-        },
-        &summary);
-    session.scenery.file.sync();
-    if (summary.fileChanged)
-        console::fatalError(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
+        });
+    // The run ends here: a file that changed under the move is not read again.
+    if (move.end != MoveEnd::moved) console::fatalError(move.message);
     closeFiles(session);
 
     // The move log as the report file holds it, with the system's line ends. The

@@ -24,7 +24,7 @@
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
 #include "session/session_files.h"
-#include "session/table_build.h"
+#include "session/written_move.h"
 
 namespace session {
 
@@ -515,22 +515,15 @@ void MapRun::write() {
     } else if (backupDue) {
         backUpOrEnd(session);
     }
-    backupDue = false;
-    tagging::MoveSummary summary;
-    tagging::moveTaggedObjects(session.scenery, session.move,
-                               tagging::reportLog(session.reportFile), &summary);
-    session.scenery.file.sync();
-    if (summary.fileChanged) {
-        // The table no longer describes the file: it is read again, and the status
-        // line says why the move stopped.
-        message = tagging::fileChangedMessage(session.baseName + ".SC1", summary);
-        backupDue = reopenScenery(session);
-    }
-    previewFor.reset();
     // The table build's progress is not shown on the map: it goes on a screen of
     // its own that nobody sees.
     console::Screen unseen;
-    buildTable(unseen, session.scenery);
+    const WrittenMove move =
+        writeMoveAndRebuild(session, tagging::reportLog(session.reportFile), unseen);
+    // A move that stopped because the file changed says why on the status line.
+    if (move.end != MoveEnd::moved) message = move.message;
+    backupDue = move.end == MoveEnd::readAgain;
+    previewFor.reset();
     if (backupDue) fitToFile();
     table().clearTags();
     // The written move cannot be undone; the tags before it are gone with it.

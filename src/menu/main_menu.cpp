@@ -7,11 +7,10 @@
 #include "menu/listing.h"
 #include "menu/move_dialog.h"
 #include "menu/move_log.h"
-#include "move/move_objects.h"
 #include "platform/program_end.h"
 #include "report/object_report.h"
 #include "session/session.h"
-#include "session/table_build.h"
+#include "session/written_move.h"
 
 namespace session {
 
@@ -37,23 +36,23 @@ void reportAndList(Session& session, console::Console console) {
 void moveTagged(Session& session, console::Console console) {
     console::Screen& screen = console.screen;
     screen.setWindow(8, 24);
-    tagging::MoveSummary summary;
-    tagging::moveTaggedObjects(session.scenery, session.move,
-                               tagging::screenAndReportLog(screen, session.reportFile), &summary);
-    session.reportFile.flush();
-    if (summary.fileChanged) {
-        // The table no longer describes the file: it is read again, as a newly
-        // opened file with a backup of its own, and the user sees why the move
-        // stopped before the menu shows. A file that has gone is not made again.
-        screen.printLine(tagging::fileChangedMessage(session.baseName + ".SC1", summary));
-        std::string backupError;
-        if (reopenScenery(session) && !makeBackup(session, backupError))
-            screen.printLine(backupError);
-        screen.print("Press any key to continue");
-        console::waitKey(console);
-    }
-    screen.resetWindow();
-    buildTable(screen, session.scenery);
+    MoveSteps steps;
+    steps.stopped = [&screen](const WrittenMove& move) { screen.printLine(move.message); };
+    steps.ended = [&](const WrittenMove& move) {
+        if (move.end != MoveEnd::moved) {
+            // The file read again gets a backup of its own at once, as a start
+            // backs up the file it opens, and the user sees why the move stopped
+            // before the menu shows.
+            std::string backupError;
+            if (move.end == MoveEnd::readAgain && !makeBackup(session, backupError))
+                screen.printLine(backupError);
+            screen.print("Press any key to continue");
+            console::waitKey(console);
+        }
+        screen.resetWindow();
+    };
+    writeMoveAndRebuild(session, tagging::screenAndReportLog(screen, session.reportFile), screen,
+                        steps);
 }
 
 }  // namespace
