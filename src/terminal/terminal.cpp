@@ -110,7 +110,6 @@ void TerminalBackend::start() {
     // NO_COLOR set and not empty: letters and attributes only, as the user asks.
     const char* noColour = std::getenv("NO_COLOR");
     pen_ = Pen(terminal_, colourModelFor(terminal_, noColour && *noColour));
-    measureControlLengths();
 
     for (int pc = 0; pc < 256; ++pc) {
         auto glyph = static_cast<wchar_t>(pcToUnicode(static_cast<std::uint8_t>(pc)));
@@ -249,31 +248,17 @@ void TerminalBackend::putCell(const Cell& cell) {
     }
 }
 
-bool TerminalBackend::scrollsInRegion() const {
-    const Capabilities& t = terminal_;
-    return !t.csr.empty() && !t.cup.empty() && !t.ind.empty() && !t.ri.empty();
-}
-
-bool TerminalBackend::scrollsByLines() const {
-    const Capabilities& t = terminal_;
-    return (!t.il1.empty() || !t.il.empty()) && (!t.dl1.empty() || !t.dl.empty());
-}
-
 bool TerminalBackend::erasesToNormalBlank() const {
     return pen_.erasesToNormalBlank(columns_, modelColumns_);
 }
 
-bool TerminalBackend::erasedAfterScroll() const {
-    return pen_.erasesInPen() && columns_ != modelColumns_ && !terminal_.ech.empty();
-}
-
 bool TerminalBackend::bringsNormalBlank() const {
-    return erasesToNormalBlank() || erasedAfterScroll();
+    return erasesToNormalBlank() || scroller().erasedAfter(pen_);
 }
 
 Cell TerminalBackend::broughtBlank() const {
     if (erasesToNormalBlank()) return NORMAL_BLANK;
-    return erasedAfterScroll() ? DEFAULT_BLANK : UNKNOWN_CELL;
+    return scroller().erasedAfter(pen_) ? DEFAULT_BLANK : UNKNOWN_CELL;
 }
 
 int TerminalBackend::sent(const std::string& text) const {
@@ -281,109 +266,16 @@ int TerminalBackend::sent(const std::string& text) const {
     return static_cast<int>(text.size() + static_cast<std::size_t>(lineFeeds));
 }
 
-void TerminalBackend::measureControlLengths() {
-    const Capabilities& t = terminal_;
-    ControlLengths& l = lengths_;
-    l.cr = sent(t.cr);
-    l.eraseRow = sent(filled(t.ech, modelColumns_));
-    l.lineFeed = t.cud1 == "\n" ? sent(t.cud1) : 0;
-    const auto counts = static_cast<std::size_t>(modelRows_) + 1;
-    for (std::vector<int>* kept : {&l.deleteLines, &l.insertLines, &l.forward, &l.reverse})
-        kept->assign(counts, -1);
-    l.region.assign(counts * counts, -1);
-    // No band scrolls for less than the shortest of each part: a carriage return
-    // and a row set, the lines deleted, a line feed or a row set, the lines inserted;
-    // or the scroll region set twice (its rows take a digit each at least), the
-    // cursor placed and a line fed.
-    const int row = sent(motion_.rowSet(1));
-    int cheapest = 0;
-    if (scrollsByLines())
-        cheapest = l.cr + row + linesLength(true, 1) +
-                   (l.lineFeed > 0 ? std::min(row, l.lineFeed) : row) + linesLength(false, 1);
-    if (scrollsInRegion()) {
-        const int region = 2 * regionLength(1, 2) + sent(motion_.address(1, 1)) +
-                           std::min(indexLength(true, 1), indexLength(false, 1));
-        cheapest = cheapest == 0 ? region : std::min(cheapest, region);
-    }
-    l.cheapestScroll = cheapest;
-}
-
-// The lines deleted (or inserted) k at a time, as scrollBand sends them.
-int TerminalBackend::linesLength(bool deleted, int k) const {
-    int& kept =
-        (deleted ? lengths_.deleteLines : lengths_.insertLines)[static_cast<std::size_t>(k)];
-    if (kept < 0) {
-        const Capabilities& t = terminal_;
-        const std::string& many = deleted ? t.dl : t.il;
-        const std::string& oneOnly = deleted ? t.dl1 : t.il1;
-        const std::string one = oneOnly.empty() ? filled(many, 1) : oneOnly;
-        kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
-    }
-    return kept;
-}
-
-// The scroll region scrolled up (forward) or down k rows, as scrollBand sends it.
-int TerminalBackend::indexLength(bool forward, int k) const {
-    int& kept = (forward ? lengths_.forward : lengths_.reverse)[static_cast<std::size_t>(k)];
-    if (kept < 0) {
-        const Capabilities& t = terminal_;
-        const std::string& one = forward ? t.ind : t.ri;
-        const std::string& many = forward ? t.indn : t.rin;
-        kept = k > 1 && !many.empty() ? sent(filled(many, k)) : k * sent(one);
-    }
-    return kept;
-}
-
-int TerminalBackend::regionLength(int top, int bottom) const {
-    const auto side = static_cast<std::size_t>(modelRows_) + 1;
-    int& kept =
-        lengths_.region[static_cast<std::size_t>(top) * side + static_cast<std::size_t>(bottom)];
-    if (kept < 0) kept = sent(filled(terminal_.csr, top - 1, bottom - 1));
-    return kept;
-}
-
-// What scrollBand sends for rows top..bottom (1-based) by `by`, the cheaper of the
-// ways the terminal has: the cursor comes from elsewhere, so the first move is a
-// carriage return and a row. resetLength: the scroll region set back to the
-// whole window.
-int TerminalBackend::scrollCost(int top, int bottom, int by, int resetLength) const {
-    const ControlLengths& l = lengths_;
-    const int k = std::abs(by);
-    auto rowSet = [this](int row) {
-        const int set = sent(motion_.rowSet(row));
-        return set > 0 ? set : sent(motion_.address(row, 1));
-    };
-    auto rowFromElsewhere = [this, &l, &rowSet](int row) {
-        return std::min(l.cr + rowSet(row), sent(motion_.address(row, 1)));
-    };
-    auto rowFrom = [&l, &rowSet](int from, int to) {
-        return to > from && l.lineFeed > 0 ? std::min(rowSet(to), (to - from) * l.lineFeed)
-                                           : rowSet(to);
-    };
-    int cost = 0;
-    if (scrollsByLines()) {
-        // Lines deleted where the band's rows go out, as many inserted where the
-        // new ones come in.
-        const int out = by > 0 ? top : bottom - k + 1;
-        const int in = by > 0 ? bottom - k + 1 : top;
-        cost =
-            rowFromElsewhere(out) + linesLength(true, k) + rowFrom(out, in) + linesLength(false, k);
-    }
-    if (scrollsInRegion()) {
-        const int region = regionLength(top, bottom) +
-                           sent(motion_.address(by > 0 ? bottom : top, 1)) +
-                           indexLength(by > 0, k) + resetLength;
-        cost = cost == 0 ? region : std::min(cost, region);
-    }
-    if (erasedAfterScroll()) cost += k * l.eraseRow;
-    return cost;
+Scroller TerminalBackend::scroller() const {
+    return Scroller(terminal_, motion_, {rows_, columns_}, {modelRows_, modelColumns_});
 }
 
 // The model's rows that the terminal shows already, but some rows higher or lower
 // within a band (the list window after a Down, an Up or a page): such bands are
 // scrolled on the terminal, where that costs less than drawing their rows again.
 std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
-    if (!scrollsInRegion() && !scrollsByLines()) return {};
+    const Scroller scrolls = scroller();
+    if (!scrolls.canScroll()) return {};
     const int N = modelRows_;
     const int W = modelColumns_;
     // Drawing model row r over shown row s (0-based): a byte for each changed cell,
@@ -416,7 +308,7 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     }
     // With fewer changes than the cheapest scroll costs (a typed character, a moved
     // highlight) no band is worth scrolling.
-    if (changed <= lengths_.cheapestScroll) return {};
+    if (changed <= scrolls.cheapest(pen_)) return {};
     // A scroll pays where a row that changed is shown already in another row. When
     // none is (a new screen drawn over the old one), the rows are drawn in place
     // without weighing every band. A row of blanks does not count: one brought in
@@ -440,80 +332,18 @@ std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
         for (int s = 0; s < N; ++s)
             if (s != r) differ(r, s) = cost(r, s);
     }
-    const int resetLength = sent(filled(terminal_.csr, 0, rows_ - 1));
-    return cheapestBands(costs, [this, resetLength](int top, int bottom, int by) {
-        return scrollCost(top + 1, bottom + 1, by, resetLength);
+    return cheapestBands(costs, [this, &scrolls](int top, int bottom, int by) {
+        return scrolls.cost(Band{top, bottom, by}, pen_);
     });
 }
 
-// Scrolls rows top..bottom (1-based) of the terminal up by `by` rows (down for a
-// negative `by`), and shown_ with them.
-void TerminalBackend::scrollBand(int top, int bottom, int by) {
-    const Capabilities& t = terminal_;
+void TerminalBackend::scrollBand(const Band& band) {
+    Place cursor{atRow_, atColumn_};
+    out_ += scroller().scroll(band, cursor, pen_);
+    atRow_ = cursor.row;
+    atColumn_ = cursor.column;
+    const int top = band.top + 1, bottom = band.bottom + 1, by = band.by;
     const int k = std::abs(by);
-    // The rows brought in are erased in the pen's background where the terminal
-    // erases so, and come in as normal blanks where that background is the
-    // program's (in a window of the program's width); elsewhere they come in the
-    // terminal's own blank. Wherever the pen shows, it is the blank's: a terminal
-    // that erases in the pen's colours would otherwise carry the pen's background
-    // into the whole width of the window.
-    if (pen_.scrollPenShows(columns_, modelColumns_))
-        pen_.set(out_, pen_.blankPen(columns_, modelColumns_));
-    auto repeat = [this, k](const std::string& one, const std::string& many) {
-        if (k > 1 && !many.empty())
-            out_ += filled(many, k);
-        else
-            for (int i = 0; i < k; ++i) out_ += one;
-    };
-    // The scroll is done the cheaper of two ways the terminal may have: within a
-    // scroll region, or by lines deleted and inserted.
-    const int fromRow = atRow_, fromColumn = atColumn_;
-    const std::size_t mark = out_.size();
-    std::string regionWay;
-    if (scrollsInRegion()) {
-        // Setting the scroll region may move the cursor anywhere.
-        out_ += filled(t.csr, top - 1, bottom - 1);
-        atRow_ = atColumn_ = 0;
-        if (by > 0) {
-            moveTo(bottom, 1);
-            repeat(t.ind, t.indn);
-        } else {
-            moveTo(top, 1);
-            repeat(t.ri, t.rin);
-        }
-        out_ += filled(t.csr, 0, rows_ - 1);
-        regionWay = out_.substr(mark);
-        out_.resize(mark);
-    }
-    int lineRow = 0;
-    if (scrollsByLines()) {
-        // Lines deleted at one end of the band and as many inserted at the other;
-        // the rows below the band end where they were. The cursor stays at the
-        // start of the rows inserted.
-        atRow_ = fromRow;
-        atColumn_ = fromColumn;
-        auto deleteLines = [&] { repeat(t.dl1.empty() ? filled(t.dl, 1) : t.dl1, t.dl); };
-        auto insertLines = [&] { repeat(t.il1.empty() ? filled(t.il, 1) : t.il1, t.il); };
-        if (by > 0) {
-            moveTo(top, 1);
-            deleteLines();
-            moveTo(bottom - k + 1, 1);
-            insertLines();
-        } else {
-            moveTo(bottom - k + 1, 1);
-            deleteLines();
-            moveTo(top, 1);
-            insertLines();
-        }
-        lineRow = atRow_;
-        if (!regionWay.empty() && regionWay.size() <= out_.size() - mark) {
-            out_.resize(mark);
-            lineRow = 0;
-        }
-    }
-    if (lineRow == 0) out_ += regionWay;
-    atRow_ = lineRow;
-    atColumn_ = lineRow == 0 ? 0 : 1;
     const Cell brought = broughtBlank();
     if (by > 0) {
         for (int r = top; r <= bottom - k; ++r)
@@ -542,7 +372,7 @@ void TerminalBackend::drawRow(int row) {
         // before anything is written.
         moveTo(row, 1);
         pen_.set(out_, pen_.lookOf(NORMAL_BLANK));
-        out_ += filled(t.ech, W);
+        out_ += scroller().eraseRow();
         std::fill(shown, shown + W, NORMAL_BLANK);
     }
     int c = 1;
@@ -699,7 +529,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         step.band = static_cast<int>(b);
         // Lines deleted where the rows go out and inserted where the new ones come
         // in; within a scroll region the cursor is placed outright.
-        if (scrollsByLines()) {
+        if (scroller().byLines()) {
             const int k = std::abs(band.by);
             step.inRow = (band.by > 0 ? band.top : band.bottom - k + 1) + 1;
             step.outRow = (band.by > 0 ? band.bottom - k + 1 : band.top) + 1;
@@ -754,7 +584,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         const Step& step = steps[static_cast<std::size_t>(s)];
         if (step.band >= 0) {
             const Band& band = bands[static_cast<std::size_t>(step.band)];
-            scrollBand(band.top + 1, band.bottom + 1, band.by);
+            scrollBand(band);
         } else {
             drawRow(step.row);
         }
@@ -880,7 +710,6 @@ void TerminalBackend::show(const Screen& screen) {
     shownValid_ = false;
     motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
     if (started_) {
-        measureControlLengths();
         const bool wasTooSmall = tooSmall_;
         tooSmall_ = windowTooSmall();
         if (wasTooSmall && !tooSmall_ && messageShown_) {

@@ -21,6 +21,7 @@
 #include "terminal/colour_model.h"
 #include "terminal/cursor_motion.h"
 #include "terminal/pen.h"
+#include "terminal/scroll.h"
 
 namespace terminal {
 
@@ -61,11 +62,6 @@ class TerminalBackend : public console::Backend {
     // The bytes text takes on the line.
     int sent(const std::string& text) const;
     void putCell(const console::Cell& cell);
-    void measureControlLengths();
-    int linesLength(bool deleted, int k) const;
-    int indexLength(bool forward, int k) const;
-    int regionLength(int top, int bottom) const;
-    int scrollCost(int top, int bottom, int by, int resetLength) const;
     // Rows of cells (0-based rows and columns): what the terminal shows, or the
     // screen's cells copied once for a draw.
     // (Named height and width: terminfo's header takes "lines" and "columns".)
@@ -91,19 +87,17 @@ class TerminalBackend : public console::Backend {
     // afresh.
     void show(const console::Screen& screen);
     std::vector<Band> bandsToScroll(const Rows& model) const;
-    void scrollBand(int top, int bottom, int by);
-    // The ways the terminal can scroll a band: within a scroll region, or by lines
-    // deleted and inserted.
-    bool scrollsInRegion() const;
-    bool scrollsByLines() const;
+    // The scrolls of bands on this terminal, in the window as it is now.
+    Scroller scroller() const;
+    // Scrolls the band on the terminal, and shown_ with it.
+    void scrollBand(const Band& band);
     // Whether the blank row a scroll brings in is already a normal blank (white on
     // black): the terminal erases in the pen's background.
     bool erasesToNormalBlank() const;
     // Whether the rows a scroll brings in end as normal blanks: erased so by the
     // scroll itself, or, in a window wider than the program's screen, erased after
-    // it cell by cell up to the screen's last column (erasedAfterScroll).
+    // it cell by cell up to the screen's last column (Scroller::erasedAfter).
     bool bringsNormalBlank() const;
-    bool erasedAfterScroll() const;
     // What shown_ holds for the rows a scroll brings in.
     console::Cell broughtBlank() const;
     void drawRow(int row);
@@ -147,23 +141,6 @@ class TerminalBackend : public console::Backend {
 
     // The terminal's description.
     Capabilities terminal_;
-
-    // The lengths of the control strings a scroll of a band is made of, for weighing
-    // the bands to scroll, each measured at its first use (-1 until then): indexed
-    // by the number of rows for the repeated ones, by the 1-based rows of the band
-    // for the scroll region.
-    struct ControlLengths {
-        int cr = 1;
-        int lineFeed = 0;        // a line feed, where it takes the cursor down a row
-        int cheapestScroll = 0;  // no band scrolls for less
-        int eraseRow = 0;        // a row's cells erased by their number
-        std::vector<int> deleteLines;
-        std::vector<int> insertLines;
-        std::vector<int> forward;  // the region scrolled up
-        std::vector<int> reverse;  // and down
-        std::vector<int> region;   // by top * (rows + 1) + bottom
-    };
-    mutable ControlLengths lengths_{};
 
     // The cursor's ways on this terminal, for the screen shown.
     CursorMotion motion_;
