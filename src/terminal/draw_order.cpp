@@ -12,8 +12,6 @@ namespace terminal {
 
 namespace {
 
-constexpr int EVERY_ORDER_STEPS = 6;
-
 // The place of (row, column) in a table `width` wide, row by row.
 std::size_t place(int row, int column, int width) {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +

@@ -23,6 +23,9 @@ struct OrderCosts {
     std::function<int(int from, int to)> pen;
 };
 
+// Up to this many steps every order is weighed.
+inline constexpr int EVERY_ORDER_STEPS = 7;
+
 // The steps (0..steps-1) in the cheapest order found: every order is weighed
 // when there are few steps, else the cheapest next step is taken each time; with
 // many steps (a dozen and more) they come in the order given. Always each step

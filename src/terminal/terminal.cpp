@@ -360,7 +360,7 @@ void TerminalBackend::scrollBand(const Band& band) {
 // Draws the cells of one row that differ from what the terminal shows. A changed
 // stretch of blanks in one colour is erased rather than written, where the
 // terminal erases in the pen's background.
-void TerminalBackend::drawRow(int row) {
+void TerminalBackend::drawRow(int row, int first, int last) {
     const Capabilities& t = terminal_;
     Cell* shown = shown_[row - 1];
     const Cell* model = screen_->rowCells(row);
@@ -375,8 +375,8 @@ void TerminalBackend::drawRow(int row) {
         out_ += scroller().eraseRow();
         std::fill(shown, shown + W, NORMAL_BLANK);
     }
-    int c = 1;
-    while (c <= W) {
+    int c = first;
+    while (c <= last) {
         const Cell& cell = model[c - 1];
         if (cell == shown[c - 1]) {
             ++c;
@@ -492,6 +492,22 @@ void TerminalBackend::shiftRows(const Rows& model, Grid& after, const std::vecto
     }
 }
 
+std::vector<std::pair<int, int>> TerminalBackend::partsOfRow(const Cell* model,
+                                                             const Cell* after) const {
+    std::vector<std::pair<int, int>> parts;
+    Look look;
+    for (int c = 1; c <= modelColumns_; ++c) {
+        if (model[c - 1] == after[c - 1]) continue;
+        const Look here = pen_.lookOf(model[c - 1]);
+        if (parts.empty() || here != look)
+            parts.emplace_back(c, c);
+        else
+            parts.back().second = c;
+        look = here;
+    }
+    return parts;
+}
+
 void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
     const int N = modelRows_;
     const int W = modelColumns_;
@@ -517,6 +533,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
     struct Step {
         int band = -1;  // an index into bands, or -1 for a row
         int row = 0;
+        int from = 0, to = 0;           // the row's columns drawn
         int inRow = 0, inColumn = 0;    // 0: begins anywhere
         int outRow = 0, outColumn = 0;  // as atRow_ and atColumn_
         Look inLook, outLook;
@@ -540,6 +557,17 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
         order.waitsFor.push_back(-1);
         order.setsPen.push_back(pen_.scrollPenShows(columns_, modelColumns_));
     }
+    // The rows that differ, each drawn whole; or, where that leaves few enough
+    // steps for every order to be weighed, in parts of one look each (the map's
+    // cursor moved a cell: the cell it left, the one it came to), so that each
+    // part can be drawn while the pen is set for it.
+    struct Part {
+        int row = 0;
+        int first = 0, last = 0;  // the changed cells' columns
+        int from = 0, to = 0;     // the columns drawRow goes over
+        bool erasedFirst = false;
+    };
+    std::vector<Part> whole, parts;
     for (int r = 1; r <= N; ++r) {
         // A row in the terminal's own blank is first erased as a whole (drawRow).
         const bool erasedFirst = after[r - 1][0] == DEFAULT_BLANK;
@@ -548,18 +576,37 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
             if (model[r - 1][c - 1] != (erasedFirst ? NORMAL_BLANK : after[r - 1][c - 1]))
                 last = c, first = first == 0 ? c : first;
         if (first == 0 && !erasedFirst) continue;
+        if (first == 0) first = last = 1;
+        whole.push_back({r, first, last, 1, W, erasedFirst});
+    }
+    const std::size_t fewSteps = static_cast<std::size_t>(EVERY_ORDER_STEPS);
+    bool inParts = bands.size() + whole.size() < fewSteps;
+    for (std::size_t i = 0; inParts && i < whole.size(); ++i) {
+        const Part& row = whole[i];
+        if (row.erasedFirst) {
+            parts.push_back(row);
+        } else {
+            for (const auto& [first, last] : partsOfRow(model[row.row - 1], after[row.row - 1]))
+                parts.push_back({row.row, first, last, first, last, false});
+        }
+        inParts = bands.size() + parts.size() + (whole.size() - i - 1) <= fewSteps;
+    }
+    inParts = inParts && parts.size() > whole.size();
+    for (const Part& part : inParts ? parts : whole) {
+        const int r = part.row;
         Step step;
         step.row = r;
+        step.from = part.from;
+        step.to = part.to;
         step.inRow = r;
-        step.inColumn = erasedFirst ? 1 : first;
-        if (first == 0) first = last = 1;
+        step.inColumn = part.erasedFirst ? 1 : part.first;
         // After the last column the cursor waits to wrap, or has wrapped.
-        if (last < columns_)
-            step.outRow = r, step.outColumn = last + 1;
+        if (part.last < columns_)
+            step.outRow = r, step.outColumn = part.last + 1;
         else if (!terminal_.wrapsAtOnce())
             step.outRow = r;
-        step.inLook = pen_.lookOf(erasedFirst ? NORMAL_BLANK : model[r - 1][first - 1]);
-        step.outLook = pen_.lookOf(model[r - 1][last - 1]);
+        step.inLook = pen_.lookOf(part.erasedFirst ? NORMAL_BLANK : model[r - 1][part.first - 1]);
+        step.outLook = pen_.lookOf(model[r - 1][part.last - 1]);
         steps.push_back(step);
         order.waitsFor.push_back(bandOf[static_cast<std::size_t>(r)]);
         order.setsPen.push_back(true);
@@ -586,7 +633,7 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
             const Band& band = bands[static_cast<std::size_t>(step.band)];
             scrollBand(band);
         } else {
-            drawRow(step.row);
+            drawRow(step.row, step.from, step.to);
         }
     }
 }
@@ -600,7 +647,7 @@ void TerminalBackend::drawModel() {
     if (!shownValid_) {
         // The whole screen, from the top.
         clearForRepaint();
-        for (int r = 1; r <= modelRows_; ++r) drawRow(r);
+        for (int r = 1; r <= modelRows_; ++r) drawRow(r, 1, modelColumns_);
     } else {
         // The model's rows, copied once: the choice of bands compares every row
         // with every other.

@@ -100,7 +100,13 @@ class TerminalBackend : public console::Backend {
     bool bringsNormalBlank() const;
     // What shown_ holds for the rows a scroll brings in.
     console::Cell broughtBlank() const;
-    void drawRow(int row);
+    // Draws the cells of a row that differ from what the terminal shows, from
+    // column first to column last (1-based).
+    void drawRow(int row, int first, int last);
+    // The stretches of a row's changed cells (first and last column) that are
+    // drawn in one look each.
+    std::vector<std::pair<int, int>> partsOfRow(const console::Cell* model,
+                                                const console::Cell* after) const;
     void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
     // Rows whose cells moved a column left or right (the map panned east or west),
     // shifted with a character deleted or inserted at their start, where that

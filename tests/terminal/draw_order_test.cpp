@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,26 @@ struct Line {
             return was == pens[static_cast<std::size_t>(to)] ? 0 : PEN_CHANGE;
         };
         return costs;
+    }
+
+    // What the steps cost in this order: the moves, the pen changes and the way
+    // to where the cursor is left; -1 where a step comes before the one it waits for.
+    int costOf(const std::vector<int>& order) const {
+        const OrderCosts c = costs();
+        std::vector<bool> done(begins.size(), false);
+        int total = 0, from = -1, penFrom = -1;
+        for (int step : order) {
+            const int before = c.waitsFor[static_cast<std::size_t>(step)];
+            if (before >= 0 && !done[static_cast<std::size_t>(before)]) return -1;
+            total += c.move(from, step);
+            if (c.setsPen[static_cast<std::size_t>(step)]) {
+                total += c.pen(penFrom, step);
+                penFrom = step;
+            }
+            done[static_cast<std::size_t>(step)] = true;
+            from = step;
+        }
+        return total + c.move(from, c.steps);
     }
 };
 
@@ -83,6 +105,23 @@ TEST(DrawOrder, TheLastStepEndsNearWhereTheCursorIsLeft) {
     EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1}));
     line.park = 0;
     EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{1, 0}));
+}
+
+TEST(DrawOrder, SevenStepsComeInTheCheapestOfAllOrders) {
+    // The map's cursor moved a cell: the cell it left (step 6, the pen the cursor
+    // has) and the one it came to (step 0, another pen) near the cursor, five
+    // lines of text far off in the first pen. Taking the cheapest step each time
+    // draws the cell left first and changes the pen twice; the cheapest order
+    // draws the far lines first and the cursor's cell last.
+    Line line{{1, 20, 21, 22, 23, 24, 2}, {2, 21, 22, 23, 24, 25, 3}, "baaaaaa", {}, 2, 2};
+    std::vector<int> every(line.begins.size());
+    std::iota(every.begin(), every.end(), 0);
+    int cheapest = -1;
+    do {
+        const int cost = line.costOf(every);
+        if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
+    } while (std::next_permutation(every.begin(), every.end()));
+    EXPECT_EQ(line.costOf(cheapestOrder(line.costs())), cheapest);
 }
 
 // Too many steps to weigh every order: the order is still each step once, and
