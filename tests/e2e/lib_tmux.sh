@@ -186,7 +186,10 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 E2E_QUIET=${E2E_QUIET:-0.3}
 
 # Waits until COMMAND... succeeds, for at most E2E_TIMEOUT seconds; WHAT names it
-# in the failure.
+# in the failure. COMMAND is run again at every try, but its arguments are
+# expanded once, at the call: a value that must be read anew each time (a count in
+# a file, a row of the pane) is read inside COMMAND, a function, never passed in as
+# "$(...)", which would compare the first reading for ever.
 wait_until() {
     local what=$1 tries=0
     shift

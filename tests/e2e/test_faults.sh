@@ -259,6 +259,12 @@ row_is_blank() { [ -z "$(tmux_row "$1")" ]; }
 
 count_lines() { grep -c "$1" "$REP" 2>/dev/null || true; }
 
+# The report file holds the log of the move below: three "done" lines and one
+# refused move (counted anew at every try of the wait).
+move_logged() {
+    [ "$(count_lines 'done')" = 3 ] && [ "$(count_lines 'not (yet) implemented!')" = 1 ]
+}
+
 cp "$E2E_DIR/pristine.sc1" "$E2E_DIR/expected.sc1"
 for kind in 1 6 7 9; do move_first_of_kind "$E2E_DIR/expected.sc1" $kind 819200 -196608; done
 cmp -s "$E2E_DIR/pristine.sc1" "$E2E_DIR/expected.sc1" && fail "the expected file is the original"
@@ -270,8 +276,7 @@ enter_corrections
 browse_and_tag 1 6 7 9
 quit_dialog
 tmux_keys 3
-wait_until "three \"done\" lines and one refused move in the report file" \
-    test "$(count_lines 'done')" = 3 -a "$(count_lines 'not (yet) implemented!')" = 1
+wait_until "three \"done\" lines and one refused move in the report file" move_logged
 tmux_wait_row 9 "$MENU_PROMPT"
 cp "$REP" "$E2E_DIR/after-move.rep"
 # More tags and corrections, never moved: the kill comes in the tag browser.
