@@ -33,10 +33,7 @@ if [ -t 1 ]; then
 else
     ctest_log="$build/ctest.log"
     printf 'Running the tests (log in %s) ...\n' "${ctest_log#"$root"/}"
-    # A test that fails is run once more before the run counts as failed:
-    # e2e.test_faults now and then finds the menu still waiting after its "3"
-    # (a key that seems lost between the dialog and the menu; not yet found).
-    if ! ctest --output-on-failure --repeat until-pass:2 -j"$jobs" >"$ctest_log" 2>&1; then
+    if ! ctest --output-on-failure -j"$jobs" >"$ctest_log" 2>&1; then
         cat "$ctest_log"
         exit 1
     fi
