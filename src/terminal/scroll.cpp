@@ -25,19 +25,6 @@ std::string oneStep(const std::string& one, const std::string& many) {
     return one.empty() ? filled(many, 1) : one;
 }
 
-// By lines, the band's rows leave where lines are deleted, at its top scrolled up
-// and at its bottom scrolled down; as many come in where lines are inserted, at
-// the other end.
-Place deletedAt(const Band& band) {
-    const int k = std::abs(band.by);
-    return {(band.by > 0 ? band.top : band.bottom - k + 1) + 1, 1};
-}
-
-Place insertedAt(const Band& band) {
-    const int k = std::abs(band.by);
-    return {(band.by > 0 ? band.bottom - k + 1 : band.top) + 1, 1};
-}
-
 // A length not yet kept.
 constexpr int NOT_KEPT = -1;
 
@@ -83,6 +70,16 @@ Scroller::Scroller(const Capabilities& terminal, const CursorMotion& motion,
       window_(window),
       screen_(screen),
       rows_(std::max(window.rows, screen.rows)) {}
+
+Place Scroller::linesStart(const Band& band) {
+    const int k = std::abs(band.by);
+    return {(band.by > 0 ? band.top : band.bottom - k + 1) + 1, 1};
+}
+
+Place Scroller::linesEnd(const Band& band) {
+    const int k = std::abs(band.by);
+    return {(band.by > 0 ? band.bottom - k + 1 : band.top) + 1, 1};
+}
 
 bool Scroller::inRegion() const {
     const Capabilities& t = terminal_;
@@ -164,9 +161,9 @@ void Scroller::regionWay(const Band& band, Out& out) const {
 template <class Out>
 void Scroller::linesWay(const Band& band, Place from, Out& out) const {
     const int k = std::abs(band.by);
-    out.move(from, deletedAt(band));
+    out.move(from, linesStart(band));
     out.part(Part::DeleteLines, k);
-    out.move(deletedAt(band), insertedAt(band));
+    out.move(linesStart(band), linesEnd(band));
     out.part(Part::InsertLines, k);
 }
 
@@ -189,7 +186,7 @@ std::string Scroller::scroll(const Band& band, Place& cursor, Pen& pen) const {
         pen.set(out.bytes, pen.blankPen(window_.columns, screen_.columns));
     if (byLines() && !(inRegion() && regionCheaper(band, cursor))) {
         linesWay(band, cursor, out);
-        cursor = insertedAt(band);
+        cursor = linesEnd(band);
     } else if (inRegion()) {
         regionWay(band, out);
         cursor = Place{};

@@ -27,6 +27,12 @@ class Scroller {
     bool inRegion() const;
     bool byLines() const;
     bool canScroll() const { return inRegion() || byLines(); }
+    // By lines, the band's rows leave where lines are deleted (at its top scrolled
+    // up, at its bottom scrolled down), and as many come in where lines are
+    // inserted, at the other end: where the scroll begins and where it leaves the
+    // cursor.
+    static Place linesStart(const Band& band);
+    static Place linesEnd(const Band& band);
     // Whether the rows a scroll brings in are erased after it, cell by cell up to
     // the screen's last column, to be normal blanks (eraseRow): in a window wider
     // than the screen, on a terminal that erases in the pen's background.

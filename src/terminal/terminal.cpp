@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "platform/charset.h"
 #include "terminal/band_choice.h"
@@ -52,6 +53,33 @@ constexpr Cell UNKNOWN_CELL{0, 0xff, 0xff};
 // never equals a model cell either.
 constexpr Cell DEFAULT_BLANK{' ', 0xfe, 0xfe};
 
+// The place of the cost of row r drawn over row s in RowCosts::differ.
+std::size_t pairAt(int rows, int r, int s) {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(rows) +
+           static_cast<std::size_t>(s);
+}
+
+// Drawing the row want over the row has: a byte for each changed cell, and a
+// cursor move (some six bytes) for each stretch of them, where the cells in
+// between are not simply written again.
+int drawCost(const Cell* want, const Cell* has, int width) {
+    int count = 0, gap = width;
+    for (int c = 0; c < width; ++c) {
+        if (want[c] == has[c]) {
+            ++gap;
+            continue;
+        }
+        count += gap > 4 ? 7 : 1 + gap;
+        gap = 0;
+    }
+    return count;
+}
+
+bool isBlankRow(const Cell* row, int width) {
+    return std::all_of(row, row + width,
+                       [row](const Cell& cell) { return cell.ch == ' ' && cell == row[0]; });
+}
+
 int escDelayFromEnvironment() {
     const char* text = std::getenv("ESCDELAY");
     if (!text || !*text) return DEFAULT_ESC_DELAY;
@@ -67,14 +95,7 @@ void TerminalBackend::start() {
     if (started_) return;
     if (tcgetattr(STDIN_FILENO, &shellModes_) != 0)
         throw ProgramEnd{1, "The keyboard is not a terminal", 0};
-    // Only the categories the program uses come from the environment: the
-    // character set (UTF-8 or not, a glyph's width, character classes), the
-    // decimal point of printed numbers and the language of system error messages.
-    // Loading every category costs a file for each, and memory, for nothing.
-    setlocale(LC_CTYPE, "");
-    setlocale(LC_NUMERIC, "");
-    setlocale(LC_MESSAGES, "");
-    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    takeLocale();
     escDelay_ = escDelayFromEnvironment();
 
     signals::install(shellModes_);
@@ -86,13 +107,40 @@ void TerminalBackend::start() {
     }
     started_ = true;
 
-    // The description read once, every capability the display uses by its name.
+    // The description read once, every capability the display uses by its name
+    // from one table.
     terminal_ = readCapabilities();
     const Capabilities& t = terminal_;
     hasMouse_ = !t.kmous.empty();
+    enterProgramModes();
+    motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
+    // NO_COLOR set and not empty: letters and attributes only, as the user asks.
+    const char* noColour = std::getenv("NO_COLOR");
+    pen_ = Pen(terminal_, colourModelFor(terminal_, noColour && *noColour));
+    setUpGlyphs();
 
-    // The program's modes: keys one at a time without echo, Enter as a carriage
-    // return, eight-bit input; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
+    resetSequence_ = t.sgr0 + t.op + t.cnorm + t.rmcup + "\r\n";
+    signals::arm(resetSequence_);
+    std::fflush(stdout);
+    enterScreen();
+    measureSize();
+    shownValid_ = false;
+}
+
+// Only the categories the program uses come from the environment: the character
+// set (UTF-8 or not, a glyph's width, character classes), the decimal point of
+// printed numbers and the language of system error messages. Loading every
+// category costs a file for each, and memory, for nothing.
+void TerminalBackend::takeLocale() {
+    setlocale(LC_CTYPE, "");
+    setlocale(LC_NUMERIC, "");
+    setlocale(LC_MESSAGES, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// The program's modes: keys one at a time without echo, Enter as a carriage
+// return, eight-bit input; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
+void TerminalBackend::enterProgramModes() {
     programModes_ = shellModes_;
     programModes_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     programModes_.c_lflag |= ISIG | NOFLSH;
@@ -106,24 +154,17 @@ void TerminalBackend::start() {
     // The terminal's output processing is left as the shell had it: it may send a
     // line feed as a carriage return and a line feed.
     lineFeedDoubles_ = (programModes_.c_oflag & OPOST) != 0 && (programModes_.c_oflag & ONLCR) != 0;
-    motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
-    // NO_COLOR set and not empty: letters and attributes only, as the user asks.
-    const char* noColour = std::getenv("NO_COLOR");
-    pen_ = Pen(terminal_, colourModelFor(terminal_, noColour && *noColour));
+}
 
+// The glyph each PC character is shown as: its own where the locale can show it
+// in one column, else the nearest ASCII (a wider glyph would shift the rest of
+// the row).
+void TerminalBackend::setUpGlyphs() {
     for (int pc = 0; pc < 256; ++pc) {
         auto glyph = static_cast<wchar_t>(pcToUnicode(static_cast<std::uint8_t>(pc)));
-        // A glyph the locale cannot show in one column would shift the rest of the row.
         glyph_[pc] =
             utf8_ && wcwidth(glyph) == 1 ? glyph : pcToAscii(static_cast<std::uint8_t>(pc));
     }
-
-    resetSequence_ = t.sgr0 + t.op + t.cnorm + t.rmcup + "\r\n";
-    signals::arm(resetSequence_);
-    std::fflush(stdout);
-    enterScreen();
-    measureSize();
-    shownValid_ = false;
 }
 
 void TerminalBackend::shutdown() {
@@ -276,65 +317,59 @@ Scroller TerminalBackend::scroller() const {
 std::vector<Band> TerminalBackend::bandsToScroll(const Rows& model) const {
     const Scroller scrolls = scroller();
     if (!scrolls.canScroll()) return {};
+    RowCosts costs = inPlaceCosts(model);
+    int changed = 0;
+    for (int r = 0; r < costs.rows; ++r) changed += costs.differ[pairAt(costs.rows, r, r)];
+    // With fewer changes than the cheapest scroll costs (a typed character, a moved
+    // highlight) no band is worth scrolling.
+    if (changed <= scrolls.cheapest(pen_)) return {};
+    // When no row that changed is shown elsewhere (a new screen drawn over the old
+    // one), the rows are drawn in place without weighing every band.
+    if (!shownElsewhere(model, costs)) return {};
+    addMovedCosts(model, costs);
+    return cheapestBands(costs, [this, &scrolls](int top, int bottom, int by) {
+        return scrolls.cost(Band{top, bottom, by}, pen_);
+    });
+}
+
+RowCosts TerminalBackend::inPlaceCosts(const Rows& model) const {
     const int N = modelRows_;
-    const int W = modelColumns_;
-    // Drawing model row r over shown row s (0-based): a byte for each changed cell,
-    // and a cursor move (some six bytes) for each stretch of them, where the cells
-    // in between are not simply written again.
-    auto cost = [this, &model, W](int r, int s) {
-        int count = 0, gap = W;
-        for (int c = 0; c < W; ++c) {
-            if (model[r][c] == shown_[s][c]) {
-                ++gap;
-                continue;
-            }
-            count += gap > 4 ? 7 : 1 + gap;
-            gap = 0;
-        }
-        return count;
-    };
     RowCosts costs;
     costs.rows = N;
     costs.differ.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(N), 0);
     costs.blank.assign(static_cast<std::size_t>(N), 0);
-    auto differ = [&costs](int r, int s) -> int& {
-        return costs.differ[static_cast<std::size_t>(r) * static_cast<std::size_t>(costs.rows) +
-                            static_cast<std::size_t>(s)];
-    };
-    int changed = 0;
+    for (int r = 0; r < N; ++r)
+        costs.differ[pairAt(N, r, r)] = drawCost(model[r], shown_[r], modelColumns_);
+    return costs;
+}
+
+// A scroll pays where a row that changed is shown already in another row. A row
+// of blanks does not count: one brought in by a scroll is drawn or erased all the
+// same.
+bool TerminalBackend::shownElsewhere(const Rows& model, const RowCosts& costs) const {
+    const int N = modelRows_;
+    const int W = modelColumns_;
     for (int r = 0; r < N; ++r) {
-        differ(r, r) = cost(r, r);
-        changed += differ(r, r);
+        if (costs.differ[pairAt(N, r, r)] == 0 || isBlankRow(model[r], W)) continue;
+        for (int s = 0; s < N; ++s)
+            if (s != r && std::equal(model[r], model[r] + W, shown_[s])) return true;
     }
-    // With fewer changes than the cheapest scroll costs (a typed character, a moved
-    // highlight) no band is worth scrolling.
-    if (changed <= scrolls.cheapest(pen_)) return {};
-    // A scroll pays where a row that changed is shown already in another row. When
-    // none is (a new screen drawn over the old one), the rows are drawn in place
-    // without weighing every band. A row of blanks does not count: one brought in
-    // by a scroll is drawn or erased all the same.
-    auto sameRow = [W](const Cell* a, const Cell* b) { return std::equal(a, a + W, b); };
-    auto blankRow = [W](const Cell* row) {
-        return std::all_of(row, row + W,
-                           [row](const Cell& cell) { return cell.ch == ' ' && cell == row[0]; });
-    };
-    bool shownElsewhere = false;
-    for (int r = 0; r < N && !shownElsewhere; ++r) {
-        if (differ(r, r) == 0 || blankRow(model[r])) continue;
-        for (int s = 0; s < N && !shownElsewhere; ++s)
-            shownElsewhere = s != r && sameRow(model[r], shown_[s]);
-    }
-    if (!shownElsewhere) return {};
+    return false;
+}
+
+// Drawing each model row over the other rows shown (where a scroll brings them),
+// and over the blank a scroll brings in: a byte for each cell that is not that
+// blank already.
+void TerminalBackend::addMovedCosts(const Rows& model, RowCosts& costs) const {
+    const int N = modelRows_;
+    const int W = modelColumns_;
     const bool normalBlank = bringsNormalBlank();
     for (int r = 0; r < N; ++r) {
-        for (int c = 0; c < W; ++c)
-            costs.blank[static_cast<std::size_t>(r)] += !normalBlank || model[r][c] != NORMAL_BLANK;
+        int& blank = costs.blank[static_cast<std::size_t>(r)];
+        for (int c = 0; c < W; ++c) blank += !normalBlank || model[r][c] != NORMAL_BLANK;
         for (int s = 0; s < N; ++s)
-            if (s != r) differ(r, s) = cost(r, s);
+            if (s != r) costs.differ[pairAt(N, r, s)] = drawCost(model[r], shown_[s], W);
     }
-    return cheapestBands(costs, [this, &scrolls](int top, int bottom, int by) {
-        return scrolls.cost(Band{top, bottom, by}, pen_);
-    });
 }
 
 void TerminalBackend::scrollBand(const Band& band) {
@@ -357,24 +392,12 @@ void TerminalBackend::scrollBand(const Band& band) {
     }
 }
 
-// Draws the cells of one row that differ from what the terminal shows. A changed
-// stretch of blanks in one colour is erased rather than written, where the
-// terminal erases in the pen's background.
+// A changed stretch of blanks in one colour is erased rather than written, where
+// the terminal erases in the pen's background.
 void TerminalBackend::drawRow(int row, int first, int last) {
-    const Capabilities& t = terminal_;
     Cell* shown = shown_[row - 1];
     const Cell* model = screen_->rowCells(row);
-    const int W = modelColumns_;
-    const bool erase = pen_.erasesInPen();
-    if (shown[0] == DEFAULT_BLANK) {
-        // A row a scroll brought into a wider window, in the terminal's own blank
-        // all across: its cells of the program's screen erased in the normal colours
-        // before anything is written.
-        moveTo(row, 1);
-        pen_.set(out_, pen_.lookOf(NORMAL_BLANK));
-        out_ += scroller().eraseRow();
-        std::fill(shown, shown + W, NORMAL_BLANK);
-    }
+    if (shown[0] == DEFAULT_BLANK) eraseBroughtRow(row);
     int c = first;
     while (c <= last) {
         const Cell& cell = model[c - 1];
@@ -382,47 +405,13 @@ void TerminalBackend::drawRow(int row, int first, int last) {
             ++c;
             continue;
         }
-        // The bottom right cell of a terminal that wraps at once: writing it would
-        // scroll the screen, so the cell is put in before the one on its left.
-        if (t.wrapsAtOnce() && row == rows_ && c == columns_) {
-            if (c > 1 && (!t.ich1.empty() || !t.ich.empty())) {
-                moveTo(row, c - 1);
-                pen_.set(out_, pen_.lookOf(cell));
-                putCell(cell);
-                moveTo(row, c - 1);
-                // The blank inserted is written over at once, in its own pen.
-                const Cell& left = model[c - 2];
-                pen_.set(out_, pen_.lookOf(left));
-                out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
-                putCell(left);
-                shown[c - 2] = left;
-                atRow_ = atColumn_ = 0;
-            }
-            shown[c - 1] = cell;
+        if (terminal_.wrapsAtOnce() && row == rows_ && c == columns_) {
+            putBottomRightCell(row, c);
             ++c;
             continue;
         }
-        int blanks = 0;
-        if (erase && cell.ch == ' ')
-            while (c + blanks <= W && model[c + blanks - 1] == cell) ++blanks;
-        // The blanks up to the end of the row: erased to the end of the line where
-        // the line ends there too (in a wider window the erase would colour the
-        // cells beyond), else by their number where that is shorter than writing them.
-        const bool toRowEnd = blanks > 0 && c + blanks > W;
-        if (toRowEnd && columns_ == W && !t.el.empty() && !(t.wrapsAtOnce() && row == rows_)) {
-            moveTo(row, c);
-            pen_.set(out_, pen_.lookOf(cell));
-            out_ += t.el;
-            std::fill(shown + c - 1, shown + W, cell);
-            break;
-        }
-        if (!t.ech.empty() &&
-            (blanks > 8 || (toRowEnd && columns_ != W && sent(filled(t.ech, blanks)) < blanks))) {
-            moveTo(row, c);
-            pen_.set(out_, pen_.lookOf(cell));
-            out_ += filled(t.ech, blanks);
-            std::fill(shown + c - 1, shown + c - 1 + blanks, cell);
-            c += blanks;
+        if (const int erased = eraseBlanks(row, c); erased > 0) {
+            c += erased;
             continue;
         }
         moveTo(row, c);
@@ -431,6 +420,69 @@ void TerminalBackend::drawRow(int row, int first, int last) {
         shown[c - 1] = cell;
         ++c;
     }
+}
+
+// A row a scroll brought into a wider window, in the terminal's own blank all
+// across: its cells of the program's screen erased in the normal colours before
+// anything is written.
+void TerminalBackend::eraseBroughtRow(int row) {
+    moveTo(row, 1);
+    pen_.set(out_, pen_.lookOf(NORMAL_BLANK));
+    out_ += scroller().eraseRow();
+    std::fill_n(shown_[row - 1], modelColumns_, NORMAL_BLANK);
+}
+
+// The bottom right cell of a terminal that wraps at once: writing it would scroll
+// the screen, so the cell is put in before the one on its left, and a blank
+// inserted in front of it takes the left one.
+void TerminalBackend::putBottomRightCell(int row, int column) {
+    const Capabilities& t = terminal_;
+    Cell* shown = shown_[row - 1];
+    const Cell* model = screen_->rowCells(row);
+    const Cell& cell = model[column - 1];
+    if (column > 1 && (!t.ich1.empty() || !t.ich.empty())) {
+        moveTo(row, column - 1);
+        pen_.set(out_, pen_.lookOf(cell));
+        putCell(cell);
+        moveTo(row, column - 1);
+        // The blank inserted is written over at once, in its own pen.
+        const Cell& left = model[column - 2];
+        pen_.set(out_, pen_.lookOf(left));
+        out_ += t.ich1.empty() ? filled(t.ich, 1) : t.ich1;
+        putCell(left);
+        shown[column - 2] = left;
+        atRow_ = atColumn_ = 0;
+    }
+    shown[column - 1] = cell;
+}
+
+// The changed blanks in one colour from (row, column) on, erased where the
+// terminal erases in the pen's background and that is shorter than writing them:
+// up to the end of the row, to the end of the line where the line ends there too
+// (in a wider window the erase would colour the cells beyond), else by their
+// number. Answers the cells erased, 0 for none.
+int TerminalBackend::eraseBlanks(int row, int column) {
+    const Capabilities& t = terminal_;
+    const Cell* model = screen_->rowCells(row);
+    const int W = modelColumns_;
+    const Cell& cell = model[column - 1];
+    if (!pen_.erasesInPen() || cell.ch != ' ') return 0;
+    int blanks = 0;
+    while (column + blanks <= W && model[column + blanks - 1] == cell) ++blanks;
+    const bool toRowEnd = column + blanks > W;
+    std::string erase;
+    if (toRowEnd && columns_ == W && !t.el.empty() && !(t.wrapsAtOnce() && row == rows_))
+        erase = t.el;
+    else if (!t.ech.empty() &&
+             (blanks > 8 || (toRowEnd && columns_ != W && sent(filled(t.ech, blanks)) < blanks)))
+        erase = filled(t.ech, blanks);
+    else
+        return 0;
+    moveTo(row, column);
+    pen_.set(out_, pen_.lookOf(cell));
+    out_ += erase;
+    std::fill_n(shown_[row - 1] + column - 1, blanks, cell);
+    return blanks;
 }
 
 // Before the whole screen is drawn again: the terminal's screen erased. Where the
@@ -453,9 +505,6 @@ void TerminalBackend::clearForRepaint() {
     shownValid_ = true;
 }
 
-// Scrolls the bands (0-based rows) and draws the rows that differ from the
-// model, in the order that sends the fewest bytes of cursor moves and pen changes
-// between them. A row within a band is drawn after the band is scrolled.
 void TerminalBackend::shiftRows(const Rows& model, Grid& after, const std::vector<int>& bandOf) {
     const Capabilities& t = terminal_;
     const int W = modelColumns_;
@@ -492,6 +541,126 @@ void TerminalBackend::shiftRows(const Rows& model, Grid& after, const std::vecto
     }
 }
 
+// Scrolls the bands (0-based rows) and draws the rows that differ from the
+// model, in the order that sends the fewest bytes of cursor moves and pen changes
+// between them. A row within a band is drawn after the band is scrolled.
+void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
+    // The band each row is in (by 1-based row; -1: none), and what the terminal
+    // shows once the bands are scrolled.
+    std::vector<int> bandOf(static_cast<std::size_t>(modelRows_) + 1, -1);
+    Grid after = afterScrolls(bands, bandOf);
+    shiftRows(model, after, bandOf);
+    // The steps: the bands first, then the rows that differ.
+    std::vector<Step> steps;
+    OrderCosts order;
+    addBandSteps(bands, steps, order);
+    addRowSteps(model, after, bandOf, steps, order);
+    weighOrder(steps, order);
+    for (int s : cheapestOrder(order)) {
+        const Step& step = steps[static_cast<std::size_t>(s)];
+        if (step.band >= 0)
+            scrollBand(bands[static_cast<std::size_t>(step.band)]);
+        else
+            drawRow(step.row, step.from, step.to);
+    }
+}
+
+TerminalBackend::Grid TerminalBackend::afterScrolls(const std::vector<Band>& bands,
+                                                    std::vector<int>& bandOf) const {
+    const int W = modelColumns_;
+    Grid after = shown_;
+    const Cell brought = broughtBlank();
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const Band& band = bands[b];
+        const int k = std::abs(band.by);
+        for (int r = band.top; r <= band.bottom; ++r) {
+            bandOf[static_cast<std::size_t>(r) + 1] = static_cast<int>(b);
+            if (band.by > 0 ? r > band.bottom - k : r < band.top + k)
+                std::fill_n(after[r], W, brought);
+            else
+                std::copy_n(shown_[r + band.by], W, after[r]);
+        }
+    }
+    return after;
+}
+
+// A band's scroll begins anywhere and ends anywhere within a scroll region (the
+// cursor is placed outright); by lines, it begins where the lines are deleted and
+// ends where they are inserted. It is made in the pen of the blank it brings in.
+void TerminalBackend::addBandSteps(const std::vector<Band>& bands, std::vector<Step>& steps,
+                                   OrderCosts& order) const {
+    const bool byLines = scroller().byLines();
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        Step step;
+        step.band = static_cast<int>(b);
+        if (byLines) {
+            step.in = Scroller::linesStart(bands[b]);
+            step.out = Scroller::linesEnd(bands[b]);
+        }
+        step.inLook = step.outLook = pen_.blankPen(columns_, modelColumns_);
+        steps.push_back(step);
+        order.waitsFor.push_back(-1);
+        order.setsPen.push_back(pen_.scrollPenShows(columns_, modelColumns_));
+    }
+}
+
+// A row drawn begins at its first changed cell (a row in the terminal's own
+// blank, at its first cell: it is erased as a whole first) and ends after its
+// last; it waits for the band it is in. The bands' steps are in steps already.
+void TerminalBackend::addRowSteps(const Rows& model, const Grid& after,
+                                  const std::vector<int>& bandOf, std::vector<Step>& steps,
+                                  OrderCosts& order) const {
+    for (const RowPart& part : rowParts(model, after, steps.size())) {
+        steps.push_back(rowStep(model, part));
+        order.waitsFor.push_back(bandOf[static_cast<std::size_t>(part.row)]);
+        order.setsPen.push_back(true);
+    }
+}
+
+// The rows that differ, each drawn whole; or, where that leaves few enough steps
+// for every order to be weighed, in parts of one look each (the map's cursor
+// moved a cell: the cell it left, the one it came to), so that each part can be
+// drawn while the pen is set for it.
+std::vector<TerminalBackend::RowPart> TerminalBackend::rowParts(const Rows& model,
+                                                                const Grid& after,
+                                                                std::size_t bandSteps) const {
+    const std::vector<RowPart> whole = wholeRows(model, after);
+    const auto fewSteps = static_cast<std::size_t>(EVERY_ORDER_STEPS);
+    std::vector<RowPart> parts;
+    bool inParts = bandSteps + whole.size() < fewSteps;
+    for (std::size_t i = 0; inParts && i < whole.size(); ++i) {
+        const RowPart& row = whole[i];
+        if (row.erasedFirst) {
+            parts.push_back(row);
+        } else {
+            for (const auto& [first, last] : partsOfRow(model[row.row - 1], after[row.row - 1]))
+                parts.push_back({row.row, first, last, first, last, false});
+        }
+        inParts = bandSteps + parts.size() + (whole.size() - i - 1) <= fewSteps;
+    }
+    return inParts && parts.size() > whole.size() ? parts : whole;
+}
+
+std::vector<TerminalBackend::RowPart> TerminalBackend::wholeRows(const Rows& model,
+                                                                 const Grid& after) const {
+    const int W = modelColumns_;
+    std::vector<RowPart> whole;
+    for (int r = 1; r <= modelRows_; ++r) {
+        const Cell* want = model[r - 1];
+        const Cell* has = after[r - 1];
+        // A row in the terminal's own blank is first erased as a whole (drawRow).
+        const bool erasedFirst = has[0] == DEFAULT_BLANK;
+        int first = 0, last = 0;
+        for (int c = 1; c <= W; ++c)
+            if (want[c - 1] != (erasedFirst ? NORMAL_BLANK : has[c - 1]))
+                last = c, first = first == 0 ? c : first;
+        if (first == 0 && !erasedFirst) continue;
+        if (first == 0) first = last = 1;
+        whole.push_back({r, first, last, 1, W, erasedFirst});
+    }
+    return whole;
+}
+
 std::vector<std::pair<int, int>> TerminalBackend::partsOfRow(const Cell* model,
                                                              const Cell* after) const {
     std::vector<std::pair<int, int>> parts;
@@ -508,134 +677,42 @@ std::vector<std::pair<int, int>> TerminalBackend::partsOfRow(const Cell* model,
     return parts;
 }
 
-void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& bands) {
-    const int N = modelRows_;
-    const int W = modelColumns_;
-    // What the terminal shows once the bands are scrolled.
-    Grid after = shown_;
-    std::vector<int> bandOf(static_cast<std::size_t>(N) + 1, -1);
-    const Cell brought = broughtBlank();
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        const Band& band = bands[b];
-        const int k = std::abs(band.by);
-        for (int r = band.top; r <= band.bottom; ++r) {
-            bandOf[static_cast<std::size_t>(r) + 1] = static_cast<int>(b);
-            const int from = r + band.by;
-            if (band.by > 0 ? r > band.bottom - k : r < band.top + k)
-                std::fill_n(after[r], W, brought);
-            else
-                std::copy_n(shown_[from], W, after[r]);
-        }
-    }
-    shiftRows(model, after, bandOf);
-    // The steps: the bands first, then the rows that differ, each with where it
-    // begins and ends, and the looks it begins and ends in.
-    struct Step {
-        int band = -1;  // an index into bands, or -1 for a row
-        int row = 0;
-        int from = 0, to = 0;           // the row's columns drawn
-        int inRow = 0, inColumn = 0;    // 0: begins anywhere
-        int outRow = 0, outColumn = 0;  // as atRow_ and atColumn_
-        Look inLook, outLook;
-    };
-    std::vector<Step> steps;
-    OrderCosts order;
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        const Band& band = bands[b];
-        Step step;
-        step.band = static_cast<int>(b);
-        // Lines deleted where the rows go out and inserted where the new ones come
-        // in; within a scroll region the cursor is placed outright.
-        if (scroller().byLines()) {
-            const int k = std::abs(band.by);
-            step.inRow = (band.by > 0 ? band.top : band.bottom - k + 1) + 1;
-            step.outRow = (band.by > 0 ? band.bottom - k + 1 : band.top) + 1;
-            step.inColumn = step.outColumn = 1;
-        }
-        step.inLook = step.outLook = pen_.blankPen(columns_, modelColumns_);
-        steps.push_back(step);
-        order.waitsFor.push_back(-1);
-        order.setsPen.push_back(pen_.scrollPenShows(columns_, modelColumns_));
-    }
-    // The rows that differ, each drawn whole; or, where that leaves few enough
-    // steps for every order to be weighed, in parts of one look each (the map's
-    // cursor moved a cell: the cell it left, the one it came to), so that each
-    // part can be drawn while the pen is set for it.
-    struct Part {
-        int row = 0;
-        int first = 0, last = 0;  // the changed cells' columns
-        int from = 0, to = 0;     // the columns drawRow goes over
-        bool erasedFirst = false;
-    };
-    std::vector<Part> whole, parts;
-    for (int r = 1; r <= N; ++r) {
-        // A row in the terminal's own blank is first erased as a whole (drawRow).
-        const bool erasedFirst = after[r - 1][0] == DEFAULT_BLANK;
-        int first = 0, last = 0;
-        for (int c = 1; c <= W; ++c)
-            if (model[r - 1][c - 1] != (erasedFirst ? NORMAL_BLANK : after[r - 1][c - 1]))
-                last = c, first = first == 0 ? c : first;
-        if (first == 0 && !erasedFirst) continue;
-        if (first == 0) first = last = 1;
-        whole.push_back({r, first, last, 1, W, erasedFirst});
-    }
-    const std::size_t fewSteps = static_cast<std::size_t>(EVERY_ORDER_STEPS);
-    bool inParts = bands.size() + whole.size() < fewSteps;
-    for (std::size_t i = 0; inParts && i < whole.size(); ++i) {
-        const Part& row = whole[i];
-        if (row.erasedFirst) {
-            parts.push_back(row);
-        } else {
-            for (const auto& [first, last] : partsOfRow(model[row.row - 1], after[row.row - 1]))
-                parts.push_back({row.row, first, last, first, last, false});
-        }
-        inParts = bands.size() + parts.size() + (whole.size() - i - 1) <= fewSteps;
-    }
-    inParts = inParts && parts.size() > whole.size();
-    for (const Part& part : inParts ? parts : whole) {
-        const int r = part.row;
-        Step step;
-        step.row = r;
-        step.from = part.from;
-        step.to = part.to;
-        step.inRow = r;
-        step.inColumn = part.erasedFirst ? 1 : part.first;
-        // After the last column the cursor waits to wrap, or has wrapped.
-        if (part.last < columns_)
-            step.outRow = r, step.outColumn = part.last + 1;
-        else if (!terminal_.wrapsAtOnce())
-            step.outRow = r;
-        step.inLook = pen_.lookOf(part.erasedFirst ? NORMAL_BLANK : model[r - 1][part.first - 1]);
-        step.outLook = pen_.lookOf(model[r - 1][part.last - 1]);
-        steps.push_back(step);
-        order.waitsFor.push_back(bandOf[static_cast<std::size_t>(r)]);
-        order.setsPen.push_back(true);
-    }
+TerminalBackend::Step TerminalBackend::rowStep(const Rows& model, const RowPart& part) const {
+    const int r = part.row;
+    Step step;
+    step.row = r;
+    step.from = part.from;
+    step.to = part.to;
+    step.in = Place{r, part.erasedFirst ? 1 : part.first};
+    // After the last column the cursor waits to wrap, or has wrapped.
+    if (part.last < columns_)
+        step.out = Place{r, part.last + 1};
+    else if (!terminal_.wrapsAtOnce())
+        step.out = Place{r, 0};
+    step.inLook = pen_.lookOf(part.erasedFirst ? NORMAL_BLANK : model[r - 1][part.first - 1]);
+    step.outLook = pen_.lookOf(model[r - 1][part.last - 1]);
+    return step;
+}
+
+// What goes between the steps: the cursor's way from where one ends to where the
+// next begins (and from the last to where the cursor is left), and the pen's
+// change from the look one ends in to the look the next begins in.
+void TerminalBackend::weighOrder(const std::vector<Step>& steps, OrderCosts& order) const {
     order.steps = static_cast<int>(steps.size());
-    const int parkRow = screen_->cursorRow(), parkColumn = screen_->cursorColumn();
-    order.move = [&](int from, int to) {
-        const int fromRow = from < 0 ? atRow_ : steps[static_cast<std::size_t>(from)].outRow;
-        const int fromColumn =
-            from < 0 ? atColumn_ : steps[static_cast<std::size_t>(from)].outColumn;
-        if (to == order.steps) return sent(cursorMove(fromRow, fromColumn, parkRow, parkColumn));
-        const Step& next = steps[static_cast<std::size_t>(to)];
-        return next.inRow == 0 ? 0
-                               : sent(cursorMove(fromRow, fromColumn, next.inRow, next.inColumn));
+    const Place park{screen_->cursorRow(), screen_->cursorColumn()};
+    const Place now{atRow_, atColumn_};
+    const int count = order.steps;
+    order.move = [this, &steps, park, now, count](int from, int to) {
+        const Place start = from < 0 ? now : steps[static_cast<std::size_t>(from)].out;
+        if (to == count) return sent(cursorMove(start.row, start.column, park.row, park.column));
+        const Place& next = steps[static_cast<std::size_t>(to)].in;
+        return next.row == 0 ? 0 : sent(cursorMove(start.row, start.column, next.row, next.column));
     };
-    order.pen = [&](int from, int to) {
+    order.pen = [this, &steps](int from, int to) {
         const Look& look = steps[static_cast<std::size_t>(to)].inLook;
         if (from < 0) return sent(pen_.change(pen_.look(), pen_.known(), look));
         return sent(pen_.change(steps[static_cast<std::size_t>(from)].outLook, true, look));
     };
-    for (int s : cheapestOrder(order)) {
-        const Step& step = steps[static_cast<std::size_t>(s)];
-        if (step.band >= 0) {
-            const Band& band = bands[static_cast<std::size_t>(step.band)];
-            scrollBand(band);
-        } else {
-            drawRow(step.row, step.from, step.to);
-        }
-    }
 }
 
 void TerminalBackend::drawModel() {
@@ -668,23 +745,31 @@ void TerminalBackend::drawModel() {
 }
 
 void TerminalBackend::drawTooSmallMessage() {
-    std::string sentences[] = {
+    const std::string sentences[] = {
         "Scenshift needs a window of at least " + std::to_string(neededColumns()) +
             " columns and " + std::to_string(neededRows()) + " rows.",
         "This one has " + std::to_string(columns_) + " columns and " + std::to_string(rows_) +
             " rows.",
         "Please make the window larger; the program goes on by itself.",
     };
+    blankWindow();
+    // A blank row between the sentences.
+    int row = 1;
+    for (const std::string& sentence : sentences) row = writeWrapped(sentence, row) + 1;
+    atRow_ = atColumn_ = 0;
+    moveTo(1, 1);
+    flushOutput();
+    messageShown_ = true;
+}
+
+// The whole window in white on black: erased so where the terminal erases in the
+// pen's colours, else filled with blanks.
+void TerminalBackend::blankWindow() {
     const Capabilities& t = terminal_;
-    Look look = pen_.lookOf(NORMAL_BLANK);
-    // The whole window in white on black: erased so where the terminal erases in
-    // the pen's colours, else filled with blanks.
-    pen_.set(out_, look);
-    std::string blankRow(static_cast<std::size_t>(columns_), ' ');
-    if (pen_.erasesInPen() && !t.clear.empty()) {
-        out_ += t.clear;
-    } else {
-        out_ += t.clear;
+    pen_.set(out_, pen_.lookOf(NORMAL_BLANK));
+    out_ += t.clear;
+    if (!pen_.erasesInPen() || t.clear.empty()) {
+        const std::string blankRow(static_cast<std::size_t>(columns_), ' ');
         for (int r = 1; r <= rows_; ++r) {
             atRow_ = atColumn_ = 0;
             moveTo(r, 1);
@@ -693,30 +778,26 @@ void TerminalBackend::drawTooSmallMessage() {
         }
     }
     atRow_ = atColumn_ = 0;
-    // Word-wrapped to the width there is, a blank row between the sentences.
-    int row = 1;
-    for (const std::string& line : sentences) {
-        std::size_t start = 0;
-        while (start < line.size() && row <= rows_) {
-            std::size_t width = static_cast<std::size_t>(columns_);
-            std::size_t end =
-                line.size() - start <= width ? line.size() : line.rfind(' ', start + width);
-            if (end == std::string::npos || end <= start)
-                end = std::min(line.size(), start + width);
-            // The last cell of a terminal that wraps at once would scroll it.
-            if (t.wrapsAtOnce() && row == rows_ && end - start == width) --end;
-            atRow_ = atColumn_ = 0;
-            moveTo(row++, 1);
-            out_.append(line, start, end - start);
-            start = end;
-            while (start < line.size() && line[start] == ' ') ++start;
-        }
-        ++row;
+}
+
+// Writes text from the start of row on, word-wrapped to the width there is, as far
+// as the window goes. Answers the row after the last one written.
+int TerminalBackend::writeWrapped(const std::string& text, int row) {
+    const auto width = static_cast<std::size_t>(columns_);
+    std::size_t start = 0;
+    while (start < text.size() && row <= rows_) {
+        std::size_t end =
+            text.size() - start <= width ? text.size() : text.rfind(' ', start + width);
+        if (end == std::string::npos || end <= start) end = std::min(text.size(), start + width);
+        // The last cell of a terminal that wraps at once would scroll it.
+        if (terminal_.wrapsAtOnce() && row == rows_ && end - start == width) --end;
+        atRow_ = atColumn_ = 0;
+        moveTo(row++, 1);
+        out_.append(text, start, end - start);
+        start = end;
+        while (start < text.size() && text[start] == ' ') ++start;
     }
-    atRow_ = atColumn_ = 0;
-    moveTo(1, 1);
-    flushOutput();
-    messageShown_ = true;
+    return row;
 }
 
 void TerminalBackend::measureSize() {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/backend.h"
@@ -20,6 +21,7 @@
 #include "terminal/capabilities.h"
 #include "terminal/colour_model.h"
 #include "terminal/cursor_motion.h"
+#include "terminal/draw_order.h"
 #include "terminal/pen.h"
 #include "terminal/scroll.h"
 
@@ -100,24 +102,71 @@ class TerminalBackend : public console::Backend {
     bool bringsNormalBlank() const;
     // What shown_ holds for the rows a scroll brings in.
     console::Cell broughtBlank() const;
+    // The costs of drawing the rows, for the choice of bands: each row in place,
+    // whether a row that changed is shown in another row already, and each row
+    // over every other and over a blank a scroll brings in.
+    RowCosts inPlaceCosts(const Rows& model) const;
+    bool shownElsewhere(const Rows& model, const RowCosts& costs) const;
+    void addMovedCosts(const Rows& model, RowCosts& costs) const;
     // Draws the cells of a row that differ from what the terminal shows, from
     // column first to column last (1-based).
     void drawRow(int row, int first, int last);
+    void eraseBroughtRow(int row);
+    void putBottomRightCell(int row, int column);
+    int eraseBlanks(int row, int column);
+    // A step of bringing the terminal up to date: a band scrolled or a row drawn,
+    // with where it begins and ends, and the looks it begins and ends in.
+    struct Step {
+        int band = -1;         // an index into the bands, or -1 for a row
+        int row = 0;           // the row drawn (1-based)
+        int from = 0, to = 0;  // the row's columns drawn
+        Place in;              // row 0: it begins anywhere
+        Place out;             // as atRow_ and atColumn_ after it
+        Look inLook, outLook;
+    };
+    void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
+    // What the terminal shows once the bands are scrolled; bandOf takes the band
+    // of each row in one.
+    Grid afterScrolls(const std::vector<Band>& bands, std::vector<int>& bandOf) const;
+    void addBandSteps(const std::vector<Band>& bands, std::vector<Step>& steps,
+                      OrderCosts& order) const;
+    void addRowSteps(const Rows& model, const Grid& after, const std::vector<int>& bandOf,
+                     std::vector<Step>& steps, OrderCosts& order) const;
+    // A row's changed cells to draw: the row (1-based), its first and last changed
+    // column, the columns drawRow goes over, and whether the row is erased first
+    // (one in the terminal's own blank).
+    struct RowPart {
+        int row = 0;
+        int first = 0, last = 0;
+        int from = 0, to = 0;
+        bool erasedFirst = false;
+    };
+    std::vector<RowPart> rowParts(const Rows& model, const Grid& after,
+                                  std::size_t bandSteps) const;
+    std::vector<RowPart> wholeRows(const Rows& model, const Grid& after) const;
     // The stretches of a row's changed cells (first and last column) that are
     // drawn in one look each.
     std::vector<std::pair<int, int>> partsOfRow(const console::Cell* model,
                                                 const console::Cell* after) const;
-    void bringUpToDate(const Rows& model, const std::vector<Band>& bands);
+    Step rowStep(const Rows& model, const RowPart& part) const;
+    void weighOrder(const std::vector<Step>& steps, OrderCosts& order) const;
     // Rows whose cells moved a column left or right (the map panned east or west),
     // shifted with a character deleted or inserted at their start, where that
     // leaves fewer cells to draw; shown_ and after then hold what they show.
     void shiftRows(const Rows& model, Grid& after, const std::vector<int>& bandOf);
+    // The steps of start(): the locale's character set, the terminal's modes,
+    // the glyphs the PC characters are shown as.
+    void takeLocale();
+    void enterProgramModes();
+    void setUpGlyphs();
     void clearForRepaint();
     void enterScreen();
     void leaveScreen();
     void flushOutput();
     void drawModel();
     void drawTooSmallMessage();
+    void blankWindow();
+    int writeWrapped(const std::string& text, int row);
     void measureSize();
     void repaintAll();
     void suspend();

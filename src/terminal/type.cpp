@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "terminal/capabilities.h"
 #include "terminal/terminal.h"
 
 // Last: the terminfo headers define macros (lines, columns, bell, ...).
@@ -18,11 +19,7 @@ std::string terminalTypeProblem(const char* type) {
     int error = 0;
     if (setupterm(type, STDOUT_FILENO, &error) != OK)
         return std::string("its type \"") + type + "\" is unknown";
-    char* placeCursor = tigetstr("cup");
-    // terminfo's tigetstr answers (char*)-1 for a name that is not a string capability.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    bool addressable = placeCursor && placeCursor != reinterpret_cast<char*>(-1);
-    if (!addressable) {
+    if (readCapabilities().cup.empty()) {
         del_curterm(cur_term);
         return std::string("its type \"") + type + "\" cannot place the cursor";
     }
