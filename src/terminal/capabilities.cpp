@@ -52,7 +52,7 @@ const Entry TABLE[] = {
     {"cnorm", &C::cnorm}, {"kmous", &C::kmous},  {"RGB", &C::rgbText}, {"dch1", &C::dch1},
     {"dch", &C::dch},     {"bce", &C::bce},      {"am", &C::am},       {"xenl", &C::xenl},
     {"RGB", &C::rgbFlag}, {"lines", &C::height}, {"cols", &C::width},  {"colors", &C::colors},
-    {"pairs", &C::pairs}, {"RGB", &C::rgbBits},
+    {"pairs", &C::pairs}, {"RGB", &C::rgbBits},  {"sc", &C::sc},       {"rc", &C::rc},
 };
 
 void read(const char* name, std::string& text) {

@@ -112,6 +112,8 @@ void TerminalBackend::start() {
     terminal_ = readCapabilities();
     const Capabilities& t = terminal_;
     hasMouse_ = !t.kmous.empty();
+    savesCursor_ = !t.sc.empty() && !t.rc.empty() && t.smcup.find(t.sc) == std::string::npos &&
+                   t.rmcup.find(t.rc) == std::string::npos;
     enterProgramModes();
     motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
     // NO_COLOR set and not empty: letters and attributes only, as the user asks.
@@ -233,6 +235,7 @@ void TerminalBackend::flushOutput() {
         }
     }
     out_.clear();
+    visits_.clear();
 }
 
 // The cheapest way from (fromRow, fromColumn) to (row, column) (1-based; 0 where
@@ -263,6 +266,31 @@ void TerminalBackend::moveTo(int row, int column) {
     out_ += cursorMove(atRow_, atColumn_, row, column);
     atRow_ = row;
     atColumn_ = column;
+}
+
+void TerminalBackend::noteVisit() {
+    if (savesCursor_ && atRow_ > 0 && atColumn_ > 0 && pen_.known())
+        visits_.push_back({atRow_, atColumn_, pen_.look(), out_.size()});
+}
+
+void TerminalBackend::returnTo(int row, int column) {
+    const std::string way = cursorMove(atRow_, atColumn_, row, column);
+    const Capabilities& t = terminal_;
+    // The terminal may restore the pen with the cursor: the pen it had there is
+    // the pen now.
+    const auto visited = std::find_if(visits_.begin(), visits_.end(), [&](const Visit& v) {
+        return v.row == row && v.column == column && pen_.known() && v.look == pen_.look();
+    });
+    if (visited == visits_.end() || sent(t.sc) + sent(t.rc) >= sent(way)) {
+        moveTo(row, column);
+        return;
+    }
+    out_.insert(visited->at, t.sc);
+    out_ += t.rc;
+    atRow_ = row;
+    atColumn_ = column;
+    // One save at a time: a later one goes after this restore.
+    visits_.clear();
 }
 
 void TerminalBackend::appendGlyph(std::string& text, const Cell& cell) const {
@@ -556,12 +584,16 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
     addBandSteps(bands, steps, order);
     addRowSteps(model, after, bandOf, steps, order);
     weighOrder(steps, order);
+    noteVisit();
     for (int s : cheapestOrder(order)) {
         const Step& step = steps[static_cast<std::size_t>(s)];
-        if (step.band >= 0)
+        if (step.band >= 0) {
             scrollBand(bands[static_cast<std::size_t>(step.band)]);
-        else
+        } else {
+            returnTo(step.in.row, step.in.column);
             drawRow(step.row, step.from, step.to);
+        }
+        noteVisit();
     }
 }
 
@@ -720,6 +752,7 @@ void TerminalBackend::drawModel() {
     // program has made it of the new size) is not drawn: it would scroll.
     if (!started_ || tooSmall_ || !screen_ || modelRows_ > rows_ || modelColumns_ > columns_)
         return;
+    visits_.clear();
     bool changed = !shownValid_;
     if (!shownValid_) {
         // The whole screen, from the top.
@@ -740,7 +773,7 @@ void TerminalBackend::drawModel() {
     if (!changed && row == shownRow_ && column == shownColumn_) return;
     shownRow_ = row;
     shownColumn_ = column;
-    moveTo(row, column);
+    returnTo(row, column);
     flushOutput();
 }
 

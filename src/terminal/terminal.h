@@ -60,6 +60,13 @@ class TerminalBackend : public console::Backend {
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
     void moveTo(int row, int column);
+    // The cursor's place and pen now, kept as a place it can come back to in this
+    // present (visits_).
+    void noteVisit();
+    // Goes to (row, column): where the cursor was before in this present in the pen
+    // it has now, by saving the cursor there after the fact and restoring it here,
+    // where that is shorter than the way from here; else as moveTo.
+    void returnTo(int row, int column);
     void appendGlyph(std::string& text, const console::Cell& cell) const;
     // The bytes text takes on the line.
     int sent(const std::string& text) const;
@@ -208,6 +215,21 @@ class TerminalBackend : public console::Backend {
     Pen pen_;
     int atRow_ = 0;
     int atColumn_ = 0;
+
+    // Whether the cursor can be saved and restored (sc, rc): the terminal has both,
+    // and its switch to the program's own screen and back does not save and
+    // restore the cursor the same way, which a save of ours would overwrite.
+    bool savesCursor_ = false;
+    // Places the cursor was at in this present (its column known), each with the
+    // pen it had there and the length of out_ then: where the cursor can be saved
+    // after the fact. Only until out_ is written.
+    struct Visit {
+        int row = 0;
+        int column = 0;
+        Look look;
+        std::size_t at = 0;
+    };
+    std::vector<Visit> visits_;
 
     // The window's size, and the screen shown in it (none before the first present)
     // with its size.

@@ -121,3 +121,32 @@ tmux_wait_for "What SC1 file do you want to process"
 [ "$(mouse_modes)" = "0 0" ] || fail "mouse reports asked for at the prompt: $(mouse_modes)"
 tmux_keys C-c
 pass "the interactive program leaves the mouse alone"
+
+# After the map the shell goes on where it was: the line after the command. The
+# map's own screen is left the way the terminal type's description says, and a
+# terminal that saves the cursor on the way to that screen and restores it on
+# the way back (rxvt's \E7 ... \E8) finds it as it saved it, whatever the map
+# sent in between; tmux-256color saves it apart from the cursor saves of the
+# program.
+for term in rxvt tmux-256color; do
+    E2E_TERM=$term tmux_start 80 25
+    tmux_text "clear"
+    tmux_keys Enter
+    wait_until "the cleared pane" test -z "$(tmux_row 2)"
+    tmux_run "$SCENSHIFT" map sample
+    tmux_wait_for "/cell  tagged 0"
+    for key in Right Right Down Right; do
+        before=$(tmux_screen | md5sum)
+        tmux_keys "$key"
+        wait_until "the cursor's move" test "$(tmux_screen | md5sum)" != "$before"
+    done
+    tmux_text "q"
+    tmux_wait_exit
+    exit_row=$(tmux_screen | grep -n "EXIT$E2E_RUNS=" | head -1 | cut -d: -f1)
+    for ((r = 1; r < exit_row; r++)); do
+        [ -n "$(tmux_row "$r")" ] || fail "$term: the shell went on at row $exit_row, not after the command"
+    done
+    [[ "$(tmux_row "$exit_row")" == "EXIT$E2E_RUNS=0"* ]] ||
+        fail "$term: the shell went on at column $(tmux_row "$exit_row" | grep -bo EXIT | cut -d: -f1)"
+    pass "$term: after the map the shell goes on at the line after the command"
+done
