@@ -93,6 +93,15 @@ Capabilities fullOneLineAtATime() {
     return t;
 }
 
+// As the VT100, with lines deleted one at a time, and inserted and erased by six
+// bytes: scrolled within a region or by lines, a band may send as much either way.
+Capabilities regionAndLongInsert() {
+    Capabilities t = regionOnly();
+    t.dl1 = "\x1b[M";
+    t.il1 = "\x1b[L\x1b[K";
+    return t;
+}
+
 // Index and reverse index, but neither a scroll region nor lines inserted or
 // deleted: only the whole screen could scroll.
 Capabilities indexOnly() {
@@ -146,6 +155,14 @@ const ScrollCase CASES[] = {
      "\x1b[5;20r\r\x1b[20d\x1b[5S\x1b[1;25r",
      {},
      24},
+    {"where both ways send as much, the scroll region",
+     regionAndLongInsert,
+     false,
+     {4, 9, 1},
+     {},
+     "\x1b[5;10r\x1b[10;1H\n\x1b[1;25r",
+     {},
+     22},
     {"the region scrolled up one row at a time, placed by the address",
      regionOnly,
      false,
