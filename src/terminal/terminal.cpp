@@ -331,8 +331,7 @@ Cell TerminalBackend::broughtBlank() const {
 }
 
 int TerminalBackend::sent(const std::string& text) const {
-    const auto lineFeeds = lineFeedDoubles_ ? std::count(text.begin(), text.end(), '\n') : 0;
-    return static_cast<int>(text.size() + static_cast<std::size_t>(lineFeeds));
+    return motion_.sent(text);
 }
 
 Scroller TerminalBackend::scroller() const {
