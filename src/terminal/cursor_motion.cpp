@@ -124,6 +124,12 @@ std::string CursorMotion::way(Place from, Place to) const {
     if (from.row > 0 && verticalMove(from.row, to.row, true, vertical) &&
         horizontalMove(1, to.column, horizontal))
         consider(t.cr + vertical + horizontal);
+    // Where the terminal driver sends a line feed as a carriage return and a line
+    // feed, line feeds alone go down to the first column from anywhere on the row
+    // (waiting to wrap included), a byte less than with a carriage return of ours.
+    if (lineFeedDoubles_ && t.cud1 == "\n" && from.row > 0 && to.row > from.row &&
+        to.row - from.row <= MOST_REPEATED_STEPS && horizontalMove(1, to.column, horizontal))
+        consider(repeated(t.cud1, to.row - from.row) + horizontal);
     // Waiting to wrap after the last column: the column set outright.
     if (from.row == to.row && from.column == 0) consider(moveString(Move::Column, to.column - 1));
     // From anywhere: the row set outright after the carriage return.
