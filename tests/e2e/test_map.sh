@@ -135,11 +135,11 @@ for term in rxvt tmux-256color; do
     wait_until "the cleared pane" test -z "$(tmux_row 2)"
     tmux_run "$SCENSHIFT" map sample
     tmux_wait_for "/cell  tagged 0"
-    for key in Right Right Down Right; do
-        before=$(tmux_screen | md5sum)
-        tmux_keys "$key"
-        wait_until "the cursor's move" test "$(tmux_screen | md5sum)" != "$before"
-    done
+    # Three cells east and one south of where the cursor starts, 8 units a cell.
+    moved=$(tmux_screen | awk '/\/cell  tagged 0/ {
+        printf "N %.4f  E %.4f  8.0000/cell", $2 - 8, $4 + 24; exit }')
+    tmux_keys Right Right Down Right
+    tmux_wait_for "$moved"
     tmux_text "q"
     tmux_wait_exit
     exit_row=$(tmux_screen | grep -n "EXIT$E2E_RUNS=" | head -1 | cut -d: -f1)
