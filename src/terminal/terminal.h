@@ -55,7 +55,14 @@ class TerminalBackend : public console::Backend {
   private:
     enum class Woke { Timeout, Keyboard, Signal };
 
-    // terminal.cpp: terminal modes, drawing and the size of the window.
+    // A cell of shown_ the terminal may not show: it never equals a model cell.
+    static constexpr console::Cell UNKNOWN_CELL{0, 0xff, 0xff};
+    // A row of shown_ a scroll has brought in the terminal's own blank (in a window
+    // wider than the program's screen, where it is erased before it is drawn): it
+    // never equals a model cell either.
+    static constexpr console::Cell DEFAULT_BLANK{' ', 0xfe, 0xfe};
+
+    // drawing.cpp: the cursor's ways, cells, scrolls and the order of the steps.
     // The cheapest control string (or cells rewritten) that puts the cursor at
     // (row, column) from (fromRow, fromColumn), and going there from where it is.
     std::string cursorMove(int fromRow, int fromColumn, int row, int column) const;
@@ -161,28 +168,30 @@ class TerminalBackend : public console::Backend {
     // shifted with a character deleted or inserted at their start, where that
     // leaves fewer cells to draw; shown_ and after then hold what they show.
     void shiftRows(const Rows& model, Grid& after, const std::vector<int>& bandOf);
+    void clearForRepaint();
+    void drawModel();
+    void drawTooSmallMessage();
+    void blankWindow();
+    int writeWrapped(const std::string& text, int row);
+
+    // terminal.cpp: the terminal's modes, its screen, the output and the window.
     // The steps of start(): the locale's character set, the terminal's modes,
     // the glyphs the PC characters are shown as.
     void takeLocale();
     void enterProgramModes();
     void setUpGlyphs();
-    void clearForRepaint();
     void enterScreen();
     void leaveScreen();
     void flushOutput();
-    void drawModel();
-    void drawTooSmallMessage();
-    void blankWindow();
-    int writeWrapped(const std::string& text, int row);
     void measureSize();
     void repaintAll();
     void suspend();
     void resume();
 
-    // terminal_mouse.cpp: the mouse modes, on while mouse_ (and the terminal ours).
+    // mouse.cpp: the mouse modes, on while mouse_ (and the terminal ours).
     std::string mouseModes(bool on) const;
 
-    // terminal_input.cpp: waiting, reading, signals.
+    // input.cpp: waiting, reading, signals.
     Woke waitFor(bool keyboard, int timeoutMilliseconds);
     void readInput(bool keep);
     void readWaiting();
