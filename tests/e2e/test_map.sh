@@ -101,7 +101,10 @@ pass "the mouse reports are off while the map is stopped, on again after fg"
 pid=$(tmux_pid)
 tmux_text "q"
 wait_until "the map's end" test ! -e "/proc/$pid"
-[ "$(mouse_modes)" = "0 0" ] || fail "mouse reports left on after q: $(mouse_modes)"
+# The program's last bytes may still be on their way through the pane when it has
+# ended: the modes are waited for, and stay on for ever where it never turns them off.
+mouse_off() { [ "$(mouse_modes)" = "0 0" ]; }
+wait_until "the mouse reports off after q" mouse_off
 pass "q after fg leaves the mouse reports off"
 
 # Ended by signals, one after the other (the second may find the first not yet
@@ -111,7 +114,8 @@ tmux_wait_for "  8.0000/cell"
 pid=$(tmux_pid)
 kill -TERM "$pid"
 kill -TERM "$pid" 2>/dev/null || true
-wait_until "the map's end by SIGTERM" test ! -e "/proc/$pid"
+# The status line comes after every byte the program sent.
+tmux_wait_exit
 [ "$(mouse_modes)" = "0 0" ] || fail "mouse reports left on after SIGTERM: $(mouse_modes)"
 pass "the map ended by signals leaves the mouse reports off"
 
@@ -128,11 +132,14 @@ pass "the interactive program leaves the mouse alone"
 # the way back (rxvt's \E7 ... \E8) finds it as it saved it, whatever the map
 # sent in between; tmux-256color saves it apart from the cursor saves of the
 # program.
+# The shell's prompt alone on the first row, nothing below: "clear" has run.
+prompt_alone() { [ "$(tmux_row 1)" = '$' ] && [ -z "$(tmux_screen | sed 1d | tr -d '[:space:]')" ]; }
 for term in rxvt tmux-256color; do
     E2E_TERM=$term tmux_start 80 25
     tmux_text "clear"
+    tmux_wait_row 1 '$ clear'
     tmux_keys Enter
-    wait_until "the cleared pane" test -z "$(tmux_row 2)"
+    wait_until "the cleared pane" prompt_alone
     tmux_run "$SCENSHIFT" map sample
     tmux_wait_for "/cell  tagged 0"
     # Three cells east and one south of where the cursor starts, 8 units a cell.
