@@ -128,8 +128,23 @@ void TerminalBackend::waitUntilLargeEnough() {
     pending_.clear();
     if (!messageShown_) repaintAll();
     while (tooSmall_) {
-        if (waitFor(true, -1) == Woke::Keyboard) readInput(false);
+        waitFor(true, -1);
+        // Whatever woke the wait, the keys waiting now were typed at the message,
+        // which stays on the terminal until the screen is drawn again: also where
+        // the window grew before the program got to read them (a loaded machine,
+        // a program held by SIGSTOP), they are dropped before the screen comes back.
+        dropWaiting();
         serviceSignals();
+    }
+}
+
+void TerminalBackend::dropWaiting() {
+    // A terminal that keeps sending is read again at the next wait.
+    constexpr int MOST_READS = 16;
+    for (int reads = 0; reads < MOST_READS; ++reads) {
+        pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+        if (poll(&keyboard, 1, 0) <= 0 || !(keyboard.revents & POLLIN)) return;
+        readInput(false);
     }
 }
 

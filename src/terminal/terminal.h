@@ -195,6 +195,8 @@ class TerminalBackend : public console::Backend {
     Woke waitFor(bool keyboard, int timeoutMilliseconds);
     void readInput(bool keep);
     void readWaiting();
+    // Reads what the keyboard has waiting now and drops it.
+    void dropWaiting();
     void decodePending();
     void serviceSignals();
     void waitUntilLargeEnough();

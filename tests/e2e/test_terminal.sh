@@ -374,4 +374,33 @@ tmux_wait_exit
 [ "$E2E_STATUS" = 0 ] || fail "ending after the resize gave status $E2E_STATUS"
 pass "shrunk at the menu: a message, then exactly the same screen"
 
+# Keys typed at the message and the window grown before the program gets to run
+# (held by SIGSTOP here, as a loaded machine may hold it): when it runs again,
+# both wait for it at once, and the keys are still dropped. The keys are seen
+# waiting in the terminal's input, and the new size set on it, before it runs.
+tmux_start 60 20
+tmux_run "$SCENSHIFT"
+tmux_wait_for "This one has 60 columns and 20 rows."
+pane_tty=$(tmux_format '#{pane_tty}')
+keys_waiting() {
+    python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0])' "$pane_tty"
+}
+two_keys_waiting() { [ "$(keys_waiting)" = 2 ]; }
+window_grown() { [ "$(stty -F "$pane_tty" size)" = "30 100" ]; }
+kill -STOP "$(tmux_pid)"
+tmux_text "zz"
+wait_until "the keys waiting in the terminal's input" two_keys_waiting
+tmux_resize 100 30
+wait_until "the terminal's new size" window_grown
+kill -CONT "$(tmux_pid)"
+tmux_wait_row 1 "$BANNER"
+# Keys come in order: once the name typed now shows, any key from before has come.
+tmux_text "abc"
+tmux_wait_for "abc"
+[ "$(tmux_row 3)" = "$PROMPT abc" ] || fail "keys typed at the message reached the prompt: '$(tmux_row 3)'"
+tmux_keys C-c
+pass "keys typed at the message are dropped also when the window grew before they were read"
+
 echo "all terminal checks passed"
