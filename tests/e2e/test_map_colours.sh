@@ -96,14 +96,19 @@ echo "$legend" | awk '$2 == "-" { exit 1 }' || fail "a glyph in the legend witho
 # kind's legend colour.
 for _ in 1 2 3 4 5 6 7 8; do tmux_text "+"; done
 tmux_wait_for "0.0625/cell"
+# The cursor's place on the status line: each Tab takes it to the next object,
+# and no two of them are in the same place.
+cursor_place() { tmux_screen | grep -o 'N [0-9.]*  E [0-9.]*'; }
+cursor_moved() { [ "$(cursor_place)" != "$before" ]; }
 for _ in 1 2 3 4 5 6 7 8 9; do
     on_map=$(map_colours 17)
     while read -r letter colour; do
         [ "$(echo "$legend" | awk -v l="$letter" '$1 == l { print $2 }')" = "$colour" ] ||
             fail "$letter on the map in $colour, not in its legend colour: $legend"
     done <<<"$on_map"
+    before=$(cursor_place)
     tmux_keys Tab
-    sleep 0.2
+    wait_until "the cursor's move to the next object" cursor_moved
 done
 pass "each kind's letter in its own colour, the same on the map as in the legend"
 tmux_text "q"
@@ -116,11 +121,15 @@ tmux_wait_for "/cell  tagged 0"
 # A tagged cell underlined, the cursor in reverse video.
 tmux_text " "
 tmux_wait_for "tagged 1"
+# The cursor moved off the tagged cell (which it shows in reverse video alone
+# while it is there): the screen after the Tab, which "tagged 1" does not tell.
+before=$(cursor_place)
 tmux_keys Tab
-tmux_wait_for "tagged 1"
-sleep 0.2
-tmux_screen_colours | grep -qE $'\e\\[([0-9;]*;)?4[;m]' || fail "no underline for the tagged cell with NO_COLOR=1"
-tmux_screen_colours | grep -qE $'\e\\[([0-9;]*;)?7[;m]' || fail "no reverse video for the cursor with NO_COLOR=1"
+wait_until "the cursor's move off the tagged cell" cursor_moved
+underlined() { tmux_screen_colours | grep -qE $'\e\\[([0-9;]*;)?4[;m]'; }
+reversed() { tmux_screen_colours | grep -qE $'\e\\[([0-9;]*;)?7[;m]'; }
+wait_until "an underline for the tagged cell with NO_COLOR=1" underlined
+wait_until "reverse video for the cursor with NO_COLOR=1" reversed
 [ -z "$(colour_parameters)" ] || fail "colours with NO_COLOR=1 after tagging"
 pass "with NO_COLOR=1 no colours, the letters there, tagged cells underlined"
 tmux_text "q"
