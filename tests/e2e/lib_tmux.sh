@@ -16,6 +16,8 @@
 #   tmux_cursor                 print the cursor as "ROW COLUMN" (1-based)
 #   tmux_wait_for TEXT [SECS]   wait until TEXT shows in the pane (fixed string)
 #   tmux_wait_row N TEXT [SECS] wait until row N starts with TEXT
+#   tmux_keys_handled KEY...    send keys by tmux name and wait until the program of
+#                               the last tmux_run has handled them all and waits again
 #   tmux_wait_exit [SECS]       wait until the program of the last tmux_run has
 #                               ended; its exit status is then in $E2E_STATUS
 #   tmux_pid                    print the pid of the program started by tmux_run
@@ -197,6 +199,43 @@ wait_until() {
         tries=$((tries + 1))
         [ $tries -gt $((E2E_TIMEOUT * 20)) ] && fail "$what did not happen within ${E2E_TIMEOUT}s"
         sleep 0.05
+    done
+}
+
+# The program of the last tmux_run: how often it has gone to sleep so far (it
+# sleeps at every wait: for a key, for a deadline, for the terminal to take its
+# output), and its state ("S" while it sleeps, "R" while it runs or is ready to,
+# on a loaded machine perhaps for a long time).
+_program_sleeps() { awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$E2E_PID/status"; }
+_program_state() { sed 's/.*) //' "/proc/$E2E_PID/stat" | cut -d' ' -f1; }
+# One look at the program and the pane: its sleeps, the pane's cells and cursor,
+# when it sleeps; else nothing, and a failure.
+_settled_look() {
+    [ "$(_program_state)" = S ] || return 1
+    _program_sleeps
+    tmux_screen_colours
+    tmux_cursor
+}
+
+# Sends the keys and waits until the program has handled them all: it has woken
+# since (it has slept again), and two looks a moment apart find it asleep with no
+# sleep and no cell of the pane changed in between. tmux hands a pane its keys and
+# takes its output at every turn of its loop, and it answered both looks: the
+# program has had every key, and sleeps for want of another, and the pane shows
+# all it sent. A screen that looks the same a moment after the keys is no sign:
+# the program may not have run yet.
+tmux_keys_handled() {
+    local asleep before="" now tries=0
+    asleep=$(_program_sleeps)
+    tmux_keys "$@"
+    while :; do
+        tries=$((tries + 1))
+        [ $tries -gt $((E2E_TIMEOUT * 10)) ] && fail "the program did not handle the keys $* within ${E2E_TIMEOUT}s"
+        sleep 0.1
+        now=$(_settled_look) || { before=; continue; }
+        [ "$(head -1 <<<"$now")" -gt "$asleep" ] || { before=; continue; }
+        [ -n "$before" ] && [ "$now" = "$before" ] && return
+        before=$now
     done
 }
 

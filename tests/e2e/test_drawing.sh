@@ -87,28 +87,12 @@ cells() {
     tmux_cursor
 }
 
-# Waits until the screen has not changed for a while: the program has drawn
-# its answer to every key sent.
-settle() {
-    local before now tries=0
-    before=$(cells)
-    while :; do
-        sleep 0.15
-        now=$(cells)
-        [ "$now" = "$before" ] && return
-        before=$now
-        tries=$((tries + 1))
-        [ $tries -gt 60 ] && fail "$1: the screen does not settle"
-    done
-}
-
 # Sends the keys, lets the program draw, then has the whole screen drawn anew:
 # it must be the same.
 check_keys() {
     local what=$1 drawn now tries=0
     shift
-    tmux_keys "$@"
-    settle "$what"
+    tmux_keys_handled "$@"
     drawn=$(cells)
     tmux_resize 59 19
     tmux_wait_for "$TOO_SMALL"
@@ -140,14 +124,11 @@ for term in "${types[@]}"; do
     tmux_keys Enter
     tmux_wait_row 9 "         Your choice"
     # To [Tag Objects]: the second field, then Tab (vt100 shows the selected
-    # field in reverse video, so the waits are for a settled screen).
-    tmux_keys 2
+    # field in reverse video, so the waits are for the keys handled).
+    tmux_keys_handled 2
     tmux_wait_for "[Tag Objects]"
-    settle "$term: the move dialog"
-    tmux_keys Down
-    settle "$term: the second field"
-    tmux_keys Tab
-    settle "$term: [Tag Objects]"
+    tmux_keys_handled Down
+    tmux_keys_handled Tab
     tmux_keys Enter
     tmux_wait_row 25 "$KEY_HELP"
     check_keys "$term: one Down" Down
