@@ -44,8 +44,8 @@ shrink_and_restore() {
     [ "$(tmux_format '#{window_width}x#{window_height}')" = 60x20 ] || fail "$what: not resized"
     if [ $# -gt 0 ]; then
         tmux_keys "$@"
-        # The keys must reach the program before the window grows again; nothing
-        # on the screen shows that they did, so give them a moment.
+        # Watched for a moment: the keys do not end the message (the keys still
+        # unread when the window grows again are dropped with it too).
         sleep "$E2E_QUIET"
         tmux_screen | grep -qF "$TOO_SMALL" || fail "$what: a key typed at the message ended it"
     fi

@@ -142,14 +142,23 @@ for entry in "é|82 'é'" "═|CD '═'" "Z|5A 'Z'"; do
 done
 pass "Esc, arrows, PgUp/PgDn, Home/End, Ins/Del, F-keys, Backspace, Enter, Tab and text"
 
+# Milliseconds since a time taken with $(date +%s%N).
+elapsed_ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
+
 # Keys typed during a pause stay in the keyboard buffer and come afterwards, in order.
+# What the pane shows tells of the pause only while its 2 s can not be over: on a
+# loaded machine the look may come later.
+start=$(date +%s%N)
 tmux_text "p"
 tmux_wait_for "pausing"
 tmux_text "x"
 tmux_keys Down
 sleep "$E2E_QUIET"  # watching that nothing happens
-tmux_screen | grep -q "pause over" && fail "the pause ended too early"
-tmux_screen | grep -q "78 'x'" && fail "a key typed during the pause was read during it"
+screen=$(tmux_screen)
+if [ "$(elapsed_ms "$start")" -lt 2000 ]; then
+    grep -q "pause over" <<<"$screen" && fail "the pause ended too early"
+    grep -q "78 'x'" <<<"$screen" && fail "a key typed during the pause was read during it"
+fi
 tmux_wait_for "pause over" 10
 tmux_wait_for "key $((count + 3)): 00 50 Down" 5
 screen=$(tmux_screen)
@@ -171,9 +180,13 @@ check_terminal_sane "after the key display"
 # ESCDELAY sets how long a lone Esc waits for the rest of a sequence.
 tmux_run env ESCDELAY=1000 "$KEYSHOW"
 tmux_wait_for "Key display"
+start=$(date +%s%N)
 tmux_keys Escape
 sleep 0.4
-tmux_screen | grep -q "1B Esc" && fail "with ESCDELAY=1000 the Esc came within 0.4 s"
+screen=$(tmux_screen)
+# Only a look within the delay tells: on a loaded machine it may come after it.
+[ "$(elapsed_ms "$start")" -lt 1000 ] && grep -q "1B Esc" <<<"$screen" &&
+    fail "with ESCDELAY=1000 the Esc came within $(elapsed_ms "$start") ms"
 tmux_wait_for "key 1: 1B Esc" 5
 tmux_text "q"
 tmux_wait_exit
@@ -349,8 +362,7 @@ tmux_wait_for "$TOO_SMALL"
 tmux_wait_for "This one has 60 columns and 20 rows."
 tmux_resize 79 30
 tmux_wait_for "This one has 79 columns and 30 rows."
-tmux_text "zz"  # typed at the message: dropped
-sleep "$E2E_QUIET"  # the keys reach the program; nothing on the screen shows it
+tmux_text "zz"  # typed at the message: dropped, also if still unread when the window grows
 tmux_resize 100 30
 # A larger window shows the screen at its top left.
 tmux_wait_row 1 "$BANNER"
