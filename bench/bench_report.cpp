@@ -24,7 +24,7 @@ void BM_PrintObjectReport(benchmark::State& state) {
         state.SkipWithError("the generated scenery does not hold 1024 objects");
         return;
     }
-    console::TextFile reportFile;
+    platform::TextFile reportFile;
     std::string error;
     for (auto _ : state) {
         state.PauseTiming();

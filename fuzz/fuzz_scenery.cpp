@@ -220,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto sc = std::make_unique<scenery::Scenery>();
     check(sc->file.open(files.sceneryName, error));
     scenery::readHeader(*sc);
-    console::TextFile reportFile;
+    platform::TextFile reportFile;
     check(reportFile.open(files.reportName, error));
 
     if (scenery::buildObjectTable(*sc) == scenery::BuildResult::overCapacity) {

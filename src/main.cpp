@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             // The map draws on a screen of the window's size.
             screen = command.terminalScreen(terminal);
             const int status = command.runOnTerminal(state, {screen, terminal}, line.arguments);
-            if (status != 0) console::endProgram(status);
+            if (status != 0) platform::endProgram(status);
         });
     }
     terminal::runOnTerminal([&screen](console::Backend& terminal) {

@@ -35,12 +35,12 @@ constexpr std::size_t LARGEST_FILE = std::size_t{1} << 20;
 constexpr std::size_t OTHER_BYTES_SHOWN = 20;
 
 [[noreturn]] void trouble(const std::string& message) {
-    throw console::ProgramEnd{DIFF_TROUBLE_STATUS, message, 0};
+    throw platform::ProgramEnd{DIFF_TROUBLE_STATUS, message, 0};
 }
 
 // The bytes of the file, opened for reading only, and its header and table.
 void readScenery(const std::string& name, SceneryImage& image) {
-    console::BinaryFile file;
+    platform::BinaryFile file;
     std::string error;
     if (!file.openReadOnly(name, error)) trouble(error);
     std::vector<std::uint8_t> bytes;
@@ -92,7 +92,7 @@ std::string inField(const std::string& text) {
 }
 
 std::string objectLineText(const scenery::ObjectTable& table, int index, int number) {
-    return console::pcToUtf8(report::objectLine(table, index, number));
+    return platform::pcToUtf8(report::objectLine(table, index, number));
 }
 
 void printStructure(const SceneryImage& before, const SceneryImage& after, const SceneryDiff& diff,

@@ -125,7 +125,7 @@ const CLI::Validator CORRECTION_VALIDATOR(
 
 const CLI::Validator NAME_VALIDATOR(
     [](const std::string& text) -> std::string {
-        return console::utf8ToPc(text) ? "" : "NAME holds a character the PC character set lacks";
+        return platform::utf8ToPc(text) ? "" : "NAME holds a character the PC character set lacks";
     },
     "NAME", "name");
 
@@ -338,7 +338,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         if (!a.command) return result;  // the interactive program
         if (b.north) a.north = scenery::readCorrection(*b.north).value;
         if (b.east) a.east = scenery::readCorrection(*b.east).value;
-        a.name = *console::utf8ToPc(b.name);
+        a.name = *platform::utf8ToPc(b.name);
         a.listKind = b.listKind;
         for (const std::string& text : b.objects)
             a.selection.objects.push_back(*objectChoice(text));

@@ -28,10 +28,10 @@ void listText(std::ostream& out, const scenery::ObjectTable& table, int kind) {
     const int firstKind = kind != 0 ? kind : 1;
     const int lastKind = kind != 0 ? kind : scenery::KIND_COUNT;
     for (int k = firstKind; k <= lastKind; ++k) {
-        out << console::pcToUtf8(report::kindTitleText(table, k)) << '\n'
+        out << platform::pcToUtf8(report::kindTitleText(table, k)) << '\n'
             << report::LIST_HEADER << '\n';
         table.forEachObject(k, [&](const scenery::ObjectAt& at, const scenery::ObjectEntry&) {
-            out << console::pcToUtf8(report::objectLine(table, at.index, at.number)) << '\n';
+            out << platform::pcToUtf8(report::objectLine(table, at.index, at.number)) << '\n';
         });
     }
 }

@@ -19,7 +19,7 @@ namespace {
 
 int runDryRun(Session& session, std::ostream& out) {
     for (const TrialObject& t : trialMove(session.scenery, session.move)) {
-        out << console::pcToUtf8(t.line) << '\n';
+        out << platform::pcToUtf8(t.line) << '\n';
         if (!t.movable) {
             out << "    not (yet) implemented!\n";
         } else if (!t.found) {
@@ -41,7 +41,8 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     openScenery(session, a.name, a.dryRun ? Access::read : Access::write);
     setUpMove(session, a);
     if (a.dryRun) return runDryRun(session, out);
-    if (session.scenery.file.readOnly()) console::fatalError(readOnlyMessage(session.scenery.file));
+    if (session.scenery.file.readOnly())
+        platform::fatalError(readOnlyMessage(session.scenery.file));
 
     beginSessionFiles(session);
 
@@ -53,19 +54,19 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
             log.insert(log.end(), entry.reportLines.begin(), entry.reportLines.end());
         });
     // The run ends here: a file that changed under the move is not read again.
-    if (move.end != MoveEnd::moved) console::fatalError(move.message);
+    if (move.end != MoveEnd::moved) platform::fatalError(move.message);
     closeFiles(session);
 
     // The move log as the report file holds it, with the system's line ends. The
     // file is moved by now: a log that cannot be shown is a warning of its own.
-    for (const std::string& line : log) out << console::pcToUtf8(line) << '\n';
+    for (const std::string& line : log) out << platform::pcToUtf8(line) << '\n';
     out.flush();
     if (!out)
-        throw console::ProgramEnd{LOG_NOT_SHOWN_STATUS,
-                                  "Warning: cannot write the move log to standard output; " +
-                                      session.baseName + ".SC1 has been moved and " +
-                                      session.baseName + ".REP holds the log",
-                                  0};
+        throw platform::ProgramEnd{LOG_NOT_SHOWN_STATUS,
+                                   "Warning: cannot write the move log to standard output; " +
+                                       session.baseName + ".SC1 has been moved and " +
+                                       session.baseName + ".REP holds the log",
+                                   0};
     return 0;
 }
 

@@ -23,7 +23,7 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
     if (move) setUpMove(session, a);
     const scenery::ObjectTable& table = session.scenery.table;
     PlotPicture picture;
-    picture.title = console::pcToUtf8(session.baseName + ".SC1");
+    picture.title = platform::pcToUtf8(session.baseName + ".SC1");
     picture.showMove = move;
     std::map<int, std::size_t> plotted;  // table index -> the object in the picture
     picture.kindCount = table.kindCount;
@@ -34,7 +34,7 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
         object.number = at.number;
         object.north = o.north;
         object.east = o.east;
-        object.label = console::pcToUtf8(trimmed(report::objectLine(table, at.index, at.number)));
+        object.label = platform::pcToUtf8(trimmed(report::objectLine(table, at.index, at.number)));
         plotted[at.index] = picture.objects.size();
         picture.objects.push_back(object);
     });
@@ -55,7 +55,7 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
             ", east " + trimmed(tagging::correctionText(session.move.eastCorrection)) +
             " (not written)";
     }
-    const std::string outName = a.out ? *a.out : console::systemName(session.baseName + ".SVG");
+    const std::string outName = a.out ? *a.out : platform::systemName(session.baseName + ".SVG");
     if (outName == "-") {
         closeFiles(session);
         out << plotSvg(picture);
@@ -64,10 +64,10 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
     // The picture never takes the place of the scenery file, its backup or its
     // report file, whatever name or link leads there.
     if (const std::string clash = sessionFileOf(session, outName, {}); !clash.empty())
-        console::fatalError("Cannot write " + outName + ": " + clash);
+        platform::fatalError("Cannot write " + outName + ": " + clash);
     closeFiles(session);
     std::string error;
-    if (!console::writeThrough(outName, plotSvg(picture), error)) console::fatalError(error);
+    if (!platform::writeThrough(outName, plotSvg(picture), error)) platform::fatalError(error);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The subcommands, each on the session the program entry made, and what they
 // share. Each returns its exit status; a file that cannot be opened, read or
-// written ends it with console::ProgramEnd, a bad command line with UsageError.
+// written ends it with platform::ProgramEnd, a bad command line with UsageError.
 #include <iosfwd>
 #include <string>
 
@@ -17,7 +17,7 @@ int runMove(Session& session, const Arguments& arguments, std::ostream& out);
 // plot --out - writes the picture to out.
 int runPlot(Session& session, const Arguments& arguments, std::ostream& out);
 // Ends as diff(1) and cmp(1) do: 0 the files are the same, 1 they differ, and
-// DIFF_TROUBLE_STATUS for a file that cannot be compared (through console::ProgramEnd).
+// DIFF_TROUBLE_STATUS for a file that cannot be compared (through platform::ProgramEnd).
 int runDiff(Session& session, const Arguments& arguments, std::ostream& out);
 constexpr int DIFF_TROUBLE_STATUS = 2;
 // Opens the scenery for writing, sets the corrections of --north/--east and runs

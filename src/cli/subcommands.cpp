@@ -19,7 +19,7 @@ namespace {
 
 int run(Session& session, const Arguments& a, std::ostream& out) {
     // The map runs on the terminal only (see the program entry).
-    if (a.command->needsTerminal()) console::fatalError(NEEDS_TERMINAL);
+    if (a.command->needsTerminal()) platform::fatalError(NEEDS_TERMINAL);
     return a.command->run(session, a, out);
 }
 
@@ -32,7 +32,7 @@ int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::
     } catch (const UsageError& e) {
         err << "scenshift " << a.command->name << ": " << e.message << '\n' << usageText(a.command);
         status = USAGE_STATUS;
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         if (!end.message.empty()) err << end.message << '\n';
         status = end.status;
     } catch (const std::exception& e) {
@@ -43,7 +43,7 @@ int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::
     // out even now is the last error.
     try {
         closeFiles(session);
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         if (!end.message.empty()) err << end.message << '\n';
         status = end.status;
     }

@@ -93,7 +93,7 @@ std::string showMainMenu(Session& session, console::Console console) {
     if (key == "5") {
         screen.clearWindow();
         closeFiles(session);
-        console::endProgram(0);
+        platform::endProgram(0);
     }
     return key;
 }

@@ -13,7 +13,7 @@ namespace session {
 std::string showMainMenu(Session& session, console::Console console);
 
 // Program start: the session and the main menu on the console's screen (never
-// returns; the program ends through console::ProgramEnd).
+// returns; the program ends through platform::ProgramEnd).
 [[noreturn]] void runProgram(Session& session, console::Console console);
 
 }  // namespace session

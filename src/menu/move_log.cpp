@@ -2,7 +2,7 @@
 
 namespace tagging {
 
-MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile) {
+MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile) {
     return [&screen, toReport = reportLog(reportFile)](const MoveLogEntry& entry) {
         screen.setColours(console::WHITE, console::BLACK);
         screen.printLine(entry.line);

@@ -7,6 +7,6 @@
 namespace tagging {
 
 // Each object's line on the screen, then its lines in the report file.
-MoveLog screenAndReportLog(console::Screen& screen, console::TextFile& reportFile);
+MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile);
 
 }  // namespace tagging

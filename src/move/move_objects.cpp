@@ -22,9 +22,9 @@ void logOrStop(scenery::Scenery& scenery, const MoveLog& log, const MoveLogEntry
                const MoveSummary& done, int logged) {
     try {
         log(entry);
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         if (done.moved > 0) scenery.sync();
-        console::ProgramEnd stopped = end;
+        platform::ProgramEnd stopped = end;
         stopped.message += "; " + std::to_string(done.moved) + " of " +
                            std::to_string(done.tagged) +
                            " tagged objects were moved, the report file holds the log of " +
@@ -63,7 +63,7 @@ MoveLogEntry moveOne(scenery::Scenery& scenery, const MoveState& move, const sce
 
 }  // namespace
 
-MoveLog reportLog(console::TextFile& reportFile) {
+MoveLog reportLog(platform::TextFile& reportFile) {
     return [&reportFile](const MoveLogEntry& entry) {
         report::writeLines(reportFile, entry.reportLines);
     };

@@ -21,7 +21,7 @@ struct MoveLogEntry {
 using MoveLog = std::function<void(const MoveLogEntry&)>;
 
 // The log in the report file: each object's lines.
-MoveLog reportLog(console::TextFile& reportFile);
+MoveLog reportLog(platform::TextFile& reportFile);
 
 // How a move went: the objects moved of those tagged, and whether it stopped
 // because the file is no longer the one the table was built from (fileGone: no

@@ -16,7 +16,7 @@
 #include "platform/file_calls.h"
 #include "platform/program_end.h"
 
-namespace console {
+namespace platform {
 
 using file_calls::NOT_REGULAR;
 using file_calls::notRegularMessage;
@@ -298,4 +298,4 @@ std::int64_t BinaryFile::size() const {
     return st.st_size;
 }
 
-}  // namespace console
+}  // namespace platform

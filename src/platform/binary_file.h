@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace platform {
 
 // Which file a name leads to and the state its content is in: the file's device
 // and number, its size, the time its content last changed and the time the file
@@ -103,4 +103,4 @@ class BinaryFile {
     std::string syncFirstName_;
 };
 
-}  // namespace console
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <array>
 #include <unordered_map>
 
-namespace console {
+namespace platform {
 
 namespace {
 
@@ -187,4 +187,4 @@ char pcToAscii(std::uint8_t pc) {
     return PC_TO_ASCII[pc];
 }
 
-}  // namespace console
+}  // namespace platform

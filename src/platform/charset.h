@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace platform {
 
 // The Unicode character shown for a PC byte (control codes show their PC glyphs).
 char32_t pcToUnicode(std::uint8_t pc);
@@ -33,4 +33,4 @@ Utf8Char frontUtf8Char(std::string_view text);
 // ASCII look-alike of a PC byte, for terminals without UTF-8.
 char pcToAscii(std::uint8_t pc);
 
-}  // namespace console
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace console::file_calls {
+namespace platform::file_calls {
 
 std::string reason(int error) {
     return std::strerror(error);
@@ -54,4 +54,4 @@ std::string notRegularMessage(const std::string& name) {
     return "Cannot open " + name + ": not a regular file";
 }
 
-}  // namespace console::file_calls
+}  // namespace platform::file_calls

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace console::file_calls {
+namespace platform::file_calls {
 
 // The system's words for an error number.
 std::string reason(int error);
@@ -23,4 +23,4 @@ int openRegular(const std::string& name, int flags);
 // "Cannot open NAME: not a regular file".
 std::string notRegularMessage(const std::string& name);
 
-}  // namespace console::file_calls
+}  // namespace platform::file_calls

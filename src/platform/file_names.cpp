@@ -9,7 +9,7 @@
 
 #include "platform/charset.h"
 
-namespace console {
+namespace platform {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::string systemName(std::string_view pcText) {
     return name;
 }
 
-}  // namespace console
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace platform {
 
 // File names are formed in upper case by the program, but Linux names are
 // case-sensitive: when the exact name does not exist, an existing file whose
@@ -24,4 +24,4 @@ bool sameFile(const std::string& a, const std::string& b);
 // Turns PC character-set text (as typed on the console) into the system's UTF-8 name.
 std::string systemName(std::string_view pcText);
 
-}  // namespace console
+}  // namespace platform

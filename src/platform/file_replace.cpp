@@ -12,7 +12,7 @@
 
 #include "platform/file_calls.h"
 
-namespace console {
+namespace platform {
 
 using file_calls::NOT_REGULAR;
 using file_calls::openFile;
@@ -204,4 +204,4 @@ bool writeThrough(const std::string& name, std::string_view bytes, std::string& 
     return failure == 0;
 }
 
-}  // namespace console
+}  // namespace platform

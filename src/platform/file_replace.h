@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace platform {
 
 // Copies a file byte for byte; the copy is written under a temporary name in the
 // target's folder and renamed into place, so an interrupted copy never replaces a
@@ -43,4 +43,4 @@ bool writeWholeFile(const std::string& name, std::string_view bytes, std::string
 // Returns false with the system's reason in error.
 bool writeThrough(const std::string& name, std::string_view bytes, std::string& error);
 
-}  // namespace console
+}  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/program_end.h"
 
-namespace console {
+namespace platform {
 
 void endProgram(int status) {
     throw ProgramEnd{status, {}, 0};
@@ -10,4 +10,4 @@ void fatalError(const std::string& message) {
     throw ProgramEnd{1, message, 0};
 }
 
-}  // namespace console
+}  // namespace platform

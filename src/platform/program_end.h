@@ -4,7 +4,7 @@
 // status. Tests catch it to see how a run ended.
 #include <string>
 
-namespace console {
+namespace platform {
 
 struct ProgramEnd {
     int status = 0;       // exit status
@@ -17,4 +17,4 @@ struct ProgramEnd {
 // A condition the program cannot handle: a file that cannot be opened or written.
 [[noreturn]] void fatalError(const std::string& message);
 
-}  // namespace console
+}  // namespace platform

@@ -9,7 +9,7 @@
 #include "platform/file_calls.h"
 #include "platform/program_end.h"
 
-namespace console {
+namespace platform {
 
 using file_calls::NOT_REGULAR;
 using file_calls::notRegularMessage;
@@ -112,4 +112,4 @@ void TextFile::endLine() {
     flush();
 }
 
-}  // namespace console
+}  // namespace platform

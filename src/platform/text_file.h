@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace platform {
 
 class TextFile {
   public:
@@ -46,4 +46,4 @@ class TextFile {
     std::string pending_;  // the unfinished line
 };
 
-}  // namespace console
+}  // namespace platform

@@ -43,7 +43,7 @@ void kindTitle(console::Screen& screen, const scenery::ObjectTable& table, int k
     screen.printLine(kindTitleText(table, kind));
 }
 
-void kindTitle(console::TextFile& file, const scenery::ObjectTable& table, int kind) {
+void kindTitle(platform::TextFile& file, const scenery::ObjectTable& table, int kind) {
     file.write(kindTitleText(table, kind));
     file.endLine();
 }

@@ -23,6 +23,6 @@ std::string objectLine(const scenery::ObjectTable& table, int index, int numberI
 std::string kindTitleText(const scenery::ObjectTable& table, int kind);
 // Title line of kind k, with a line end: on the screen, or into a text file.
 void kindTitle(console::Screen& screen, const scenery::ObjectTable& table, int kind);
-void kindTitle(console::TextFile& file, const scenery::ObjectTable& table, int kind);
+void kindTitle(platform::TextFile& file, const scenery::ObjectTable& table, int kind);
 
 }  // namespace report

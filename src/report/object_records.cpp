@@ -19,7 +19,7 @@ std::string fullDouble(double value) {
 std::string recordDescription(const scenery::ObjectEntry& object) {
     std::string description = scenery::describeObject(object.kind, object.code, object.subcode);
     if (description.starts_with("     ")) description.erase(0, 5);
-    return console::pcToUtf8(description);
+    return platform::pcToUtf8(description);
 }
 
 std::vector<RecordField> objectRecord(const scenery::ObjectTable& table, int index, int number) {

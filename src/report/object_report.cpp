@@ -14,7 +14,7 @@ constexpr int POSITION_COLUMN = 74;
 
 }  // namespace
 
-void printObjectReport(console::TextFile& reportFile, const scenery::ObjectTable& table) {
+void printObjectReport(platform::TextFile& reportFile, const scenery::ObjectTable& table) {
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
         reportFile.write(KIND_SEPARATOR);
         reportFile.endLine();

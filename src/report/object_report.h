@@ -5,6 +5,6 @@
 
 namespace report {
 
-void printObjectReport(console::TextFile& reportFile, const scenery::ObjectTable& table);
+void printObjectReport(platform::TextFile& reportFile, const scenery::ObjectTable& table);
 
 }  // namespace report

@@ -2,7 +2,7 @@
 
 namespace report {
 
-void writeLines(console::TextFile& file, const std::vector<std::string>& lines) {
+void writeLines(platform::TextFile& file, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         file.write(line);
         file.endLine();

@@ -48,6 +48,6 @@ void printHexPosition(Text& text, std::int32_t position) {
 }
 
 // Writes finished report lines to the report file, each with its line end.
-void writeLines(console::TextFile& file, const std::vector<std::string>& lines);
+void writeLines(platform::TextFile& file, const std::vector<std::string>& lines);
 
 }  // namespace report

@@ -14,14 +14,14 @@
 namespace scenery {
 
 struct Scenery {
-    console::BinaryFile file;
+    platform::BinaryFile file;
     // The header: entries 1..9 the section starts, entry 10 the file length.
     std::array<std::int32_t, 11> SectionTable{};
     std::int32_t fileLength = 0;
     ObjectTable table;
     // The file as the table was built from it; a move writes only while the file
     // is still in that state, and notes the state its own writes leave.
-    console::FileIdentity builtFrom;
+    platform::FileIdentity builtFrom;
 
     // Whether the file under its name is still the one the table describes. A
     // move tried out writes nothing to the file, so a change of it does not stop
@@ -57,7 +57,7 @@ struct Scenery {
       private:
         Scenery& scenery_;
         ObjectTable table_;
-        console::FileIdentity builtFrom_;
+        platform::FileIdentity builtFrom_;
     };
 
     // Holds the file's bytes for the time of a table build, read in one go; nothing

@@ -15,8 +15,8 @@ namespace session {
 struct Session {
     // The base name typed at the start-up prompt, letters a to z made capitals.
     std::string baseName;
-    console::TextFile reportFile;  // baseName + ".REP"
-    scenery::Scenery scenery;      // baseName + ".SC1"
+    platform::TextFile reportFile;  // baseName + ".REP"
+    scenery::Scenery scenery;       // baseName + ".SC1"
     tagging::MoveState move;
 };
 

@@ -12,10 +12,10 @@ void openScenery(Session& session, const std::string& typedName, Access access) 
     session.baseName = toCapitals(typedName);
     const std::string name = sessionFileName(session.baseName, ".SC1");
     std::string error;
-    console::BinaryFile& file = session.scenery.file;
+    platform::BinaryFile& file = session.scenery.file;
     const bool opened =
         access == Access::read ? file.openReadOnly(name, error) : file.openExisting(name, error);
-    if (!opened) console::fatalError(error);
+    if (!opened) platform::fatalError(error);
     if (access == Access::write) lockSceneryFile(session);
     scenery::readHeader(session.scenery);
     // A subcommand shows no screen: the table build's progress goes on one that
@@ -35,10 +35,10 @@ void beginSessionFiles(Session& session) {
 
 void backUpOrEnd(Session& session) {
     std::string error;
-    if (!makeBackup(session, error)) console::fatalError(error + "; nothing was written");
+    if (!makeBackup(session, error)) platform::fatalError(error + "; nothing was written");
 }
 
-std::string readOnlyMessage(const console::BinaryFile& file) {
+std::string readOnlyMessage(const platform::BinaryFile& file) {
     return "Cannot write to " + file.name() + ": " + file.readOnlyReason() +
            " (the file could only be opened for reading); nothing was moved";
 }

@@ -22,6 +22,6 @@ void beginSessionFiles(Session& session);
 void backUpOrEnd(Session& session);
 // The words of the refused write of the interactive program, with the system's
 // reason for opening the file for reading only.
-std::string readOnlyMessage(const console::BinaryFile& file);
+std::string readOnlyMessage(const platform::BinaryFile& file);
 
 }  // namespace session

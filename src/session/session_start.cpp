@@ -16,8 +16,8 @@ namespace session {
 // The base name and extension are PC text; an existing file whose name differs
 // only in case is taken as it is.
 std::string sessionFileName(std::string_view baseName, std::string_view extension) {
-    return console::resolveFileName(
-        console::systemName(std::string(baseName) + std::string(extension)));
+    return platform::resolveFileName(
+        platform::systemName(std::string(baseName) + std::string(extension)));
 }
 
 std::string toCapitals(std::string_view text) {
@@ -42,9 +42,9 @@ constexpr int BACKUP_MESSAGE_ROW = 7;
 }  // namespace
 
 void lockSceneryFile(Session& session) {
-    console::BinaryFile& file = session.scenery.file;
+    platform::BinaryFile& file = session.scenery.file;
     if (file.readOnly() || file.lockForWriting(LOCK_WAIT_MILLISECONDS)) return;
-    console::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
+    platform::fatalError(session.baseName + ".SC1 is in use by another Scenshift run");
 }
 
 bool reopenScenery(Session& session) {
@@ -52,14 +52,14 @@ bool reopenScenery(Session& session) {
     // Never created again: a file that has gone stays gone, and the open one is kept.
     if (session.scenery.file.identityOfName().gone) return false;
     std::string error;
-    if (!session.scenery.file.openExisting(name, error)) console::fatalError(error);
+    if (!session.scenery.file.openExisting(name, error)) platform::fatalError(error);
     lockSceneryFile(session);
     scenery::readHeader(session.scenery);
     return true;
 }
 
 std::string sessionFileOf(const Session& session, const std::string& name, std::string_view own) {
-    const console::BinaryFile& scenery = session.scenery.file;
+    const platform::BinaryFile& scenery = session.scenery.file;
     if (own != ".SC1" && scenery.sameFileAs(name))
         return "it is the scenery file " + scenery.name();
     struct Other {
@@ -70,7 +70,7 @@ std::string sessionFileOf(const Session& session, const std::string& name, std::
          {Other{".BAK", "it is the backup "}, Other{".REP", "it is the report file "}}) {
         if (other.extension == own) continue;
         const std::string otherName = sessionFileName(session.baseName, other.extension);
-        if (console::sameFile(name, otherName)) return other.words + otherName;
+        if (platform::sameFile(name, otherName)) return other.words + otherName;
     }
     return {};
 }
@@ -79,7 +79,7 @@ bool makeBackup(Session& session, std::string& error) {
     const std::string name = sessionFileName(session.baseName, ".BAK");
     std::string why = sessionFileOf(session, name, ".BAK");
     if (int copy = -1;
-        why.empty() && console::copyFile(session.scenery.file.name(), name, &why, &copy)) {
+        why.empty() && platform::copyFile(session.scenery.file.name(), name, &why, &copy)) {
         session.scenery.file.syncBeforeWriting(copy, name);
         return true;
     }
@@ -90,17 +90,17 @@ bool makeBackup(Session& session, std::string& error) {
 void checkReportFile(Session& session) {
     const std::string name = sessionFileName(session.baseName, ".REP");
     std::string error;
-    if (console::TextFile::refuses(name, error)) console::fatalError(error);
+    if (platform::TextFile::refuses(name, error)) platform::fatalError(error);
     // Emptying the report file must never empty the scenery file or its backup.
     if (const std::string clash = sessionFileOf(session, name, ".REP"); !clash.empty())
-        console::fatalError("Cannot open " + name + ": " + clash);
+        platform::fatalError("Cannot open " + name + ": " + clash);
 }
 
 void openReport(Session& session) {
     checkReportFile(session);
     std::string error;
     if (!session.reportFile.open(sessionFileName(session.baseName, ".REP"), error))
-        console::fatalError(error);
+        platform::fatalError(error);
 }
 
 void startSession(Session& session, console::Console console) {
@@ -128,10 +128,10 @@ void openSession(Session& session, console::Screen& screen, std::string_view typ
     session.baseName = toCapitals(typedName);
 
     const std::string sceneryName = sessionFileName(session.baseName, ".SC1");
-    const bool existed = console::fileExists(sceneryName);
+    const bool existed = platform::fileExists(sceneryName);
     screen.print("open " + session.baseName + ".SC1 for binary input");
     std::string error;
-    if (!session.scenery.file.open(sceneryName, error)) console::fatalError(error);
+    if (!session.scenery.file.open(sceneryName, error)) platform::fatalError(error);
     lockSceneryFile(session);
     // The report name is checked before the backup is written, so that a report
     // file that could not be used ends the start before any write.

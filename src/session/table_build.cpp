@@ -56,7 +56,7 @@ void buildTable(console::Screen& screen, scenery::Scenery& scenery) {
         const std::string message = scenery::capacityMessage();
         screen.printLine(message);
         // The screen goes when the terminal is restored; the message stays on stderr.
-        console::fatalError(message);
+        platform::fatalError(message);
     }
     screen.locate(PROGRESS_ROW, 1);
 }

@@ -16,8 +16,8 @@
 
 namespace terminal {
 
-using console::appendUtf8;
 using console::Cell;
+using platform::appendUtf8;
 
 namespace {
 

@@ -17,8 +17,8 @@
 namespace terminal {
 
 using console::KEY_RESIZE;
-using console::ProgramEnd;
 using console::WindowSize;
+using platform::ProgramEnd;
 
 namespace {
 

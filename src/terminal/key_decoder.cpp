@@ -9,7 +9,6 @@
 namespace terminal {
 
 using console::extendedKey;
-using console::frontUtf8Char;
 using console::functionKey;
 using console::KEY_BACK_TAB;
 using console::KEY_BACKSPACE;
@@ -30,8 +29,9 @@ using console::KEY_SHIFT_RIGHT;
 using console::KEY_SHIFT_UP;
 using console::KEY_UP;
 using console::mouseKey;
-using console::unicodeToPc;
-using console::Utf8Char;
+using platform::frontUtf8Char;
+using platform::unicodeToPc;
+using platform::Utf8Char;
 
 namespace {
 

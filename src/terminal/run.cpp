@@ -10,10 +10,10 @@
 
 namespace terminal {
 
-using console::ProgramEnd;
+using platform::ProgramEnd;
 
 using console::Backend;
-using console::removeTemporaryFiles;
+using platform::removeTemporaryFiles;
 
 void runOnTerminal(const std::function<void(Backend&)>& program) {
     TerminalBackend terminal;

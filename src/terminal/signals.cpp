@@ -14,7 +14,7 @@
 
 namespace terminal::signals {
 
-using console::removeTemporaryFiles;
+using platform::removeTemporaryFiles;
 
 namespace {
 
@@ -224,7 +224,7 @@ namespace terminal {
 namespace {
 
 void removeAndDie(int signal) {
-    console::removeTemporaryFiles();
+    platform::removeTemporaryFiles();
     ::signal(signal, SIG_DFL);
     raise(signal);
 }

@@ -32,14 +32,14 @@
 
 namespace terminal {
 
-using console::appendUtf8;
 using console::Cell;
-using console::pcToAscii;
-using console::pcToUnicode;
-using console::ProgramEnd;
 using console::Screen;
 using console::SCREEN_COLUMNS;
 using console::SCREEN_ROWS;
+using platform::appendUtf8;
+using platform::pcToAscii;
+using platform::pcToUnicode;
+using platform::ProgramEnd;
 
 namespace {
 

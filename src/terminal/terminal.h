@@ -289,6 +289,6 @@ std::string terminalTypeProblem(const char* type);
 [[noreturn]] void runOnTerminal(const std::function<void(console::Backend&)>& program);
 
 // Ends the process the way end asks: with its signal's default action, or its status.
-[[noreturn]] void endProcess(const console::ProgramEnd& end);
+[[noreturn]] void endProcess(const platform::ProgramEnd& end);
 
 }  // namespace terminal

@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
         if (!map) session::runProgram(state, {screen, recorder});
         const int status =
             line.arguments.command->runOnTerminal(state, {screen, recorder}, line.arguments);
-        if (status != 0) console::endProgram(status);
+        if (status != 0) platform::endProgram(status);
     });
 }

@@ -363,7 +363,7 @@ TEST_F(MoveTaggedTest, ARefusedWriteEndsTheProgram) {
     try {
         moveTagged();
         FAIL() << "a refused write must end the program";
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
         EXPECT_NE(end.message.find("T.SC1"), std::string::npos) << end.message;
         EXPECT_NE(end.message.find("Permission denied"), std::string::npos) << end.message;
@@ -468,13 +468,13 @@ TEST_F(MoveTaggedTest, AFailingLogStopsTheMoveBeforeTheNextRecord) {
     tagOnly({1, 2, 4, 5});
     int entries = 0;
     const tagging::MoveLog failingOnTheThird = [&](const tagging::MoveLogEntry& entry) {
-        if (++entries == 3) console::fatalError("Cannot write to T.REP: No space left on device");
+        if (++entries == 3) platform::fatalError("Cannot write to T.REP: No space left on device");
         report::writeLines(reportFile, entry.reportLines);
     };
     try {
         tagging::moveTaggedObjects(scenery, move, failingOnTheThird);
         FAIL() << "the failed log must end the move";
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);
         EXPECT_EQ(end.message,
                   "Cannot write to T.REP: No space left on device; 3 of 4 tagged objects were "

@@ -96,7 +96,7 @@ class TaggingTest : public ::testing::Test {
     const console::Console ui{screen, console};
     scenery::Scenery scenery;
     tagging::MoveState move;
-    console::TextFile reportFile;
+    platform::TextFile reportFile;
 };
 
 }  // namespace tagging_testing

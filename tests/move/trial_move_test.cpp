@@ -58,7 +58,7 @@ TEST(TrialMoveTest, ThePlacesTheMoveWrites) {
     ASSERT_EQ(scenery::buildObjectTable(scenery), scenery::BuildResult::complete);
     tag(scenery.table, {2, 3, 4, 6});
     const scenery::ObjectTable before = scenery.table;
-    const console::FileIdentity builtFrom = scenery.builtFrom;
+    const platform::FileIdentity builtFrom = scenery.builtFrom;
 
     const std::vector<session::TrialObject> tried =
         session::trialMove(scenery, moveBy(NORTH, EAST));

@@ -8,7 +8,7 @@
 
 #include "support/fixtures.h"
 
-using namespace console;
+using namespace platform;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/program_end.h"
 #include "support/fixtures.h"
 
-using namespace console;
+using namespace platform;
 using testing_support::readBytes;
 using testing_support::readText;
 using testing_support::TempDir;

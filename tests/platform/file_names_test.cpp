@@ -16,7 +16,7 @@
 
 #include "support/fixtures.h"
 
-using namespace console;
+using namespace platform;
 using testing_support::readBytes;
 using testing_support::readText;
 using testing_support::TempDir;

@@ -21,7 +21,7 @@
 #include "terminal/signals.h"
 #include "terminal/terminal.h"
 
-using namespace console;
+using namespace platform;
 using terminal::endProcess;
 using terminal::handleSignalsWithoutTerminal;
 using testing_support::readBytes;

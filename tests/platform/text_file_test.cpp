@@ -18,7 +18,7 @@
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
 
-using namespace console;
+using namespace platform;
 using testing_support::readBytes;
 using testing_support::readText;
 using testing_support::TempDir;

@@ -128,7 +128,7 @@ TEST(KindTitle, OnTheScreen) {
 
 TEST(KindTitle, IntoAFile) {
     testing_support::TempDir dir;
-    console::TextFile file;
+    platform::TextFile file;
     std::string error;
     ASSERT_TRUE(file.open(dir.file("T.REP"), error)) << error;
     std::string expected;
@@ -145,7 +145,7 @@ TEST(KindTitle, IntoAFile) {
 
 TEST(TabTo, InAFile) {
     testing_support::TempDir dir;
-    console::TextFile file;
+    platform::TextFile file;
     std::string error;
     ASSERT_TRUE(file.open(dir.file("T.REP"), error)) << error;
     file.write("abc");

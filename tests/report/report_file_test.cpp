@@ -46,7 +46,7 @@ class ReportFileTest : public ::testing::Test {
         return testing_support::readText(dir.file("ABC.REP"));
     }
     testing_support::TempDir dir;
-    console::TextFile reportFile;
+    platform::TextFile reportFile;
     scenery::ObjectTable table;
 };
 
@@ -272,7 +272,7 @@ TEST_F(ReportFileTest, PositionsAreWrittenAsPrintHexPositionWritesThem) {
     report::printObjectReport(reportFile, table);
     const std::string text = written();
 
-    console::TextFile reference;
+    platform::TextFile reference;
     std::string error;
     ASSERT_TRUE(reference.open(dir.file("HEX.TXT"), error)) << error;
     for (std::int32_t p : positions) {
@@ -304,7 +304,7 @@ TEST(PrintHexPositionTest, FourDigitsAndTwoBlanksWithTheLineLeftOpen) {
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;
-        console::TextFile report;
+        platform::TextFile report;
         std::string error;
         ASSERT_TRUE(report.open("T.REP", error)) << error;
         report.write("x");

@@ -277,7 +277,7 @@ TEST(MoveRecordTest, ARefusedWriteEndsTheProgramAndLeavesTheFileAsItWas) {
         // A correction of 0 still rewrites the fields.
         scenery::moveRecord(sc, s.position[2], 2, 0, 0, 0);
         FAIL() << "a write the system refuses must end the program";
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
         EXPECT_NE(end.message.find("RO.SC1"), std::string::npos) << end.message;
         EXPECT_NE(end.message.find("Permission denied"), std::string::npos) << end.message;

@@ -61,7 +61,7 @@ TEST(SceneryTrialTest, TheTableAndItsFileStateComeBack) {
     ASSERT_EQ(scenery::buildObjectTable(scenery), scenery::BuildResult::complete);
     scenery.table.entry(2).tagged = 1;
     const double north = scenery.table.entry(2).north;
-    const console::FileIdentity builtFrom = scenery.builtFrom;
+    const platform::FileIdentity builtFrom = scenery.builtFrom;
     {
         const scenery::Scenery::Trial trial(scenery);
         // The building's fixed-point north (offset 27) raised by one grid unit.

@@ -30,7 +30,7 @@ Outcome runUntilStopped(const std::function<void()>& body) {
     Outcome outcome;
     try {
         body();
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         outcome.ended = true;
         outcome.end = end;
     } catch (const testing_support::ScriptExhausted&) {
@@ -71,7 +71,7 @@ std::string startLines(const std::string& base, long long length) {
 }
 
 std::string objectReport(const scenery::ObjectTable& table) {
-    console::TextFile file;
+    platform::TextFile file;
     const std::string name = "expected-report.txt";
     std::string error;
     if (!file.open(name, error)) throw std::runtime_error(error);

@@ -32,9 +32,9 @@ class RecordingBackend : public testing_support::ScriptedBackend {
 };
 
 struct Outcome {
-    bool ended = false;      // console::ProgramEnd was thrown
+    bool ended = false;      // platform::ProgramEnd was thrown
     bool exhausted = false;  // the script ran out while the program waited
-    console::ProgramEnd end;
+    platform::ProgramEnd end;
 };
 
 Outcome runUntilStopped(const std::function<void()>& body);

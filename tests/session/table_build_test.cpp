@@ -150,7 +150,7 @@ void expectCapacityEnd(console::Screen& screen, const std::vector<std::uint8_t>&
     try {
         session::buildTable(screen, sc);
         ADD_FAILURE() << "the build should have ended the program";
-    } catch (const console::ProgramEnd& end) {
+    } catch (const platform::ProgramEnd& end) {
         EXPECT_NE(end.status, 0);
         // The message also outlives the screen, on stderr.
         EXPECT_EQ(end.message, CAPACITY);

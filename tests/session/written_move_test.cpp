@@ -58,7 +58,7 @@ MoveRun runMove(Meanwhile meanwhile, bool rebuild) {
     MoveRun run;
     // Which file the session has open when a step is called, and which table.
     const auto seen = [&](const char* step) {
-        const console::BinaryFile& file = session.scenery.file;
+        const platform::BinaryFile& file = session.scenery.file;
         const bool fileOfName = file.identity() == file.identityOfName();
         const double north = session.scenery.table.entry(1).north;
         run.steps.push_back(std::string(step) +
