@@ -242,12 +242,19 @@ tmux_keys_handled() {
 # After the program has ended: the pane's terminal is back in line mode with echo
 # and signals, the cursor visible and the normal screen shown. When the bytes the
 # program sent were kept in $E2E_DIR/out.bytes, the last cursor sequence must not hide it.
+E2E_CHECKS=0
 check_terminal_sane() {
     local what=$1
+    E2E_CHECKS=$((E2E_CHECKS + 1))
     rm -f "$E2E_DIR/stty.txt"
-    tmux_text "stty -a > stty.tmp; mv stty.tmp stty.txt"
+    # The shell's echo comes through the pane after every byte the program sent,
+    # which the pane may still be taking when stty has answered (a program ended
+    # only a moment ago): once the echo shows, the modes are those it left. The
+    # typed line shows the mark with quotes in it, the echo without.
+    tmux_text "stty -a > stty.tmp; mv stty.tmp stty.txt; echo SANE$E2E_CHECKS''CHECK"
     tmux_keys Enter
     wait_until "$what: stty's answer" test -s "$E2E_DIR/stty.txt"
+    tmux_wait_for "SANE${E2E_CHECKS}CHECK" "$E2E_TIMEOUT"
     grep -qE '(^| )icanon( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: icanon is off"
     grep -qE '(^| )echo( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: echo is off"
     grep -qE '(^| )isig( |;|$)' "$E2E_DIR/stty.txt" || fail "$what: isig is off"
