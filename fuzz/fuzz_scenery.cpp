@@ -250,11 +250,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (int i = 1; i <= count; ++i) sc->table.objects[index(i)].tagged = 1;
-    tagging::MoveState move;
+    move::MoveState move;
     move.northCorrection = signedAt(data, size, 0);
     move.eastCorrection = signedAt(data, size, 4);
     screen.setWindow(8, 24);
-    tagging::moveTaggedObjects(*sc, move, tagging::screenAndReportLog(screen, reportFile));
+    move::moveTaggedObjects(*sc, move, tagging::screenAndReportLog(screen, reportFile));
     screen.resetWindow();
 
     sc->file.close();

@@ -133,7 +133,8 @@ void printText(const SceneryImage& before, const SceneryImage& after, const Scen
         const scenery::ObjectEntry& a = after.table.entry(o.afterIndex);
         // The after and shift lines keep the object line's north and east columns.
         out << objectLineText(before.table, o.beforeIndex, o.number) << '\n'
-            << "  after " << coordinateText(a.north) << ' ' << coordinateText(a.east) << '\n'
+            << "  after " << report::coordinateText(a.north) << ' '
+            << report::coordinateText(a.east) << '\n'
             << "  shift " << inField(shiftText(o.northShift)) << ' '
             << inField(shiftText(o.eastShift)) << '\n';
     }
@@ -151,57 +152,58 @@ void printText(const SceneryImage& before, const SceneryImage& after, const Scen
 
 // The columns of a moved object in CSV and JSON; coordinates and shifts as full
 // numbers, as the listing gives them.
-std::vector<RecordField> movedRecord(const SceneryImage& before, const SceneryImage& after,
-                                     const scenery::ObjectChange& o) {
+std::vector<report::RecordField> movedRecord(const SceneryImage& before, const SceneryImage& after,
+                                             const scenery::ObjectChange& o) {
     const scenery::ObjectEntry& b = before.table.entry(o.beforeIndex);
     const scenery::ObjectEntry& a = after.table.entry(o.afterIndex);
     return {
         {"kind", std::to_string(o.kind), false},
         {"number", std::to_string(o.number), false},
-        {"description", recordDescription(b), true},
-        {"north_before", fullDouble(b.north), false},
-        {"east_before", fullDouble(b.east), false},
-        {"north_after", fullDouble(a.north), false},
-        {"east_after", fullDouble(a.east), false},
-        {"north_shift", fullDouble(o.northShift), false},
-        {"east_shift", fullDouble(o.eastShift), false},
+        {"description", report::recordDescription(b), true},
+        {"north_before", report::fullDouble(b.north), false},
+        {"east_before", report::fullDouble(b.east), false},
+        {"north_after", report::fullDouble(a.north), false},
+        {"east_after", report::fullDouble(a.east), false},
+        {"north_shift", report::fullDouble(o.northShift), false},
+        {"east_shift", report::fullDouble(o.eastShift), false},
     };
 }
 
 void printCsv(const SceneryImage& before, const SceneryImage& after, const SceneryDiff& diff,
               std::ostream& out) {
-    const std::vector<RecordField> header = movedRecord(before, after, {});
+    const std::vector<report::RecordField> header = movedRecord(before, after, {});
     for (std::size_t f = 0; f < header.size(); ++f) out << (f ? "," : "") << header[f].key;
     out << '\n';
     for (const scenery::ObjectChange& o : diff.moved) {
-        const std::vector<RecordField> record = movedRecord(before, after, o);
+        const std::vector<report::RecordField> record = movedRecord(before, after, o);
         for (std::size_t f = 0; f < record.size(); ++f)
-            out << (f ? "," : "") << csvField(record[f].value);
+            out << (f ? "," : "") << report::csvField(record[f].value);
         out << '\n';
     }
 }
 
-std::string jsonObject(const std::vector<RecordField>& record) {
+std::string jsonObject(const std::vector<report::RecordField>& record) {
     std::string text = "{";
     for (std::size_t f = 0; f < record.size(); ++f)
-        text += (f ? ", " : "") + jsonString(record[f].key) + ": " +
-                (record[f].text ? jsonString(record[f].value) : record[f].value);
+        text += (f ? ", " : "") + report::jsonString(record[f].key) + ": " +
+                (record[f].text ? report::jsonString(record[f].value) : record[f].value);
     return text + "}";
 }
 
-std::vector<RecordField> structureRecord(const SceneryImage& before, const SceneryImage& after,
-                                         const scenery::StructureChange& s) {
+std::vector<report::RecordField> structureRecord(const SceneryImage& before,
+                                                 const SceneryImage& after,
+                                                 const scenery::StructureChange& s) {
     if (s.what == What::removed || s.what == What::added) {
         const bool removed = s.what == What::removed;
         const scenery::ObjectEntry& o = (removed ? before : after).table.entry(s.index);
         return {{"what", removed ? "removed" : "added", true},
                 {"kind", std::to_string(s.kind), false},
                 {"number", std::to_string(s.number), false},
-                {"description", recordDescription(o), true},
-                {"north", fullDouble(o.north), false},
-                {"east", fullDouble(o.east), false}};
+                {"description", report::recordDescription(o), true},
+                {"north", report::fullDouble(o.north), false},
+                {"east", report::fullDouble(o.east), false}};
     }
-    std::vector<RecordField> record;
+    std::vector<report::RecordField> record;
     if (s.what == What::fileLength) record.push_back({"what", "file length", true});
     if (s.what == What::sectionStart) record.push_back({"what", "section start", true});
     if (s.what == What::objectCount) record.push_back({"what", "object count", true});
@@ -216,7 +218,7 @@ std::vector<RecordField> structureRecord(const SceneryImage& before, const Scene
 template <typename Item, typename Record>
 void printJsonList(const char* key, const std::vector<Item>& items, const Record& record, bool last,
                    std::ostream& out) {
-    out << "  " << jsonString(key) << ": [";
+    out << "  " << report::jsonString(key) << ": [";
     for (std::size_t i = 0; i < items.size(); ++i)
         out << (i ? ",\n    " : "\n    ") << jsonObject(record(items[i]));
     out << (items.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
@@ -224,17 +226,17 @@ void printJsonList(const char* key, const std::vector<Item>& items, const Record
 
 void printJson(const SceneryImage& before, const SceneryImage& after, const SceneryDiff& diff,
                const std::string& beforeName, const std::string& afterName, std::ostream& out) {
-    out << "{\n  \"before\": " << jsonString(beforeName)
-        << ",\n  \"after\": " << jsonString(afterName) << ",\n";
+    out << "{\n  \"before\": " << report::jsonString(beforeName)
+        << ",\n  \"after\": " << report::jsonString(afterName) << ",\n";
     printJsonList(
         "objects", diff.moved,
         [&](const scenery::ObjectChange& o) { return movedRecord(before, after, o); }, false, out);
     printJsonList(
         "other_bytes", diff.otherBytes,
         [](const scenery::ByteChange& c) {
-            return std::vector<RecordField>{{"offset", std::to_string(c.offset), false},
-                                            {"before", std::to_string(c.before), false},
-                                            {"after", std::to_string(c.after), false}};
+            return std::vector<report::RecordField>{{"offset", std::to_string(c.offset), false},
+                                                    {"before", std::to_string(c.before), false},
+                                                    {"after", std::to_string(c.after), false}};
         },
         false, out);
     printJsonList(

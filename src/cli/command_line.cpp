@@ -84,7 +84,7 @@ class Formatter : public CLI::Formatter {
 // Decimal digits only, at most max.
 // Four finite decimal numbers read as strtod reads them, so that a value printed
 // with full precision selects exactly that value.
-std::optional<tagging::Rectangle> rectangle(const std::string& text) {
+std::optional<move::Rectangle> rectangle(const std::string& text) {
     std::vector<double> values;
     std::size_t start = 0;
     for (;;) {
@@ -100,14 +100,14 @@ std::optional<tagging::Rectangle> rectangle(const std::string& text) {
         start = comma + 1;
     }
     if (values.size() != 4) return std::nullopt;
-    return tagging::orderedRectangle({values[0], values[1]}, {values[2], values[3]});
+    return move::orderedRectangle({values[0], values[1]}, {values[2], values[3]});
 }
 
 const CLI::Validator OBJECT_VALIDATOR(
     [](const std::string& text) -> std::string {
-        return objectChoice(text) ? ""
-                                  : "give the kind (1 to 9) and the object's number in its "
-                                    "kind, as 9:2";
+        return move::objectChoice(text) ? ""
+                                        : "give the kind (1 to 9) and the object's number in its "
+                                          "kind, as 9:2";
     },
     "K:N", "object");
 
@@ -341,7 +341,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         a.name = *platform::utf8ToPc(b.name);
         a.listKind = b.listKind;
         for (const std::string& text : b.objects)
-            a.selection.objects.push_back(*objectChoice(text));
+            a.selection.objects.push_back(*move::objectChoice(text));
         a.selection.kinds = b.kinds;
         for (const std::string& text : b.rectangles)
             a.selection.rectangles.push_back(*rectangle(text));

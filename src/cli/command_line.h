@@ -29,7 +29,7 @@ struct Arguments {
     std::string format = "text";
     std::optional<std::int32_t> north;  // the corrections given, 16.16
     std::optional<std::int32_t> east;
-    Selection selection;
+    move::Selection selection;
     bool dryRun = false;
     std::optional<std::string> out;
     std::optional<std::string> against;  // diff: the file compared instead of NAME.BAK

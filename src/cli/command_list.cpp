@@ -39,13 +39,14 @@ void listText(std::ostream& out, const scenery::ObjectTable& table, int kind) {
 // A line of the field names, then a line per object; a table without objects
 // still gets its line of names.
 void listCsv(std::ostream& out, const scenery::ObjectTable& table, int kind) {
-    const std::vector<RecordField> names = objectRecord(table, 0, 0);
+    const std::vector<report::RecordField> names = report::objectRecord(table, 0, 0);
     for (std::size_t f = 0; f < names.size(); ++f) out << (f ? "," : "") << names[f].key;
     out << '\n';
     forEachListed(table, kind, [&](const scenery::ObjectAt& at, const scenery::ObjectEntry&) {
-        const std::vector<RecordField> record = objectRecord(table, at.index, at.number);
+        const std::vector<report::RecordField> record =
+            report::objectRecord(table, at.index, at.number);
         for (std::size_t f = 0; f < record.size(); ++f)
-            out << (f ? "," : "") << csvField(record[f].value);
+            out << (f ? "," : "") << report::csvField(record[f].value);
         out << '\n';
     });
 }
@@ -55,11 +56,12 @@ void listJson(std::ostream& out, const scenery::ObjectTable& table, int kind) {
     bool first = true;
     out << "[";
     forEachListed(table, kind, [&](const scenery::ObjectAt& at, const scenery::ObjectEntry&) {
-        const std::vector<RecordField> record = objectRecord(table, at.index, at.number);
+        const std::vector<report::RecordField> record =
+            report::objectRecord(table, at.index, at.number);
         out << (first ? "\n  {" : ",\n  {");
         for (std::size_t f = 0; f < record.size(); ++f) {
-            out << (f ? ", " : "") << jsonString(record[f].key) << ": "
-                << (record[f].text ? jsonString(record[f].value) : record[f].value);
+            out << (f ? ", " : "") << report::jsonString(record[f].key) << ": "
+                << (record[f].text ? report::jsonString(record[f].value) : record[f].value);
         }
         out << "}";
         first = false;

@@ -18,15 +18,16 @@ namespace session {
 namespace {
 
 int runDryRun(Session& session, std::ostream& out) {
-    for (const TrialObject& t : trialMove(session.scenery, session.move)) {
+    for (const move::TrialObject& t : move::trialMove(session.scenery, session.move)) {
         out << platform::pcToUtf8(t.line) << '\n';
         if (!t.movable) {
             out << "    not (yet) implemented!\n";
         } else if (!t.found) {
             out << "    the move changes the record chain: the file then holds other records\n";
         } else {
-            out << "    north " << coordinateText(t.north) << " -> " << coordinateText(t.newNorth)
-                << "   east " << coordinateText(t.east) << " -> " << coordinateText(t.newEast)
+            out << "    north " << report::coordinateText(t.north) << " -> "
+                << report::coordinateText(t.newNorth) << "   east "
+                << report::coordinateText(t.east) << " -> " << report::coordinateText(t.newEast)
                 << '\n';
         }
     }
@@ -47,9 +48,9 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     beginSessionFiles(session);
 
     std::vector<std::string> log;
-    const WrittenMove move =
-        writeMove(session, [&log, toReport = tagging::reportLog(session.reportFile)](
-                               const tagging::MoveLogEntry& entry) {
+    const WrittenMove move = writeMove(
+        session,
+        [&log, toReport = move::reportLog(session.reportFile)](const move::MoveLogEntry& entry) {
             toReport(entry);
             log.insert(log.end(), entry.reportLines.begin(), entry.reportLines.end());
         });
@@ -71,7 +72,7 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
 }
 
 void setUpMove(Session& session, const Arguments& a) {
-    const std::string problem = tagSelection(session.scenery.table, a.selection);
+    const std::string problem = move::tagSelection(session.scenery.table, a.selection);
     if (!problem.empty()) throw UsageError{problem};
     session.move.northCorrection = *a.north;
     session.move.eastCorrection = *a.east;

@@ -22,43 +22,45 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
     const bool move = a.moveGiven();
     if (move) setUpMove(session, a);
     const scenery::ObjectTable& table = session.scenery.table;
-    PlotPicture picture;
+    report::PlotPicture picture;
     picture.title = platform::pcToUtf8(session.baseName + ".SC1");
     picture.showMove = move;
     std::map<int, std::size_t> plotted;  // table index -> the object in the picture
     picture.kindCount = table.kindCount;
     table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
         if (!scenery::hasPosition(at.kind)) return;
-        PlotObject object;
+        report::PlotObject object;
         object.kind = at.kind;
         object.number = at.number;
         object.north = o.north;
         object.east = o.east;
-        object.label = platform::pcToUtf8(trimmed(report::objectLine(table, at.index, at.number)));
+        object.label =
+            platform::pcToUtf8(report::trimmed(report::objectLine(table, at.index, at.number)));
         plotted[at.index] = picture.objects.size();
         picture.objects.push_back(object);
     });
     if (move) {
         int movedCount = 0;
-        for (const TrialObject& t : trialMove(session.scenery, session.move)) {
+        for (const move::TrialObject& t : move::trialMove(session.scenery, session.move)) {
             auto at = plotted.find(t.index);
             if (!t.found || at == plotted.end()) continue;
-            PlotObject& object = picture.objects[at->second];
+            report::PlotObject& object = picture.objects[at->second];
             object.moved = true;
             object.newNorth = t.newNorth;
             object.newEast = t.newEast;
             ++movedCount;
         }
-        picture.subtitle =
-            std::to_string(movedCount) + (movedCount == 1 ? " object" : " objects") +
-            " moved by north " + trimmed(tagging::correctionText(session.move.northCorrection)) +
-            ", east " + trimmed(tagging::correctionText(session.move.eastCorrection)) +
-            " (not written)";
+        picture.subtitle = std::to_string(movedCount) + (movedCount == 1 ? " object" : " objects") +
+                           " moved by north " +
+                           report::trimmed(tagging::correctionText(session.move.northCorrection)) +
+                           ", east " +
+                           report::trimmed(tagging::correctionText(session.move.eastCorrection)) +
+                           " (not written)";
     }
     const std::string outName = a.out ? *a.out : platform::systemName(session.baseName + ".SVG");
     if (outName == "-") {
         closeFiles(session);
-        out << plotSvg(picture);
+        out << report::plotSvg(picture);
         return 0;
     }
     // The picture never takes the place of the scenery file, its backup or its
@@ -67,7 +69,8 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
         platform::fatalError("Cannot write " + outName + ": " + clash);
     closeFiles(session);
     std::string error;
-    if (!platform::writeThrough(outName, plotSvg(picture), error)) platform::fatalError(error);
+    if (!platform::writeThrough(outName, report::plotSvg(picture), error))
+        platform::fatalError(error);
     return 0;
 }
 

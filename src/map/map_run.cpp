@@ -81,14 +81,14 @@ struct MapRun {
     MapLayout layout;
     MapView view;
     bool helpShown = false;  // ? pressed: the keys over the map until the next key
-    tagging::Corner cursor;
+    move::Corner cursor;
     int current = 0;  // the object Tab last went to (table index), 0 for none
     double step = 1;
-    std::optional<tagging::Corner> firstCorner;  // r pressed once
-    std::optional<tagging::Corner> pressed;      // the cell the first button went down on
-    std::string message;                         // shown instead of the status once
-    bool filesBegun = false;                     // the backup and the report's start made
-    bool backupDue = false;                      // the file was read again: its backup is due
+    std::optional<move::Corner> firstCorner;  // r pressed once
+    std::optional<move::Corner> pressed;      // the cell the first button went down on
+    std::string message;                      // shown instead of the status once
+    bool filesBegun = false;                  // the backup and the report's start made
+    bool backupDue = false;                   // the file was read again: its backup is due
     std::vector<Edit> undo;
     std::vector<Edit> redo;
     bool quit = false;
@@ -96,7 +96,7 @@ struct MapRun {
     // cursor and the zoom leave it as it is, so it is tried again only after a
     // change of them (or a write, which changes the file).
     std::optional<Edit> previewFor;
-    std::vector<TrialObject> previewObjects;
+    std::vector<move::TrialObject> previewObjects;
 
     scenery::ObjectTable& table() { return session.scenery.table; }
 
@@ -162,7 +162,7 @@ struct MapRun {
     void zoomAt(const MapCell& cell, double factor) {
         const double units = view.unitsPerCell * factor;
         if (units < MIN_UNITS_PER_CELL || units > MAX_UNITS_PER_CELL) return;
-        const tagging::Corner point = cellCentre(view, cell);
+        const move::Corner point = cellCentre(view, cell);
         // Whole cells from the cell to the map's middle one (which the view centres).
         const int above = view.height / 2 - cell.row;
         const int right = cell.column - view.width / 2;
@@ -367,7 +367,7 @@ void MapRun::draw() {
         previewFor.reset();
         previewObjects.clear();
     } else if (Edit now = edit(); previewFor != now) {
-        previewObjects = trialMove(session.scenery, session.move);
+        previewObjects = move::trialMove(session.scenery, session.move);
         previewFor = std::move(now);
     }
     std::vector<console::Cell> cells = drawMap(table(), view, cursor, previewObjects);
@@ -453,7 +453,7 @@ void MapRun::goToPosition() {
 void MapRun::goToObject() {
     const std::optional<std::string> line = ask("Object (K:N)? ");
     if (!line || line->find_first_not_of(' ') == std::string::npos) return;
-    const std::optional<ObjectChoice> choice = objectChoice(*line);
+    const std::optional<move::ObjectChoice> choice = move::objectChoice(*line);
     if (!choice) {
         message = "'" + *line + "' is not an object: give its kind (1 to 9) and number, as 9:2";
         return;
@@ -519,7 +519,7 @@ void MapRun::write() {
     // its own that nobody sees.
     console::Screen unseen;
     const WrittenMove move =
-        writeMoveAndRebuild(session, tagging::reportLog(session.reportFile), unseen);
+        writeMoveAndRebuild(session, move::reportLog(session.reportFile), unseen);
     // A move that stopped because the file changed says why on the status line.
     if (move.end != MoveEnd::moved) message = move.message;
     backupDue = move.end == MoveEnd::readAgain;
@@ -559,16 +559,16 @@ void MapRun::mouse(const console::MouseEvent& event) {
         if (cell) pressed = cellCentre(view, *cell);
         return;
     }
-    const std::optional<tagging::Corner> from = pressed;
+    const std::optional<move::Corner> from = pressed;
     pressed.reset();
     if (!from || !cell) return;
-    const tagging::Corner to = cellCentre(view, *cell);
+    const move::Corner to = cellCentre(view, *cell);
     if (cellOf(view, from->north, from->east) == cell) {
         moveCursor(to.north, to.east);
         return;
     }
-    const tagging::Rectangle box = tagging::orderedRectangle(*from, to);
-    change([&] { tagging::tagInRectangle(table(), box); });
+    const move::Rectangle box = move::orderedRectangle(*from, to);
+    change([&] { move::tagInRectangle(table(), box); });
 }
 
 // r at one corner of a rectangle, then at the other: the rectangle is tagged.
@@ -577,8 +577,8 @@ void MapRun::rectangleCorner() {
         firstCorner = cursor;
         return;
     }
-    const tagging::Rectangle box = tagging::orderedRectangle(*firstCorner, cursor);
-    change([&] { tagging::tagInRectangle(table(), box); });
+    const move::Rectangle box = move::orderedRectangle(*firstCorner, cursor);
+    change([&] { move::tagInRectangle(table(), box); });
     firstCorner.reset();
 }
 

@@ -43,7 +43,7 @@ int channel(std::uint32_t rgb, int shift) {
 }  // namespace
 
 std::uint32_t kindRgb(int kind) {
-    const char* colour = kindColour(kind);  // "#rrggbb"
+    const char* colour = report::kindColour(kind);  // "#rrggbb"
     return static_cast<std::uint32_t>(std::strtoul(colour + 1, nullptr, 16));
 }
 
@@ -87,7 +87,7 @@ MapCell nearestCell(const MapView& view, double north, double east) {
     return {std::clamp(row, 0, view.height - 1), std::clamp(column, 0, view.width - 1)};
 }
 
-tagging::Corner cellCentre(const MapView& view, const MapCell& cell) {
+move::Corner cellCentre(const MapView& view, const MapCell& cell) {
     // The centre cell is the middle one, rounded down, of each side.
     const int rowsAbove = view.height / 2 - cell.row;
     const int columnsRight = cell.column - view.width / 2;
@@ -160,21 +160,22 @@ namespace {
 // The marks of every cell of the view: each object with a place at its place, or
 // at its new place with its old one dimmed when the move tried out shifts it.
 std::vector<CellMarks> cellMarks(const scenery::ObjectTable& table, const MapView& view,
-                                 const std::vector<TrialObject>& preview) {
+                                 const std::vector<move::TrialObject>& preview) {
     std::vector<CellMarks> marks(static_cast<std::size_t>(view.width * view.height));
     auto at = [&](double north, double east) -> CellMarks* {
         const std::optional<MapCell> cell = cellOf(view, north, east);
         if (!cell) return nullptr;
         return &marks[cellIndex(view, cell->row, cell->column)];
     };
-    std::vector<const TrialObject*> moved(static_cast<std::size_t>(table.objectCount + 1), nullptr);
-    for (const TrialObject& t : preview)
+    std::vector<const move::TrialObject*> moved(static_cast<std::size_t>(table.objectCount + 1),
+                                                nullptr);
+    for (const move::TrialObject& t : preview)
         if (t.movable && t.found && t.index >= 1 && t.index <= table.objectCount)
             moved[static_cast<std::size_t>(t.index)] = &t;
     for (int i = 1; i <= table.objectCount; ++i) {
         const scenery::ObjectEntry& o = table.entry(i);
         if (!scenery::hasPosition(o.kind)) continue;
-        const TrialObject* trial = moved[static_cast<std::size_t>(i)];
+        const move::TrialObject* trial = moved[static_cast<std::size_t>(i)];
         CellMarks* old = trial ? at(o.north, o.east) : nullptr;
         if (old) {
             ++old->dimmed;
@@ -212,8 +213,8 @@ console::Cell markedCell(const CellMarks& m, bool cursorHere) {
 }  // namespace
 
 std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapView& view,
-                                   const tagging::Corner& cursor,
-                                   const std::vector<TrialObject>& preview) {
+                                   const move::Corner& cursor,
+                                   const std::vector<move::TrialObject>& preview) {
     const std::vector<CellMarks> marks = cellMarks(table, view, preview);
     const std::optional<MapCell> cursorCell = cellOf(view, cursor.north, cursor.east);
     std::vector<console::Cell> cells(marks.size());
@@ -226,15 +227,15 @@ std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapV
 }
 
 std::string mapNumber(double value) {
-    return trimmed(report::coordinateText(value));
+    return report::trimmed(report::coordinateText(value));
 }
 
 std::string mapStatusText(const MapStatus& s) {
     std::string text = "N " + mapNumber(s.cursor.north) + "  E " + mapNumber(s.cursor.east) + "  " +
                        mapNumber(s.unitsPerCell) + "/cell  tagged " + std::to_string(s.tagged) +
-                       "  north " + trimmed(tagging::correctionText(s.northCorrection)) +
-                       "  east " + trimmed(tagging::correctionText(s.eastCorrection)) + "  step " +
-                       mapNumber(s.step);
+                       "  north " + report::trimmed(tagging::correctionText(s.northCorrection)) +
+                       "  east " + report::trimmed(tagging::correctionText(s.eastCorrection)) +
+                       "  step " + mapNumber(s.step);
     if (s.notWritten) text += "  not written";
     return text;
 }
@@ -325,8 +326,8 @@ constexpr int ROWS_BETWEEN_VALUES = 4;
 void drawGridValues(std::vector<console::Cell>& cells, const MapView& view) {
     if (view.width < 1 || view.height < 2) return;
     const double u = view.unitsPerCell;
-    const tagging::Corner topLeft = cellCentre(view, {0, 0});
-    const tagging::Corner bottomRight = cellCentre(view, {view.height - 1, view.width - 1});
+    const move::Corner topLeft = cellCentre(view, {0, 0});
+    const move::Corner bottomRight = cellCentre(view, {view.height - 1, view.width - 1});
     // The norths, on every row but the bottom one, which holds the easts.
     const double northStep = gridValueStep(u, ROWS_BETWEEN_VALUES);
     for (double k = std::ceil((bottomRight.north - u / 2) / northStep);

@@ -71,7 +71,7 @@ std::optional<MapCell> cellOf(const MapView& view, double north, double east);
 // The cell of the map nearest to a point: its own where it lies on the map.
 MapCell nearestCell(const MapView& view, double north, double east);
 // The centre of a cell.
-tagging::Corner cellCentre(const MapView& view, const MapCell& cell);
+move::Corner cellCentre(const MapView& view, const MapCell& cell);
 // The view of width x height cells that shows every object with a place at the
 // smallest zoom step that holds them all, centred on them.
 MapView fitView(const scenery::ObjectTable& table, int width, int height);
@@ -86,8 +86,8 @@ std::vector<int> objectsInCell(const scenery::ObjectTable& table, const MapView&
 // white. With a move tried out (preview not empty), each tagged object that the
 // move shifts is drawn at its new place and its old place dimmed.
 std::vector<console::Cell> drawMap(const scenery::ObjectTable& table, const MapView& view,
-                                   const tagging::Corner& cursor,
-                                   const std::vector<TrialObject>& preview);
+                                   const move::Corner& cursor,
+                                   const std::vector<move::TrialObject>& preview);
 
 // A number as the object line prints a coordinate ("#####.####"), blanks cut.
 std::string mapNumber(double value);
@@ -95,7 +95,7 @@ std::string mapNumber(double value);
 // The status line: the cursor's point, the zoom, the tags, the corrections and the
 // nudge step, and "not written" while a move tried out has not been written.
 struct MapStatus {
-    tagging::Corner cursor;
+    move::Corner cursor;
     double unitsPerCell = 1;
     int tagged = 0;
     std::int32_t northCorrection = 0;

@@ -58,7 +58,7 @@ void blankToColumn79(console::Screen& screen) {
     screen.tabTo(80);
 }
 
-std::string fieldText(const MoveState& move, int field) {
+std::string fieldText(const move::MoveState& move, int field) {
     switch (field) {
         case 1:
             return correctionText(move.northCorrection);
@@ -76,7 +76,7 @@ std::string fieldText(const MoveState& move, int field) {
 }
 
 // Rows 5 and 6: the two labels and the six fields in normal colours.
-void drawForm(console::Screen& screen, const MoveState& move) {
+void drawForm(console::Screen& screen, const move::MoveState& move) {
     setNormalColours(screen);
     screen.locate(5, 1);
     screen.print("North Correction ");
@@ -98,7 +98,7 @@ int movedField(int field, const std::string& key) {
 
 // Field 1 or 2: a line typed over the 11 blanked characters of the field, in the
 // highlight colours. An empty line keeps the correction.
-void enterCorrection(console::Console console, MoveState& move, int field) {
+void enterCorrection(console::Console console, move::MoveState& move, int field) {
     console::Screen& screen = console.screen;
     std::int32_t& correction = field == 1 ? move.northCorrection : move.eastCorrection;
     const FieldPlace place = FIELD_PLACE[field];
@@ -117,7 +117,8 @@ void enterCorrection(console::Console console, MoveState& move, int field) {
 }
 
 // Activates the selected field; returns true for "[Quit]".
-bool activate(console::Console console, scenery::ObjectTable& table, MoveState& move, int field) {
+bool activate(console::Console console, scenery::ObjectTable& table, move::MoveState& move,
+              int field) {
     console::Screen& screen = console.screen;
     setNormalColours(screen);
     screen.locate(HELP_ROW, 1);
@@ -150,7 +151,8 @@ std::string correctionText(std::int32_t correction) {
                                  {correction / static_cast<double>(scenery::FIXED_ONE)});
 }
 
-void drawDialogField(console::Screen& screen, const MoveState& move, int field, bool highlighted) {
+void drawDialogField(console::Screen& screen, const move::MoveState& move, int field,
+                     bool highlighted) {
     if (field < 1 || field > FIELD_COUNT) return;
     const FieldPlace place = FIELD_PLACE[field];
     if (highlighted)
@@ -163,7 +165,7 @@ void drawDialogField(console::Screen& screen, const MoveState& move, int field, 
     setNormalColours(screen);
 }
 
-void runMoveDialog(console::Console console, scenery::ObjectTable& table, MoveState& move) {
+void runMoveDialog(console::Console console, scenery::ObjectTable& table, move::MoveState& move) {
     console::Screen& screen = console.screen;
     move.currentObject = 1;
     drawForm(screen, move);
@@ -187,7 +189,7 @@ void runMoveDialog(console::Console console, scenery::ObjectTable& table, MoveSt
     }
 }
 
-void tagRectangle(console::Console console, scenery::ObjectTable& table, MoveState& move) {
+void tagRectangle(console::Console console, scenery::ObjectTable& table, move::MoveState& move) {
     console::Screen& screen = console.screen;
     move.pick = move.currentObject;
 
@@ -197,30 +199,30 @@ void tagRectangle(console::Console console, scenery::ObjectTable& table, MoveSta
         screen.locate(row, 1);
         screen.printLine(prompt);
         setNormalColours(screen);
-        const Corner corner = pickCorner(console, table, move, row);
+        const move::Corner corner = pickCorner(console, table, move, row);
         screen.locate(row, 1);
         blankToColumn79(screen);
         return corner;
     };
-    const Corner a = askCorner(FIRST_CORNER_ROW, "Specify first corner");
-    const Corner b = askCorner(SECOND_CORNER_ROW, "Specify second corner");
+    const move::Corner a = askCorner(FIRST_CORNER_ROW, "Specify first corner");
+    const move::Corner b = askCorner(SECOND_CORNER_ROW, "Specify second corner");
 
     move.currentObject = move.pick;
 
-    const Rectangle rectangle = orderedRectangle(a, b);
+    const move::Rectangle rectangle = move::orderedRectangle(a, b);
     screen.locate(FIRST_CORNER_ROW, 1);
     screen.printLine(report::formatNumbers(CORNER_FORMAT, {rectangle.northLow, rectangle.eastLow}));
     screen.locate(SECOND_CORNER_ROW, 1);
     screen.printLine(
         report::formatNumbers(CORNER_FORMAT, {rectangle.northHigh, rectangle.eastHigh}));
 
-    tagInRectangle(table, rectangle);
+    move::tagInRectangle(table, rectangle);
     report::drawListWindow(screen, table, move.currentObject, LIST_SEPARATOR_ROW,
                            TAGGED_WINDOW_ROWS);
 }
 
-Corner pickCorner(console::Console console, const scenery::ObjectTable& table, MoveState& move,
-                  int row) {
+move::Corner pickCorner(console::Console console, const scenery::ObjectTable& table,
+                        move::MoveState& move, int row) {
     console::Screen& screen = console.screen;
     int& pick = move.pick;
     for (;;) {

@@ -13,11 +13,12 @@ namespace tagging {
 // A correction as its field in the dialog shows it, in eleven characters.
 std::string correctionText(std::int32_t correction);
 
-void runMoveDialog(console::Console console, scenery::ObjectTable& table, MoveState& move);
-void drawDialogField(console::Screen& screen, const MoveState& move, int field, bool highlighted);
-void tagRectangle(console::Console console, scenery::ObjectTable& table, MoveState& move);
-Corner pickCorner(console::Console console, const scenery::ObjectTable& table, MoveState& move,
-                  int row);
+void runMoveDialog(console::Console console, scenery::ObjectTable& table, move::MoveState& move);
+void drawDialogField(console::Screen& screen, const move::MoveState& move, int field,
+                     bool highlighted);
+void tagRectangle(console::Console console, scenery::ObjectTable& table, move::MoveState& move);
+move::Corner pickCorner(console::Console console, const scenery::ObjectTable& table,
+                        move::MoveState& move, int row);
 void removeAllTags(console::Console console, scenery::ObjectTable& table);
 void pauseTwoSeconds(console::Console console);
 

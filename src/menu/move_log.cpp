@@ -2,8 +2,8 @@
 
 namespace tagging {
 
-MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile) {
-    return [&screen, toReport = reportLog(reportFile)](const MoveLogEntry& entry) {
+move::MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile) {
+    return [&screen, toReport = move::reportLog(reportFile)](const move::MoveLogEntry& entry) {
         screen.setColours(console::WHITE, console::BLACK);
         screen.printLine(entry.line);
         toReport(entry);

@@ -7,6 +7,6 @@
 namespace tagging {
 
 // Each object's line on the screen, then its lines in the report file.
-MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile);
+move::MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile);
 
 }  // namespace tagging

@@ -8,7 +8,7 @@
 #include "scenery/field_access.h"
 #include "scenery/layout.h"
 
-namespace tagging {
+namespace move {
 
 namespace {
 
@@ -106,4 +106,4 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
     return moved;
 }
 
-}  // namespace tagging
+}  // namespace move

@@ -8,7 +8,7 @@
 #include "platform/text_file.h"
 #include "scenery/scenery.h"
 
-namespace tagging {
+namespace move {
 
 // What the move did with one tagged object, and its lines for the report file.
 struct MoveLogEntry {
@@ -44,4 +44,4 @@ int moveTaggedObjects(scenery::Scenery& scenery, const MoveState& move, const Mo
 // The words for a move that stopped because the file changed under it, or went.
 std::string fileChangedMessage(const std::string& fileName, const MoveSummary& summary);
 
-}  // namespace tagging
+}  // namespace move

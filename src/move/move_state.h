@@ -3,7 +3,7 @@
 // tagging screens stand in the object table.
 #include <cstdint>
 
-namespace tagging {
+namespace move {
 
 struct MoveState {
     // The corrections a move adds, in 16.16 fixed point (65536 = one grid unit).
@@ -19,4 +19,4 @@ struct MoveState {
     int pick = 1;
 };
 
-}  // namespace tagging
+}  // namespace move

@@ -1,6 +1,6 @@
 #include "move/rectangle.h"
 
-namespace tagging {
+namespace move {
 
 Rectangle orderedRectangle(const Corner& a, const Corner& b) {
     Rectangle r;
@@ -21,4 +21,4 @@ void tagInRectangle(scenery::ObjectTable& table, const Rectangle& r) {
     }
 }
 
-}  // namespace tagging
+}  // namespace move

@@ -2,7 +2,7 @@
 // Tagging by rectangle: two corners in grid units, in any order.
 #include "scenery/object_table.h"
 
-namespace tagging {
+namespace move {
 
 struct Corner {
     double north = 0;
@@ -22,4 +22,4 @@ Rectangle orderedRectangle(const Corner& a, const Corner& b);
 // included, compared in double precision; no tag is cleared.
 void tagInRectangle(scenery::ObjectTable& table, const Rectangle& rectangle);
 
-}  // namespace tagging
+}  // namespace move

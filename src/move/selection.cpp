@@ -2,7 +2,7 @@
 
 #include "scenery/layout.h"
 
-namespace session {
+namespace move {
 
 namespace {
 
@@ -45,11 +45,10 @@ std::string tagSelection(scenery::ObjectTable& table, const Selection& selection
         table.entry(table.indexOf(choice.kind, choice.number)).tagged = true;
     }
     for (int kind : selection.kinds) table.tagKind(kind);
-    for (const tagging::Rectangle& rectangle : selection.rectangles)
-        tagging::tagInRectangle(table, rectangle);
+    for (const Rectangle& rectangle : selection.rectangles) tagInRectangle(table, rectangle);
     if (selection.all)
         for (int i = 1; i <= table.objectCount; ++i) table.entry(i).tagged = true;
     return "";
 }
 
-}  // namespace session
+}  // namespace move

@@ -7,7 +7,7 @@
 #include "move/rectangle.h"
 #include "scenery/object_table.h"
 
-namespace session {
+namespace move {
 
 struct ObjectChoice {
     int kind = 0;
@@ -18,7 +18,7 @@ struct ObjectChoice {
 struct Selection {
     std::vector<ObjectChoice> objects;
     std::vector<int> kinds;
-    std::vector<tagging::Rectangle> rectangles;
+    std::vector<Rectangle> rectangles;
     bool all = false;
 
     bool empty() const { return objects.empty() && kinds.empty() && rectangles.empty() && !all; }
@@ -33,4 +33,4 @@ std::optional<ObjectChoice> objectChoice(const std::string& text);
 // its kind's count), empty when every object named is there.
 std::string tagSelection(scenery::ObjectTable& table, const Selection& selection);
 
-}  // namespace session
+}  // namespace move

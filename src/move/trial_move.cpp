@@ -4,9 +4,9 @@
 #include "report/object_line.h"
 #include "scenery/layout.h"
 
-namespace session {
+namespace move {
 
-std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::MoveState& move) {
+std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const MoveState& move) {
     const scenery::ObjectTable& table = scenery.table;
     std::vector<TrialObject> objects;
     table.forEachObject([&](const scenery::ObjectAt& at, const scenery::ObjectEntry& o) {
@@ -26,7 +26,7 @@ std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::Mov
     // The move on the scenery itself, with the bytes it writes held in memory,
     // and the table built again from them; the trial gives the table back.
     const scenery::Scenery::Trial trial(scenery);
-    tagging::moveTaggedObjects(scenery, move, {});
+    moveTaggedObjects(scenery, move, {});
     scenery::buildObjectTable(scenery);
     const scenery::ObjectTable& moved = scenery.table;
     for (TrialObject& t : objects) {
@@ -41,4 +41,4 @@ std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::Mov
     return objects;
 }
 
-}  // namespace session
+}  // namespace move

@@ -9,7 +9,7 @@
 #include "move/move_state.h"
 #include "scenery/scenery.h"
 
-namespace session {
+namespace move {
 
 struct TrialObject {
     int index = 0;  // table index
@@ -30,6 +30,6 @@ struct TrialObject {
 // The tagged objects of the scenery's table, kind by kind in table order, each
 // with its place after the move. The scenery file is only read; the table is as
 // it was afterwards.
-std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const tagging::MoveState& move);
+std::vector<TrialObject> trialMove(scenery::Scenery& scenery, const MoveState& move);
 
-}  // namespace session
+}  // namespace move

@@ -8,7 +8,7 @@
 #include "scenery/layout.h"
 #include "scenery/number_text.h"
 
-namespace session {
+namespace report {
 
 std::string fullDouble(double value) {
     char text[40];
@@ -70,4 +70,4 @@ std::string jsonString(const std::string& value) {
     return quoted + '"';
 }
 
-}  // namespace session
+}  // namespace report

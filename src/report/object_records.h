@@ -7,7 +7,7 @@
 #include "report/formatted_number.h"
 #include "scenery/object_table.h"
 
-namespace session {
+namespace report {
 
 struct RecordField {
     const char* key;
@@ -28,7 +28,4 @@ std::string fullDouble(double value);
 std::string csvField(const std::string& value);
 std::string jsonString(const std::string& value);
 
-using report::coordinateText;
-using report::trimmed;
-
-}  // namespace session
+}  // namespace report

@@ -12,7 +12,7 @@
 
 #include "scenery/layout.h"
 
-namespace session {
+namespace report {
 
 namespace {
 
@@ -364,4 +364,4 @@ std::string plotSvg(const PlotPicture& picture) {
            "</svg>\n";
 }
 
-}  // namespace session
+}  // namespace report

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace session {
+namespace report {
 
 struct PlotObject {
     int kind = 0;
@@ -37,4 +37,4 @@ const char* kindColour(int kind);
 // The whole SVG document.
 std::string plotSvg(const PlotPicture& picture);
 
-}  // namespace session
+}  // namespace report

@@ -17,7 +17,7 @@ struct Session {
     std::string baseName;
     platform::TextFile reportFile;  // baseName + ".REP"
     scenery::Scenery scenery;       // baseName + ".SC1"
-    tagging::MoveState move;
+    move::MoveState move;
 };
 
 // The banner is the program's own fixed screen text, version included; the

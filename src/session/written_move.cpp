@@ -6,19 +6,19 @@
 
 namespace session {
 
-WrittenMove writeMove(Session& session, const tagging::MoveLog& log) {
+WrittenMove writeMove(Session& session, const move::MoveLog& log) {
     WrittenMove move;
-    tagging::moveTaggedObjects(session.scenery, session.move, log, &move.summary);
+    move::moveTaggedObjects(session.scenery, session.move, log, &move.summary);
     session.reportFile.flush();
     session.scenery.file.sync();
     if (move.summary.fileChanged) {
         move.end = MoveEnd::stopped;
-        move.message = tagging::fileChangedMessage(session.baseName + ".SC1", move.summary);
+        move.message = move::fileChangedMessage(session.baseName + ".SC1", move.summary);
     }
     return move;
 }
 
-WrittenMove writeMoveAndRebuild(Session& session, const tagging::MoveLog& log,
+WrittenMove writeMoveAndRebuild(Session& session, const move::MoveLog& log,
                                 console::Screen& progress, const MoveSteps& steps) {
     WrittenMove move = writeMove(session, log);
     if (move.end == MoveEnd::stopped) {

@@ -25,15 +25,15 @@ enum class MoveEnd {
 
 struct WrittenMove {
     MoveEnd end = MoveEnd::moved;
-    tagging::MoveSummary summary;
-    std::string message;  // why the move stopped (tagging::fileChangedMessage), or empty
+    move::MoveSummary summary;
+    std::string message;  // why the move stopped (move::fileChangedMessage), or empty
 };
 
 // Moves the tagged objects in the scenery file, each object's log handed to log,
 // then forces the report file's log and the moved values to the disk. It ends moved
 // or stopped, with the file and the table as the move left them: what a run that
 // ends after the move needs.
-WrittenMove writeMove(Session& session, const tagging::MoveLog& log);
+WrittenMove writeMove(Session& session, const move::MoveLog& log);
 
 // What a run that goes on after the move shows of it, at the two points where
 // its outcome is known; either may be left empty.
@@ -48,7 +48,7 @@ struct MoveSteps {
 // by its name, and the object table built again from the file, so that it holds the
 // moved coordinates, its progress on progress. The backup of a file read again is
 // the caller's, before it first writes that file.
-WrittenMove writeMoveAndRebuild(Session& session, const tagging::MoveLog& log,
+WrittenMove writeMoveAndRebuild(Session& session, const move::MoveLog& log,
                                 console::Screen& progress, const MoveSteps& steps = {});
 
 }  // namespace session

@@ -154,7 +154,7 @@ TEST(MapDrawing, TaggedObjectsAndTheMoveTriedOut) {
         {scenery::GATE, 100, 197, true},     // never moved
         {scenery::BUILDING, 98, 196, true},  // moved onto the untagged polygon's cell
     });
-    std::vector<session::TrialObject> preview(5);
+    std::vector<move::TrialObject> preview(5);
     preview[0] = {1, scenery::POLYGON, 1, "", 100, 200, true, true, 101, 200};
     preview[1] = {3, scenery::POLYGON, 3, "", 98, 199, true, true, 98, 199};
     preview[2] = {5, scenery::ROAD, 2, "", 100, 203, true, false, 0, 0};
@@ -285,7 +285,7 @@ TEST(MapDrawing, GridValuesAlongTheEdges) {
     MapView view = smallView();
     view.width = 40;
     view.height = 9;
-    const auto labels = [&](const scenery::ObjectTable& table, const tagging::Corner& cursor) {
+    const auto labels = [&](const scenery::ObjectTable& table, const move::Corner& cursor) {
         std::vector<console::Cell> cells = drawMap(table, view, cursor, {});
         drawGridValues(cells, view);
         for (const console::Cell& c : cells) {
@@ -295,7 +295,7 @@ TEST(MapDrawing, GridValuesAlongTheEdges) {
         }
         return glyphs(cells, view.width);
     };
-    const tagging::Corner away{104, 219};  // the top right cell
+    const move::Corner away{104, 219};  // the top right cell
     EXPECT_EQ(labels(tableOf({}), away), (std::vector<std::string>{
                                              "                                        ",
                                              "                                        ",

@@ -10,7 +10,7 @@
 
 namespace {
 
-using tagging_testing::Object;
+using move_testing::Object;
 
 TEST(ListKeys, EachKeyGoesToItsObject) {
     // Three nav aids (1-3), twelve polygons (4-15), no rivers, two roads (16-17).
@@ -19,7 +19,7 @@ TEST(ListKeys, EachKeyGoesToItsObject) {
     for (int i = 0; i < 3; ++i) objects.push_back({1});
     for (int i = 0; i < 12; ++i) objects.push_back({2});
     for (int i = 0; i < 2; ++i) objects.push_back({4});
-    tagging_testing::setTable(table, objects);
+    move_testing::setTable(table, objects);
     struct Case {
         std::string key;
         int from;
@@ -49,7 +49,7 @@ TEST(ListKeys, EachKeyGoesToItsObject) {
 
 TEST(ListKeys, TheObjectIsKeptWithinTheTable) {
     scenery::ObjectTable table;
-    tagging_testing::setPolygons(table, 17);
+    move_testing::setPolygons(table, 17);
     struct Case {
         int current;
         int kept;

@@ -11,7 +11,7 @@
 #include "move/move_state.h"
 #include "move/tagging_fixture.h"
 
-using namespace tagging_testing;
+using namespace move_testing;
 using console::KEY_DOWN;
 using console::KEY_ENTER;
 using console::KEY_ESC;

@@ -14,7 +14,7 @@
 #include "report/object_line.h"
 #include "scenery/layout.h"
 
-using namespace tagging_testing;
+using namespace move_testing;
 using console::KEY_DOWN;
 using console::KEY_ENTER;
 using console::KEY_ESC;

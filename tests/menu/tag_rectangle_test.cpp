@@ -9,7 +9,7 @@
 #include "menu/move_dialog.h"
 #include "move/tagging_fixture.h"
 
-using namespace tagging_testing;
+using namespace move_testing;
 using console::KEY_DOWN;
 using console::KEY_ENTER;
 using console::KEY_ESC;

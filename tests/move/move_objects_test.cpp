@@ -24,7 +24,7 @@
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
 
-using namespace tagging_testing;
+using namespace move_testing;
 using testing_support::readBytes;
 using testing_support::readText;
 
@@ -123,7 +123,7 @@ class MoveTaggedTest : public TaggingTest {
     }
     // The move with the log of menu choice 3.
     void moveTagged() {
-        tagging::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(screen, reportFile));
+        move::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(screen, reportFile));
     }
     std::string reportText() {
         reportFile.flush();
@@ -420,15 +420,15 @@ TEST_F(MoveTaggedTest, AFileChangedSinceTheBuildIsNotWritten) {
         c.change(otherBytes);
         const std::vector<std::uint8_t> changed = readBytes("T.SC1");
 
-        tagging::MoveSummary summary;
-        EXPECT_EQ(tagging::moveTaggedObjects(
+        move::MoveSummary summary;
+        EXPECT_EQ(move::moveTaggedObjects(
                       scenery, move, tagging::screenAndReportLog(screen, reportFile), &summary),
                   0);
         EXPECT_TRUE(summary.fileChanged);
         EXPECT_EQ(summary.tagged, 3);
         EXPECT_EQ(readBytes("T.SC1"), changed);
         EXPECT_EQ(reportText(), "");
-        EXPECT_EQ(tagging::fileChangedMessage("T.SC1", summary),
+        EXPECT_EQ(move::fileChangedMessage("T.SC1", summary),
                   "T.SC1 has changed since its objects were read; nothing was moved");
         scenery.file.close();
         reportFile.close();
@@ -441,9 +441,9 @@ TEST_F(MoveTaggedTest, ThisRunsOwnMovesDoNotCountAsAChange) {
     open(everyKind());
     tagOnly({1, 2, 4});
     move.northCorrection = UNIT;
-    tagging::MoveSummary first, second;
-    EXPECT_EQ(tagging::moveTaggedObjects(scenery, move, {}, &first), 3);
-    EXPECT_EQ(tagging::moveTaggedObjects(scenery, move, {}, &second), 3);
+    move::MoveSummary first, second;
+    EXPECT_EQ(move::moveTaggedObjects(scenery, move, {}, &first), 3);
+    EXPECT_EQ(move::moveTaggedObjects(scenery, move, {}, &second), 3);
     EXPECT_FALSE(first.fileChanged);
     EXPECT_FALSE(second.fileChanged);
     EXPECT_NE(readBytes("T.SC1"), bytes);
@@ -459,7 +459,7 @@ TEST_F(MoveTaggedTest, AFailingLogStopsTheMoveBeforeTheNextRecord) {
     open(everyKind());
     tagOnly({1, 2, 4});
     move.northCorrection = UNIT;
-    tagging::moveTaggedObjects(scenery, move, {});
+    move::moveTaggedObjects(scenery, move, {});
     const std::vector<std::uint8_t> firstThreeMoved = readBytes("T.SC1");
     scenery.file.close();
     reportFile.close();
@@ -467,12 +467,12 @@ TEST_F(MoveTaggedTest, AFailingLogStopsTheMoveBeforeTheNextRecord) {
     open(everyKind());
     tagOnly({1, 2, 4, 5});
     int entries = 0;
-    const tagging::MoveLog failingOnTheThird = [&](const tagging::MoveLogEntry& entry) {
+    const move::MoveLog failingOnTheThird = [&](const move::MoveLogEntry& entry) {
         if (++entries == 3) platform::fatalError("Cannot write to T.REP: No space left on device");
         report::writeLines(reportFile, entry.reportLines);
     };
     try {
-        tagging::moveTaggedObjects(scenery, move, failingOnTheThird);
+        move::moveTaggedObjects(scenery, move, failingOnTheThird);
         FAIL() << "the failed log must end the move";
     } catch (const platform::ProgramEnd& end) {
         EXPECT_EQ(end.status, 1);

@@ -2,7 +2,7 @@
 
 #include "console/screen.h"
 
-namespace tagging_testing {
+namespace move_testing {
 
 void setTable(scenery::ObjectTable& t, const std::vector<Object>& objects) {
     t = scenery::ObjectTable{};
@@ -111,4 +111,4 @@ std::vector<std::string> screenCells(const console::Screen& screen) {
 // A fresh scenery, move state and report file come with every test object.
 TaggingTest::TaggingTest() = default;
 
-}  // namespace tagging_testing
+}  // namespace move_testing

@@ -16,7 +16,7 @@
 #include "support/fixtures.h"
 #include "support/scripted.h"
 
-namespace tagging_testing {
+namespace move_testing {
 
 struct Object {
     int kind = 2;
@@ -69,13 +69,11 @@ class TaggingTest : public ::testing::Test {
   protected:
     TaggingTest();
 
-    void setTable(const std::vector<Object>& objects) {
-        tagging_testing::setTable(table(), objects);
-    }
-    void setPolygons(int n) { tagging_testing::setPolygons(table(), n); }
-    bool tagged(int index) const { return tagging_testing::tagged(scenery.table, index); }
-    std::vector<int> taggedIndices() const { return tagging_testing::taggedIndices(scenery.table); }
-    void tagOnly(const std::vector<int>& indices) { tagging_testing::tagOnly(table(), indices); }
+    void setTable(const std::vector<Object>& objects) { move_testing::setTable(table(), objects); }
+    void setPolygons(int n) { move_testing::setPolygons(table(), n); }
+    bool tagged(int index) const { return move_testing::tagged(scenery.table, index); }
+    std::vector<int> taggedIndices() const { return move_testing::taggedIndices(scenery.table); }
+    void tagOnly(const std::vector<int>& indices) { move_testing::tagOnly(table(), indices); }
     scenery::ObjectTable& table() { return scenery.table; }
     std::string row(int r) const { return screen.rowText(r); }
     // A new start: a fresh scripted console and a blank screen.
@@ -85,18 +83,18 @@ class TaggingTest : public ::testing::Test {
         return console;
     }
     bool highlighted(int r, int first, int last) const {
-        return tagging_testing::highlighted(screen, r, first, last);
+        return move_testing::highlighted(screen, r, first, last);
     }
-    int highlightedField() const { return tagging_testing::highlightedField(screen); }
-    std::vector<std::string> screenCells() const { return tagging_testing::screenCells(screen); }
+    int highlightedField() const { return move_testing::highlightedField(screen); }
+    std::vector<std::string> screenCells() const { return move_testing::screenCells(screen); }
 
     testing_support::TempDir dir;
     testing_support::ScriptedBackend console;
     console::Screen screen;
     const console::Console ui{screen, console};
     scenery::Scenery scenery;
-    tagging::MoveState move;
+    move::MoveState move;
     platform::TextFile reportFile;
 };
 
-}  // namespace tagging_testing
+}  // namespace move_testing

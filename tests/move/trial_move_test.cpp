@@ -37,8 +37,8 @@ std::vector<std::uint8_t> sceneryBytes() {
 constexpr std::int32_t NORTH = 819200;  // 12.5
 constexpr std::int32_t EAST = -196608;  // -3
 
-tagging::MoveState moveBy(std::int32_t north, std::int32_t east) {
-    tagging::MoveState move;
+move::MoveState moveBy(std::int32_t north, std::int32_t east) {
+    move::MoveState move;
     move.northCorrection = north;
     move.eastCorrection = east;
     return move;
@@ -60,8 +60,7 @@ TEST(TrialMoveTest, ThePlacesTheMoveWrites) {
     const scenery::ObjectTable before = scenery.table;
     const platform::FileIdentity builtFrom = scenery.builtFrom;
 
-    const std::vector<session::TrialObject> tried =
-        session::trialMove(scenery, moveBy(NORTH, EAST));
+    const std::vector<move::TrialObject> tried = move::trialMove(scenery, moveBy(NORTH, EAST));
     EXPECT_EQ(readBytes("ABC.SC1"), bytes);
     EXPECT_EQ(scenery.builtFrom, builtFrom);
     for (int i = 1; i <= before.objectCount; ++i) {
@@ -72,13 +71,13 @@ TEST(TrialMoveTest, ThePlacesTheMoveWrites) {
     }
 
     // The move made for real, and the table built from the file it wrote.
-    tagging::moveTaggedObjects(scenery, moveBy(NORTH, EAST), {});
+    move::moveTaggedObjects(scenery, moveBy(NORTH, EAST), {});
     EXPECT_NE(readBytes("ABC.SC1"), bytes);
     ASSERT_EQ(scenery::buildObjectTable(scenery), scenery::BuildResult::complete);
     ASSERT_EQ(tried.size(), 4u);
     const int expectedIndex[] = {2, 3, 4, 6};
     for (std::size_t k = 0; k < tried.size(); ++k) {
-        const session::TrialObject& t = tried[k];
+        const move::TrialObject& t = tried[k];
         SCOPED_TRACE(t.index);
         EXPECT_EQ(t.index, expectedIndex[k]);
         EXPECT_EQ(t.north, before.entry(t.index).north);
@@ -103,10 +102,9 @@ TEST(TrialMoveTest, AFileFarLargerThanMemory) {
     ASSERT_EQ(scenery::buildObjectTable(scenery), scenery::BuildResult::complete);
     tag(scenery.table, {1, 5});
 
-    const std::vector<session::TrialObject> tried =
-        session::trialMove(scenery, moveBy(NORTH, EAST));
+    const std::vector<move::TrialObject> tried = move::trialMove(scenery, moveBy(NORTH, EAST));
     ASSERT_EQ(tried.size(), 2u);
-    for (const session::TrialObject& t : tried) {
+    for (const move::TrialObject& t : tried) {
         SCOPED_TRACE(t.index);
         EXPECT_TRUE(t.found);
         EXPECT_DOUBLE_EQ(t.newNorth, t.north + 12.5);

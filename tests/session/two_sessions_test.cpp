@@ -49,8 +49,8 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     tagAll(state);
     state.move.northCorrection = 2 * 65536;
     state.move.eastCorrection = -65536;
-    EXPECT_EQ(tagging::moveTaggedObjects(state.scenery, state.move,
-                                         tagging::screenAndReportLog(screen, state.reportFile)),
+    EXPECT_EQ(move::moveTaggedObjects(state.scenery, state.move,
+                                      tagging::screenAndReportLog(screen, state.reportFile)),
               5);
     state.reportFile.flush();
     session::buildTable(screen, state.scenery);
@@ -82,8 +82,8 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     const std::string firstLog = readText("ONE.REP");
     tagAll(other);
     other.move.eastCorrection = 3 * 65536;
-    EXPECT_EQ(tagging::moveTaggedObjects(other.scenery, other.move,
-                                         tagging::screenAndReportLog(screen, other.reportFile)),
+    EXPECT_EQ(move::moveTaggedObjects(other.scenery, other.move,
+                                      tagging::screenAndReportLog(screen, other.reportFile)),
               5);
     other.reportFile.flush();
     EXPECT_NE(readBytes("TWO.SC1"), second);

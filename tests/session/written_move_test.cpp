@@ -46,7 +46,7 @@ MoveRun runMove(Meanwhile meanwhile, bool rebuild) {
     session.scenery.table.tagKind(2);
     session.move.northCorrection = 65536;
     int logged = 0;
-    const tagging::MoveLog log = [&](const tagging::MoveLogEntry&) {
+    const move::MoveLog log = [&](const move::MoveLogEntry&) {
         if (++logged != 1) return;
         if (meanwhile == Meanwhile::replaced) {
             testing_support::writeBytes("Z.SC1", polygonsAt(30000));
