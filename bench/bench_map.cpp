@@ -51,7 +51,7 @@ void runMapKeys(benchmark::State& state, const std::string& key, const std::stri
         const console::Console ui{screen, console};
         for (int i = 0; i < KEYS / 2; ++i) console.type(key).type(back);
         try {
-            session::mapLoop(*session, ui);
+            map::mapLoop(*session, ui);
         } catch (const testing_support::ScriptExhausted&) {
         }
     }

@@ -137,22 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = folderState();
 
     std::ostringstream out, err;
-    const session::CommandLine line = session::readCommandLine(words, out, err);
+    const cli::CommandLine line = cli::readCommandLine(words, out, err);
     int status = line.status;
-    if (line.run == session::CommandLine::Run::subcommand) {
+    if (line.run == cli::CommandLine::Run::subcommand) {
         // The run's state ends with the run, and its files close with it.
         session::Session state;
-        status = session::runSubcommand(state, line.arguments, out, err);
+        status = cli::runSubcommand(state, line.arguments, out, err);
     }
     check(status == 0 || status == 1 || status == 2);
 
     const auto after = folderState();
     if (status == 2) check(after == before);
-    if (line.run == session::CommandLine::Run::subcommand &&
-        line.arguments.command == session::subcommandNamed("diff"))
+    if (line.run == cli::CommandLine::Run::subcommand &&
+        line.arguments.command == cli::subcommandNamed("diff"))
         check(after == before);
-    const bool moveMade = line.run == session::CommandLine::Run::subcommand &&
-                          line.arguments.command == session::subcommandNamed("move") &&
+    const bool moveMade = line.run == cli::CommandLine::Run::subcommand &&
+                          line.arguments.command == cli::subcommandNamed("move") &&
                           !line.arguments.dryRun && status == 0;
     std::string sceneryAfter;
     for (const auto& [name, bytes] : after)

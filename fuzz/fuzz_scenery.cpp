@@ -198,7 +198,7 @@ void checkReport(const std::string& reportName, int objectCount) {
 void checkListWindow(console::Screen& screen, const scenery::ObjectTable& table, int current,
                      int rowCount) {
     screen.resetWindow();
-    report::drawListWindow(screen, table, current, 13, rowCount);
+    menu::drawListWindow(screen, table, current, 13, rowCount);
     const int middle = 13 + rowCount / 2 + 1;
     check(screen.cellAt(middle, 1).bg == console::WHITE);
     check(screen.cellAt(middle, 79).bg == console::WHITE);
@@ -254,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     move.northCorrection = signedAt(data, size, 0);
     move.eastCorrection = signedAt(data, size, 4);
     screen.setWindow(8, 24);
-    move::moveTaggedObjects(*sc, move, tagging::screenAndReportLog(screen, reportFile));
+    move::moveTaggedObjects(*sc, move, menu::screenAndReportLog(screen, reportFile));
     screen.resetWindow();
 
     sc->file.close();

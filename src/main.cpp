@@ -23,12 +23,12 @@
 int main(int argc, char** argv) {
     // Without arguments the command line can only ask for the interactive
     // program: the option parser (its code and the memory it takes) is not needed.
-    const session::CommandLine line =
-        argc <= 1 ? session::CommandLine{}
-                  : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
-                                             std::cerr);
-    if (line.run == session::CommandLine::Run::done) return line.status;
-    const bool subcommand = line.run == session::CommandLine::Run::subcommand;
+    const cli::CommandLine line =
+        argc <= 1 ? cli::CommandLine{}
+                  : cli::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
+                                         std::cerr);
+    if (line.run == cli::CommandLine::Run::done) return line.status;
+    const bool subcommand = line.run == cli::CommandLine::Run::subcommand;
     const bool onTerminal = subcommand && line.arguments.command->needsTerminal();
     if (subcommand && !onTerminal) {
         // Output into a closed pipe is a failed write, reported like any other,
@@ -36,23 +36,23 @@ int main(int argc, char** argv) {
         // that ends the run leaves no temporary file behind.
         terminal::handleSignalsWithoutTerminal();
         session::Session state;
-        int status = session::runSubcommand(state, line.arguments, std::cout, std::cerr);
+        int status = cli::runSubcommand(state, line.arguments, std::cout, std::cerr);
         std::cout.flush();
-        if (!std::cout && status != session::LOG_NOT_SHOWN_STATUS) {
-            std::cerr << session::CANNOT_WRITE_OUTPUT << '\n';
+        if (!std::cout && status != cli::LOG_NOT_SHOWN_STATUS) {
+            std::cerr << cli::CANNOT_WRITE_OUTPUT << '\n';
             if (status == 0) status = 1;
         }
         return status;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "%s\n", session::NEEDS_TERMINAL);
+        std::fprintf(stderr, "%s\n", cli::NEEDS_TERMINAL);
         return 1;
     }
     // The screen outlives the run: the terminal sends it a last time as it is
     // given back. The classic screens all draw on the one 80 x 25 screen.
     console::Screen screen;
     if (onTerminal) {
-        const session::Subcommand& command = *line.arguments.command;
+        const cli::Subcommand& command = *line.arguments.command;
         terminal::runOnTerminal([&line, &screen, &command](console::Backend& terminal) {
             session::Session state;
             // The map draws on a screen of the window's size.
@@ -63,6 +63,6 @@ int main(int argc, char** argv) {
     }
     terminal::runOnTerminal([&screen](console::Backend& terminal) {
         session::Session state;
-        session::runProgram(state, {screen, terminal});
+        menu::runProgram(state, {screen, terminal});
     });
 }

@@ -20,7 +20,7 @@
 #include "scenery/layout.h"
 #include "scenery/scenery_diff.h"
 
-namespace session {
+namespace cli {
 
 namespace {
 
@@ -248,12 +248,12 @@ void printJson(const SceneryImage& before, const SceneryImage& after, const Scen
 
 }  // namespace
 
-int runDiff(Session& session, const Arguments& a, std::ostream& out) {
-    closeFiles(session);
-    session.baseName = toCapitals(a.name);
-    const std::string afterName = sessionFileName(session.baseName, ".SC1");
+int runDiff(session::Session& session, const Arguments& a, std::ostream& out) {
+    session::closeFiles(session);
+    session.baseName = session::toCapitals(a.name);
+    const std::string afterName = session::sessionFileName(session.baseName, ".SC1");
     const std::string beforeName =
-        a.against ? *a.against : sessionFileName(session.baseName, ".BAK");
+        a.against ? *a.against : session::sessionFileName(session.baseName, ".BAK");
     // The tables are large: they live on the heap, not on the stack.
     const auto before = std::make_unique<SceneryImage>();
     const auto after = std::make_unique<SceneryImage>();
@@ -274,4 +274,4 @@ int runDiff(Session& session, const Arguments& a, std::ostream& out) {
     return diff.differs ? 1 : 0;
 }
 
-}  // namespace session
+}  // namespace cli

@@ -17,7 +17,7 @@
 #include "scenery/layout.h"
 #include "scenshift/version.h"
 
-namespace session {
+namespace cli {
 
 // What the options of a subcommand are read into: the arguments, and the words as
 // given where they are read further once the whole command line is read.
@@ -218,7 +218,7 @@ void checkDiff(const Arguments& a) {
     if (a.against && a.against->empty()) throw UsageError{"--against needs a file name"};
 }
 
-int runReportCommand(Session& session, const Arguments& a, std::ostream& /*out*/) {
+int runReportCommand(session::Session& session, const Arguments& a, std::ostream& /*out*/) {
     return runReport(session, a);
 }
 
@@ -241,8 +241,8 @@ constexpr Subcommand SUBCOMMANDS[] = {
      plotOptions, checkPlot, runPlot, nullptr, nullptr, 1},
     {"map", "scenshift map NAME [--north N --east E]",
      "an interactive map: tag objects, try out and write a move",
-     "scenshift map abc --north 12.5 --east -3", nullptr, mapOptions, nullptr, nullptr, mapScreen,
-     runMap, 1},
+     "scenshift map abc --north 12.5 --east -3", nullptr, mapOptions, nullptr, nullptr,
+     map::mapScreen, runMap, 1},
     // diff ends as diff(1) and cmp(1) do, unlike the other subcommands: for it, 1
     // would say that the files differ.
     {"diff", "scenshift diff NAME [--against FILE] [--format text|csv|json]",
@@ -367,4 +367,4 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
     return result;
 }
 
-}  // namespace session
+}  // namespace cli

@@ -17,8 +17,11 @@ class App;
 }  // namespace CLI
 
 namespace session {
-
 struct Session;
+}  // namespace session
+
+namespace cli {
+
 struct Subcommand;
 struct OptionTarget;
 
@@ -62,11 +65,12 @@ struct Subcommand {
     void (*check)(const Arguments& arguments);
     // Runs it on the session without a terminal; returns the exit status. Output for
     // a script goes to out. Null for one that runs on the terminal only.
-    int (*run)(Session& session, const Arguments& arguments, std::ostream& out);
+    int (*run)(session::Session& session, const Arguments& arguments, std::ostream& out);
     // One that runs on the terminal only (the map), as the program entry starts it:
     // the screen it draws on, made for the terminal's window, and its run there.
     console::Screen (*terminalScreen)(const console::Backend& terminal);
-    int (*runOnTerminal)(Session& session, console::Console console, const Arguments& arguments);
+    int (*runOnTerminal)(session::Session& session, console::Console console,
+                         const Arguments& arguments);
     // The exit status of a run that fails inside the program.
     int internalErrorStatus;
 
@@ -92,4 +96,4 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
 // options are told, for a usage error.
 std::string usageText(const Subcommand* command);
 
-}  // namespace session
+}  // namespace cli

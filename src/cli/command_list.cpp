@@ -9,7 +9,7 @@
 #include "report/object_records.h"
 #include "scenery/layout.h"
 
-namespace session {
+namespace cli {
 
 namespace {
 
@@ -77,12 +77,12 @@ constexpr ListFormat LIST_FORMATS[] = {{"text", listText}, {"csv", listCsv}, {"j
 
 }  // namespace
 
-int runList(Session& session, const Arguments& a, std::ostream& out) {
-    openScenery(session, a.name, Access::read);
+int runList(session::Session& session, const Arguments& a, std::ostream& out) {
+    session::openScenery(session, a.name, session::Access::read);
     for (const ListFormat& format : LIST_FORMATS)
         if (format.name == a.format) format.write(out, session.scenery.table, a.listKind);
-    closeFiles(session);
+    session::closeFiles(session);
     return 0;
 }
 
-}  // namespace session
+}  // namespace cli

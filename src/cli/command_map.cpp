@@ -3,15 +3,15 @@
 #include "cli/subcommand_runs.h"
 #include "map/map_run.h"
 
-namespace session {
+namespace cli {
 
-int runMap(Session& session, console::Console console, const Arguments& a) {
-    openScenery(session, a.name, Access::write);
+int runMap(session::Session& session, console::Console console, const Arguments& a) {
+    session::openScenery(session, a.name, session::Access::write);
     if (a.north) session.move.northCorrection = *a.north;
     if (a.east) session.move.eastCorrection = *a.east;
-    mapLoop(session, console);
-    closeFiles(session);
+    map::mapLoop(session, console);
+    session::closeFiles(session);
     return 0;
 }
 
-}  // namespace session
+}  // namespace cli

@@ -13,11 +13,11 @@
 #include "report/object_records.h"
 #include "session/written_move.h"
 
-namespace session {
+namespace cli {
 
 namespace {
 
-int runDryRun(Session& session, std::ostream& out) {
+int runDryRun(session::Session& session, std::ostream& out) {
     for (const move::TrialObject& t : move::trialMove(session.scenery, session.move)) {
         out << platform::pcToUtf8(t.line) << '\n';
         if (!t.movable) {
@@ -31,32 +31,33 @@ int runDryRun(Session& session, std::ostream& out) {
                 << '\n';
         }
     }
-    closeFiles(session);
+    session::closeFiles(session);
     return 0;
 }
 
 }  // namespace
 
-int runMove(Session& session, const Arguments& a, std::ostream& out) {
+int runMove(session::Session& session, const Arguments& a, std::ostream& out) {
     // The selection is checked on the table before anything is written.
-    openScenery(session, a.name, a.dryRun ? Access::read : Access::write);
+    session::openScenery(session, a.name,
+                         a.dryRun ? session::Access::read : session::Access::write);
     setUpMove(session, a);
     if (a.dryRun) return runDryRun(session, out);
     if (session.scenery.file.readOnly())
-        platform::fatalError(readOnlyMessage(session.scenery.file));
+        platform::fatalError(session::readOnlyMessage(session.scenery.file));
 
-    beginSessionFiles(session);
+    session::beginSessionFiles(session);
 
     std::vector<std::string> log;
-    const WrittenMove move = writeMove(
+    const session::WrittenMove move = session::writeMove(
         session,
         [&log, toReport = move::reportLog(session.reportFile)](const move::MoveLogEntry& entry) {
             toReport(entry);
             log.insert(log.end(), entry.reportLines.begin(), entry.reportLines.end());
         });
     // The run ends here: a file that changed under the move is not read again.
-    if (move.end != MoveEnd::moved) platform::fatalError(move.message);
-    closeFiles(session);
+    if (move.end != session::MoveEnd::moved) platform::fatalError(move.message);
+    session::closeFiles(session);
 
     // The move log as the report file holds it, with the system's line ends. The
     // file is moved by now: a log that cannot be shown is a warning of its own.
@@ -71,11 +72,11 @@ int runMove(Session& session, const Arguments& a, std::ostream& out) {
     return 0;
 }
 
-void setUpMove(Session& session, const Arguments& a) {
+void setUpMove(session::Session& session, const Arguments& a) {
     const std::string problem = move::tagSelection(session.scenery.table, a.selection);
     if (!problem.empty()) throw UsageError{problem};
     session.move.northCorrection = *a.north;
     session.move.eastCorrection = *a.east;
 }
 
-}  // namespace session
+}  // namespace cli

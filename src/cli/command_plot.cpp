@@ -15,10 +15,10 @@
 #include "report/plot.h"
 #include "scenery/layout.h"
 
-namespace session {
+namespace cli {
 
-int runPlot(Session& session, const Arguments& a, std::ostream& out) {
-    openScenery(session, a.name, Access::read);
+int runPlot(session::Session& session, const Arguments& a, std::ostream& out) {
+    session::openScenery(session, a.name, session::Access::read);
     const bool move = a.moveGiven();
     if (move) setUpMove(session, a);
     const scenery::ObjectTable& table = session.scenery.table;
@@ -50,28 +50,27 @@ int runPlot(Session& session, const Arguments& a, std::ostream& out) {
             object.newEast = t.newEast;
             ++movedCount;
         }
-        picture.subtitle = std::to_string(movedCount) + (movedCount == 1 ? " object" : " objects") +
-                           " moved by north " +
-                           report::trimmed(tagging::correctionText(session.move.northCorrection)) +
-                           ", east " +
-                           report::trimmed(tagging::correctionText(session.move.eastCorrection)) +
-                           " (not written)";
+        picture.subtitle =
+            std::to_string(movedCount) + (movedCount == 1 ? " object" : " objects") +
+            " moved by north " +
+            report::trimmed(menu::correctionText(session.move.northCorrection)) + ", east " +
+            report::trimmed(menu::correctionText(session.move.eastCorrection)) + " (not written)";
     }
     const std::string outName = a.out ? *a.out : platform::systemName(session.baseName + ".SVG");
     if (outName == "-") {
-        closeFiles(session);
+        session::closeFiles(session);
         out << report::plotSvg(picture);
         return 0;
     }
     // The picture never takes the place of the scenery file, its backup or its
     // report file, whatever name or link leads there.
-    if (const std::string clash = sessionFileOf(session, outName, {}); !clash.empty())
+    if (const std::string clash = session::sessionFileOf(session, outName, {}); !clash.empty())
         platform::fatalError("Cannot write " + outName + ": " + clash);
-    closeFiles(session);
+    session::closeFiles(session);
     std::string error;
     if (!platform::writeThrough(outName, report::plotSvg(picture), error))
         platform::fatalError(error);
     return 0;
 }
 
-}  // namespace session
+}  // namespace cli

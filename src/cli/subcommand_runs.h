@@ -9,23 +9,23 @@
 #include "session/session.h"
 #include "session/session_files.h"
 
-namespace session {
+namespace cli {
 
-int runReport(Session& session, const Arguments& arguments);
-int runList(Session& session, const Arguments& arguments, std::ostream& out);
-int runMove(Session& session, const Arguments& arguments, std::ostream& out);
+int runReport(session::Session& session, const Arguments& arguments);
+int runList(session::Session& session, const Arguments& arguments, std::ostream& out);
+int runMove(session::Session& session, const Arguments& arguments, std::ostream& out);
 // plot --out - writes the picture to out.
-int runPlot(Session& session, const Arguments& arguments, std::ostream& out);
+int runPlot(session::Session& session, const Arguments& arguments, std::ostream& out);
 // Ends as diff(1) and cmp(1) do: 0 the files are the same, 1 they differ, and
 // DIFF_TROUBLE_STATUS for a file that cannot be compared (through platform::ProgramEnd).
-int runDiff(Session& session, const Arguments& arguments, std::ostream& out);
+int runDiff(session::Session& session, const Arguments& arguments, std::ostream& out);
 constexpr int DIFF_TROUBLE_STATUS = 2;
 // Opens the scenery for writing, sets the corrections of --north/--east and runs
 // the map on the console (a screen of mapScreen's size on the terminal) until q
 // or Esc; returns the exit status.
-int runMap(Session& session, console::Console console, const Arguments& arguments);
+int runMap(session::Session& session, console::Console console, const Arguments& arguments);
 
 // The selection tagged and the corrections set, as the move dialog would set them.
-void setUpMove(Session& session, const Arguments& arguments);
+void setUpMove(session::Session& session, const Arguments& arguments);
 
-}  // namespace session
+}  // namespace cli

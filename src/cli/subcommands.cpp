@@ -13,11 +13,11 @@
 #include "cli/usage_error.h"
 #include "platform/program_end.h"
 
-namespace session {
+namespace cli {
 
 namespace {
 
-int run(Session& session, const Arguments& a, std::ostream& out) {
+int run(session::Session& session, const Arguments& a, std::ostream& out) {
     // The map runs on the terminal only (see the program entry).
     if (a.command->needsTerminal()) platform::fatalError(NEEDS_TERMINAL);
     return a.command->run(session, a, out);
@@ -25,7 +25,8 @@ int run(Session& session, const Arguments& a, std::ostream& out) {
 
 }  // namespace
 
-int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::ostream& err) {
+int runSubcommand(session::Session& session, const Arguments& a, std::ostream& out,
+                  std::ostream& err) {
     int status = 0;
     try {
         status = run(session, a, out);
@@ -42,7 +43,7 @@ int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::
     // On every way out both files are closed; a report line that cannot be written
     // out even now is the last error.
     try {
-        closeFiles(session);
+        session::closeFiles(session);
     } catch (const platform::ProgramEnd& end) {
         if (!end.message.empty()) err << end.message << '\n';
         status = end.status;
@@ -50,8 +51,8 @@ int runSubcommand(Session& session, const Arguments& a, std::ostream& out, std::
     return status;
 }
 
-int runSubcommand(Session& session, const std::vector<std::string>& words, std::ostream& out,
-                  std::ostream& err) {
+int runSubcommand(session::Session& session, const std::vector<std::string>& words,
+                  std::ostream& out, std::ostream& err) {
     std::vector<std::string> arguments{"scenshift"};
     arguments.insert(arguments.end(), words.begin(), words.end());
     const CommandLine line = readCommandLine(arguments, out, err);
@@ -63,4 +64,4 @@ int runSubcommand(Session& session, const std::vector<std::string>& words, std::
     return runSubcommand(session, line.arguments, out, err);
 }
 
-}  // namespace session
+}  // namespace cli

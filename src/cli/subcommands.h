@@ -9,7 +9,7 @@
 #include "cli/command_line.h"
 #include "session/session.h"
 
-namespace session {
+namespace cli {
 
 // Why the interactive program and the map cannot run without a terminal.
 inline constexpr const char* NEEDS_TERMINAL =
@@ -21,11 +21,11 @@ constexpr int LOG_NOT_SHOWN_STATUS = 3;
 
 // Runs the subcommand the command line names on the session, writing to out and
 // err; returns the exit status.
-int runSubcommand(Session& session, const Arguments& arguments, std::ostream& out,
+int runSubcommand(session::Session& session, const Arguments& arguments, std::ostream& out,
                   std::ostream& err);
 // The same from the words of a command line after the program's name (the
 // subcommand first); help and usage errors as the program entry gives them.
-int runSubcommand(Session& session, const std::vector<std::string>& words, std::ostream& out,
-                  std::ostream& err);
+int runSubcommand(session::Session& session, const std::vector<std::string>& words,
+                  std::ostream& out, std::ostream& err);
 
-}  // namespace session
+}  // namespace cli

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace session {
+namespace cli {
 
 // A command line the subcommand cannot run: the message and the usage go to
 // standard error, the exit status is 2.
@@ -11,4 +11,4 @@ struct UsageError {
 
 constexpr int USAGE_STATUS = 2;
 
-}  // namespace session
+}  // namespace cli

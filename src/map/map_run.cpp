@@ -26,7 +26,7 @@
 #include "session/session_files.h"
 #include "session/written_move.h"
 
-namespace session {
+namespace map {
 
 namespace {
 
@@ -74,8 +74,8 @@ struct Edit {
 };
 
 struct MapRun {
-    MapRun(Session& s, console::Console c) : session(s), console(c), screen(c.screen) {}
-    Session& session;
+    MapRun(session::Session& s, console::Console c) : session(s), console(c), screen(c.screen) {}
+    session::Session& session;
     console::Console console;
     console::Screen& screen;
     MapLayout layout;
@@ -503,26 +503,26 @@ void MapRun::readCorrections() {
 
 void MapRun::write() {
     if (session.scenery.file.readOnly()) {
-        message = readOnlyMessage(session.scenery.file);
+        message = session::readOnlyMessage(session.scenery.file);
         return;
     }
     // Nothing is written before the first w: then the backup and the report's
     // start. A file read again after a change gets a backup of its own before its
     // first write, and its log goes on in the same report file.
     if (!filesBegun) {
-        beginSessionFiles(session);
+        session::beginSessionFiles(session);
         filesBegun = true;
     } else if (backupDue) {
-        backUpOrEnd(session);
+        session::backUpOrEnd(session);
     }
     // The table build's progress is not shown on the map: it goes on a screen of
     // its own that nobody sees.
     console::Screen unseen;
-    const WrittenMove move =
-        writeMoveAndRebuild(session, move::reportLog(session.reportFile), unseen);
+    const session::WrittenMove move =
+        session::writeMoveAndRebuild(session, move::reportLog(session.reportFile), unseen);
     // A move that stopped because the file changed says why on the status line.
-    if (move.end != MoveEnd::moved) message = move.message;
-    backupDue = move.end == MoveEnd::readAgain;
+    if (move.end != session::MoveEnd::moved) message = move.message;
+    backupDue = move.end == session::MoveEnd::readAgain;
     previewFor.reset();
     if (backupDue) fitToFile();
     table().clearTags();
@@ -586,7 +586,7 @@ void MapRun::rectangleCorner() {
 void MapRun::tagAskedKind() {
     message = "Kind to tag (1 to 9)?";
     draw();
-    const int kind = tagging::digitKind(typedKey([] {}));
+    const int kind = menu::digitKind(typedKey([] {}));
     message.clear();
     if (kind > 0) change([&] { table().tagKind(kind); });
 }
@@ -676,7 +676,7 @@ void MapRun::handle(const std::string& key) {
 
 }  // namespace
 
-void mapLoop(Session& session, console::Console console) {
+void mapLoop(session::Session& session, console::Console console) {
     const WindowFollowing windowFollowing(console.device);
     const MouseReporting mouseReporting(console.device);
     MapRun run(session, console);
@@ -701,4 +701,4 @@ console::Screen mapScreen(const console::Backend& device) {
                            std::max(window.columns, MAP_LEAST_COLUMNS));
 }
 
-}  // namespace session
+}  // namespace map

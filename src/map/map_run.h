@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "session/session.h"
 
-namespace session {
+namespace map {
 
 // The smallest window the map is drawn in.
 constexpr int MAP_LEAST_ROWS = 20;
@@ -38,6 +38,6 @@ inline constexpr const char* QUIT_QUESTION = "Quit without writing the move? (Y/
 console::Screen mapScreen(const console::Backend& device);
 // The map on an open session (table built, corrections set) on the console's
 // screen: the keys until quit.
-void mapLoop(Session& session, console::Console console);
+void mapLoop(session::Session& session, console::Console console);
 
-}  // namespace session
+}  // namespace map

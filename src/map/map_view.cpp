@@ -8,7 +8,7 @@
 #include "report/plot.h"
 #include "scenery/layout.h"
 
-namespace session {
+namespace map {
 
 using report::trimmed;
 
@@ -233,8 +233,8 @@ std::string mapNumber(double value) {
 std::string mapStatusText(const MapStatus& s) {
     std::string text = "N " + mapNumber(s.cursor.north) + "  E " + mapNumber(s.cursor.east) + "  " +
                        mapNumber(s.unitsPerCell) + "/cell  tagged " + std::to_string(s.tagged) +
-                       "  north " + report::trimmed(tagging::correctionText(s.northCorrection)) +
-                       "  east " + report::trimmed(tagging::correctionText(s.eastCorrection)) +
+                       "  north " + report::trimmed(menu::correctionText(s.northCorrection)) +
+                       "  east " + report::trimmed(menu::correctionText(s.eastCorrection)) +
                        "  step " + mapNumber(s.step);
     if (s.notWritten) text += "  not written";
     return text;
@@ -384,4 +384,4 @@ std::vector<std::string> mapHelp() {
     };
 }
 
-}  // namespace session
+}  // namespace map

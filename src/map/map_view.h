@@ -15,7 +15,7 @@
 #include "scenery/field_access.h"
 #include "scenery/object_table.h"
 
-namespace session {
+namespace map {
 
 // North up, east right: the centre of the map's middle cell at north/east, each
 // cell unitsPerCell grid units wide and high.
@@ -132,4 +132,4 @@ PositionReading readGridPosition(std::string_view text);
 // The map's keys, as ? shows them over the map.
 std::vector<std::string> mapHelp();
 
-}  // namespace session
+}  // namespace map

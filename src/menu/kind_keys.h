@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace tagging {
+namespace menu {
 
 // The digit keys "1" to "9" as the kind they jump to, 0 for any other key.
 inline int digitKind(const std::string& key) {
@@ -9,4 +9,4 @@ inline int digitKind(const std::string& key) {
     return 0;
 }
 
-}  // namespace tagging
+}  // namespace menu

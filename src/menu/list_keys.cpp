@@ -2,7 +2,7 @@
 
 #include "console/keys.h"
 
-namespace tagging {
+namespace menu {
 
 int listKeyTarget(const scenery::ObjectTable& table, int current, const std::string& key) {
     if (key == console::KEY_PGUP) return current - LIST_WINDOW_ROWS;
@@ -19,4 +19,4 @@ int withinTable(const scenery::ObjectTable& table, int current) {
     return current;
 }
 
-}  // namespace tagging
+}  // namespace menu

@@ -6,7 +6,7 @@
 #include "menu/kind_keys.h"
 #include "scenery/object_table.h"
 
-namespace tagging {
+namespace menu {
 
 // The separator line above the list window and the window's rows below it
 // (rows 14 to 24); a page is as many objects as the window has rows.
@@ -21,4 +21,4 @@ int listKeyTarget(const scenery::ObjectTable& table, int current, const std::str
 // The object kept within the table: 1 to objectCount, and 1 when it is empty.
 int withinTable(const scenery::ObjectTable& table, int current);
 
-}  // namespace tagging
+}  // namespace menu

@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "report/object_line.h"
 
-namespace report {
+namespace menu {
 
 void drawListWindow(console::Screen& screen, const scenery::ObjectTable& table, int current,
                     int topRow, int rowCount) {
@@ -29,7 +29,7 @@ void drawListWindow(console::Screen& screen, const scenery::ObjectTable& table, 
 }
 
 void drawListRow(console::Screen& screen, const scenery::ObjectTable& table, int index) {
-    screen.print(objectLine(table, index, table.numberInKind(index)));
+    screen.print(report::objectLine(table, index, table.numberInKind(index)));
 }
 
-}  // namespace report
+}  // namespace menu

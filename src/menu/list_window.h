@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "scenery/object_table.h"
 
-namespace report {
+namespace menu {
 
 inline constexpr std::string_view LIST_PLACEHOLDER = " - - -   - -       -";
 
@@ -17,4 +17,4 @@ void drawListWindow(console::Screen& screen, const scenery::ObjectTable& table, 
 // Prints the object line of table index i at the cursor, without a line end.
 void drawListRow(console::Screen& screen, const scenery::ObjectTable& table, int index);
 
-}  // namespace report
+}  // namespace menu

@@ -5,7 +5,7 @@
 #include "report/object_line.h"
 #include "scenery/layout.h"
 
-namespace session {
+namespace menu {
 
 namespace {
 
@@ -52,4 +52,4 @@ void waitForKeyAndRepeatHeader(console::Console console) {
     screen.printLine(report::LIST_HEADER);
 }
 
-}  // namespace session
+}  // namespace menu

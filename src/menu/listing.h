@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "scenery/object_table.h"
 
-namespace session {
+namespace menu {
 
 void listObjectsByKind(console::Console console, const scenery::ObjectTable& table);
 void listKind(console::Console console, const scenery::ObjectTable& table, int kind);
@@ -11,4 +11,4 @@ void listKind(console::Console console, const scenery::ObjectTable& table, int k
 // key, then a cleared screen with the column header on row 1.
 void waitForKeyAndRepeatHeader(console::Console console);
 
-}  // namespace session
+}  // namespace menu

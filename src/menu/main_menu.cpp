@@ -12,7 +12,7 @@
 #include "session/session.h"
 #include "session/written_move.h"
 
-namespace session {
+namespace menu {
 
 namespace {
 
@@ -21,10 +21,10 @@ bool isMenuChoice(const std::string& key) {
 }
 
 // Menu choice 1: the question about the report to disk, the report, the listing.
-void reportAndList(Session& session, console::Console console) {
+void reportAndList(session::Session& session, console::Console console) {
     console::Screen& screen = console.screen;
     screen.print("A report on ALL objects to disk as well (Y/N) ");
-    const std::string answer = toCapitals(console::readLine(console));
+    const std::string answer = session::toCapitals(console::readLine(console));
     session.move.northCorrection = 0;
     session.move.eastCorrection = 0;
     if (answer == "Y") reportToFile(session, screen);
@@ -33,31 +33,32 @@ void reportAndList(Session& session, console::Console console) {
 
 // Menu choice 3: the move log scrolls within rows 8 to 24; the table is built
 // again from the file so that it holds the moved coordinates.
-void moveTagged(Session& session, console::Console console) {
+void moveTagged(session::Session& session, console::Console console) {
     console::Screen& screen = console.screen;
     screen.setWindow(8, 24);
-    MoveSteps steps;
-    steps.stopped = [&screen](const WrittenMove& move) { screen.printLine(move.message); };
-    steps.ended = [&](const WrittenMove& move) {
-        if (move.end != MoveEnd::moved) {
+    session::MoveSteps steps;
+    steps.stopped = [&screen](const session::WrittenMove& move) { screen.printLine(move.message); };
+    steps.ended = [&](const session::WrittenMove& move) {
+        if (move.end != session::MoveEnd::moved) {
             // The file read again gets a backup of its own at once, as a start
             // backs up the file it opens, and the user sees why the move stopped
             // before the menu shows.
             std::string backupError;
-            if (move.end == MoveEnd::readAgain && !makeBackup(session, backupError))
+            if (move.end == session::MoveEnd::readAgain &&
+                !session::makeBackup(session, backupError))
                 screen.printLine(backupError);
             screen.print("Press any key to continue");
             console::waitKey(console);
         }
         screen.resetWindow();
     };
-    writeMoveAndRebuild(session, tagging::screenAndReportLog(screen, session.reportFile), screen,
-                        steps);
+    session::writeMoveAndRebuild(session, screenAndReportLog(screen, session.reportFile), screen,
+                                 steps);
 }
 
 }  // namespace
 
-void reportToFile(Session& session, console::Screen& screen) {
+void reportToFile(session::Session& session, console::Screen& screen) {
     session.reportFile.write("INPUT READ: R");
     session.reportFile.endLine();
     session.reportFile.write("-------------------REPORT----------------------");
@@ -67,7 +68,7 @@ void reportToFile(Session& session, console::Screen& screen) {
     report::printObjectReport(session.reportFile, session.scenery.table);
 }
 
-std::string showMainMenu(Session& session, console::Console console) {
+std::string showMainMenu(session::Session& session, console::Console console) {
     console::Screen& screen = console.screen;
     static constexpr const char* lines[] = {
         "1 = Report per object only",
@@ -92,17 +93,17 @@ std::string showMainMenu(Session& session, console::Console console) {
 
     if (key == "5") {
         screen.clearWindow();
-        closeFiles(session);
+        session::closeFiles(session);
         platform::endProgram(0);
     }
     return key;
 }
 
-void runMainMenu(Session& session, console::Console console) {
+void runMainMenu(session::Session& session, console::Console console) {
     console::Screen& screen = console.screen;
     for (;;) {
         screen.clearWindow();
-        screen.printLine(BANNER);
+        screen.printLine(session::BANNER);
         screen.printLine();
         const std::string choice = showMainMenu(session, console);
         screen.clearWindow();
@@ -110,18 +111,18 @@ void runMainMenu(Session& session, console::Console console) {
             reportAndList(session, console);
         } else if (choice == "2") {
             screen.locate(10, 14);
-            tagging::runMoveDialog(console, session.scenery.table, session.move);
+            runMoveDialog(console, session.scenery.table, session.move);
         } else if (choice == "3") {
             moveTagged(session, console);
         } else {
-            startSession(session, console);
+            session::startSession(session, console);
         }
     }
 }
 
-void runProgram(Session& session, console::Console console) {
-    startSession(session, console);
+void runProgram(session::Session& session, console::Console console) {
+    session::startSession(session, console);
     runMainMenu(session, console);
 }
 
-}  // namespace session
+}  // namespace menu

@@ -6,14 +6,18 @@
 #include "console/console.h"
 #include "session/session.h"
 
-namespace session {
+namespace menu {
 
-[[noreturn]] void runMainMenu(Session& session, console::Console console);
+// Menu choice 1 answered "Y": the two report lines and the report of all objects
+// into the report file, with the message on the screen.
+void reportToFile(session::Session& session, console::Screen& screen);
+
+[[noreturn]] void runMainMenu(session::Session& session, console::Console console);
 // Returns "1" to "4"; for "5" it ends the program itself.
-std::string showMainMenu(Session& session, console::Console console);
+std::string showMainMenu(session::Session& session, console::Console console);
 
 // Program start: the session and the main menu on the console's screen (never
 // returns; the program ends through platform::ProgramEnd).
-[[noreturn]] void runProgram(Session& session, console::Console console);
+[[noreturn]] void runProgram(session::Session& session, console::Console console);
 
-}  // namespace session
+}  // namespace menu

@@ -16,7 +16,7 @@
 #include "report/formatted_number.h"
 #include "scenery/field_access.h"
 
-namespace tagging {
+namespace menu {
 
 namespace {
 
@@ -217,8 +217,7 @@ void tagRectangle(console::Console console, scenery::ObjectTable& table, move::M
         report::formatNumbers(CORNER_FORMAT, {rectangle.northHigh, rectangle.eastHigh}));
 
     move::tagInRectangle(table, rectangle);
-    report::drawListWindow(screen, table, move.currentObject, LIST_SEPARATOR_ROW,
-                           TAGGED_WINDOW_ROWS);
+    drawListWindow(screen, table, move.currentObject, LIST_SEPARATOR_ROW, TAGGED_WINDOW_ROWS);
 }
 
 move::Corner pickCorner(console::Console console, const scenery::ObjectTable& table,
@@ -227,7 +226,7 @@ move::Corner pickCorner(console::Console console, const scenery::ObjectTable& ta
     int& pick = move.pick;
     for (;;) {
         drawSeparatorLine(screen, table, pick);
-        report::drawListWindow(screen, table, pick, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
+        drawListWindow(screen, table, pick, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
         // With an empty table the pick stands on no object and shows zeros.
         static const scenery::ObjectEntry noObject{};
         const scenery::ObjectEntry& object =
@@ -258,4 +257,4 @@ void pauseTwoSeconds(console::Console console) {
     console::pause(console, PAUSE_MILLISECONDS);
 }
 
-}  // namespace tagging
+}  // namespace menu

@@ -8,7 +8,7 @@
 #include "move/rectangle.h"
 #include "scenery/object_table.h"
 
-namespace tagging {
+namespace menu {
 
 // A correction as its field in the dialog shows it, in eleven characters.
 std::string correctionText(std::int32_t correction);
@@ -22,4 +22,4 @@ move::Corner pickCorner(console::Console console, const scenery::ObjectTable& ta
 void removeAllTags(console::Console console, scenery::ObjectTable& table);
 void pauseTwoSeconds(console::Console console);
 
-}  // namespace tagging
+}  // namespace menu

@@ -1,6 +1,6 @@
 #include "menu/move_log.h"
 
-namespace tagging {
+namespace menu {
 
 move::MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile) {
     return [&screen, toReport = move::reportLog(reportFile)](const move::MoveLogEntry& entry) {
@@ -10,4 +10,4 @@ move::MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& re
     };
 }
 
-}  // namespace tagging
+}  // namespace menu

@@ -4,9 +4,9 @@
 #include "move/move_objects.h"
 #include "platform/text_file.h"
 
-namespace tagging {
+namespace menu {
 
 // Each object's line on the screen, then its lines in the report file.
 move::MoveLog screenAndReportLog(console::Screen& screen, platform::TextFile& reportFile);
 
-}  // namespace tagging
+}  // namespace menu

@@ -12,7 +12,7 @@
 #include "menu/list_window.h"
 #include "scenery/layout.h"
 
-namespace tagging {
+namespace menu {
 
 namespace {
 
@@ -58,7 +58,7 @@ std::string browseTags(console::Console console, scenery::ObjectTable& table, in
     std::string key;
     while (key != console::KEY_ESC) {
         drawSeparatorLine(screen, table, current);
-        report::drawListWindow(screen, table, current, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
+        drawListWindow(screen, table, current, LIST_SEPARATOR_ROW, LIST_WINDOW_ROWS);
         key = console::plainArrow(console::waitKey(console));
         if (key == " " || key == console::KEY_ENTER) {
             // Flips the tag and moves on, so that a row of objects is tagged key by key.
@@ -81,4 +81,4 @@ std::string browseTags(console::Console console, scenery::ObjectTable& table, in
     return key;
 }
 
-}  // namespace tagging
+}  // namespace menu

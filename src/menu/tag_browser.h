@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "scenery/object_table.h"
 
-namespace tagging {
+namespace menu {
 
 // Walks through all objects and tags them one by one; current is read and left
 // where the browsing ended. Returns the key that ended it (always Esc).
@@ -12,4 +12,4 @@ std::string browseTags(console::Console console, scenery::ObjectTable& table, in
 // The separator line of the object's kind on row 13.
 void drawSeparatorLine(console::Screen& screen, const scenery::ObjectTable& table, int index);
 
-}  // namespace tagging
+}  // namespace menu

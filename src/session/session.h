@@ -40,9 +40,6 @@ void openSession(Session& session, console::Screen& screen, std::string_view typ
 std::string sessionFileName(std::string_view baseName, std::string_view extension);
 // The two lines every session start writes into the report file.
 void beginReport(Session& session);
-// Menu choice 1 answered "Y": the two report lines and the report of all objects
-// into the report file, with the message on the screen.
-void reportToFile(Session& session, console::Screen& screen);
 // Takes the write lock of the open scenery file for as long as it stays open, so
 // that two runs never write one file at once; a run that holds it is waited for
 // briefly, then the program ends with a message. A file opened for reading only

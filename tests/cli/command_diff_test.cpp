@@ -12,7 +12,7 @@
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
-using namespace commands_testing;
+using namespace cli_testing;
 
 namespace {
 
@@ -329,7 +329,7 @@ TEST_F(DiffTest, OutputThatCannotBeWritten) {
     moveBuildings();
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(session::runSubcommand(state, std::vector<std::string>{"diff", "abc"}, out, err), 2);
+    EXPECT_EQ(cli::runSubcommand(state, std::vector<std::string>{"diff", "abc"}, out, err), 2);
 }
 
 }  // namespace

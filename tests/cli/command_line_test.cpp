@@ -27,9 +27,9 @@ TEST(CommandLineTest, CorrectionsAreReadAsCompleteNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::ostringstream out, err;
-        const session::CommandLine line = session::readCommandLine(
+        const cli::CommandLine line = cli::readCommandLine(
             {"scenshift", "move", "abc", "--north", c.text, "--east", c.text, "--all"}, out, err);
-        ASSERT_EQ(line.run, session::CommandLine::Run::subcommand) << err.str();
+        ASSERT_EQ(line.run, cli::CommandLine::Run::subcommand) << err.str();
         EXPECT_EQ(line.arguments.north, c.value);
         EXPECT_EQ(line.arguments.east, c.value);
     }
@@ -37,13 +37,13 @@ TEST(CommandLineTest, CorrectionsAreReadAsCompleteNumbers) {
 
 TEST(CommandLineTest, WordsOfAMove) {
     std::ostringstream out, err;
-    const session::CommandLine line = session::readCommandLine(
+    const cli::CommandLine line = cli::readCommandLine(
         {"scenshift", "move", "--kind", "9", "abc", "--object", "1:2", "--north=-2.5", "--east",
          " -3 ", "--rect", "1,2,3,4", "--kind", "2", "--dry-run"},
         out, err);
-    ASSERT_EQ(line.run, session::CommandLine::Run::subcommand) << err.str();
-    const session::Arguments& a = line.arguments;
-    EXPECT_EQ(a.command, session::subcommandNamed("move"));
+    ASSERT_EQ(line.run, cli::CommandLine::Run::subcommand) << err.str();
+    const cli::Arguments& a = line.arguments;
+    EXPECT_EQ(a.command, cli::subcommandNamed("move"));
     EXPECT_EQ(a.name, "abc");
     EXPECT_EQ(a.north, -163840);
     EXPECT_EQ(a.east, -196608);
@@ -60,8 +60,8 @@ TEST(CommandLineTest, WordsOfAMove) {
 
 TEST(CommandLineTest, NoWordsIsTheInteractiveProgram) {
     std::ostringstream out, err;
-    EXPECT_EQ(session::readCommandLine({"scenshift"}, out, err).run,
-              session::CommandLine::Run::interactive);
+    EXPECT_EQ(cli::readCommandLine({"scenshift"}, out, err).run,
+              cli::CommandLine::Run::interactive);
     EXPECT_EQ(out.str() + err.str(), "");
 }
 
@@ -82,31 +82,31 @@ TEST(SubcommandTableTest, EverySubcommandIsReachedByItsName) {
         {"diff", {"--against", "OLD.SC1"}, false},
     };
     std::vector<std::string> names;
-    for (const session::Subcommand& c : session::subcommands()) names.push_back(c.name);
+    for (const cli::Subcommand& c : cli::subcommands()) names.push_back(c.name);
     std::vector<std::string> expected;
     for (const Case& c : cases) expected.emplace_back(c.name);
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(session::subcommandNames(), "report, list, move, plot, map or diff");
+    EXPECT_EQ(cli::subcommandNames(), "report, list, move, plot, map or diff");
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> words{"scenshift", c.name, "abc"};
         words.insert(words.end(), c.options.begin(), c.options.end());
         std::ostringstream out, err;
-        const session::CommandLine line = session::readCommandLine(words, out, err);
-        ASSERT_EQ(line.run, session::CommandLine::Run::subcommand) << err.str();
+        const cli::CommandLine line = cli::readCommandLine(words, out, err);
+        ASSERT_EQ(line.run, cli::CommandLine::Run::subcommand) << err.str();
         ASSERT_NE(line.arguments.command, nullptr);
         EXPECT_STREQ(line.arguments.command->name, c.name);
-        EXPECT_EQ(line.arguments.command, session::subcommandNamed(c.name));
+        EXPECT_EQ(line.arguments.command, cli::subcommandNamed(c.name));
         EXPECT_EQ(line.arguments.command->needsTerminal(), c.onTerminal);
         EXPECT_EQ(line.arguments.command->run == nullptr, c.onTerminal);
         EXPECT_EQ(line.arguments.command->terminalScreen == nullptr, !c.onTerminal);
         EXPECT_EQ(line.arguments.name, "abc");
 
         std::ostringstream helpOut, helpErr;
-        const session::CommandLine help =
-            session::readCommandLine({"scenshift", c.name, "--help"}, helpOut, helpErr);
-        EXPECT_EQ(help.run, session::CommandLine::Run::done);
+        const cli::CommandLine help =
+            cli::readCommandLine({"scenshift", c.name, "--help"}, helpOut, helpErr);
+        EXPECT_EQ(help.run, cli::CommandLine::Run::done);
         EXPECT_EQ(help.status, 0);
         EXPECT_TRUE(helpOut.str().starts_with(std::string("Usage: ") +
                                               line.arguments.command->synopsis + "\n"))
@@ -115,27 +115,26 @@ TEST(SubcommandTableTest, EverySubcommandIsReachedByItsName) {
 }
 
 TEST(SubcommandTableTest, AWordThatNamesNoSubcommandIsRefused) {
-    EXPECT_EQ(session::subcommandNamed("frob"), nullptr);
-    EXPECT_EQ(session::subcommandNamed(""), nullptr);
-    EXPECT_EQ(session::subcommandNamed("Move"), nullptr);
+    EXPECT_EQ(cli::subcommandNamed("frob"), nullptr);
+    EXPECT_EQ(cli::subcommandNamed(""), nullptr);
+    EXPECT_EQ(cli::subcommandNamed("Move"), nullptr);
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"scenshift", "frob", "abc"},
           std::vector<std::string>{"scenshift", "Move", "abc", "--all"},
           std::vector<std::string>{"scenshift", "abc"}}) {
         SCOPED_TRACE(words[1]);
         std::ostringstream out, err;
-        const session::CommandLine line = session::readCommandLine(words, out, err);
-        EXPECT_EQ(line.run, session::CommandLine::Run::done);
-        EXPECT_EQ(line.status, session::USAGE_STATUS);
+        const cli::CommandLine line = cli::readCommandLine(words, out, err);
+        EXPECT_EQ(line.run, cli::CommandLine::Run::done);
+        EXPECT_EQ(line.status, cli::USAGE_STATUS);
         EXPECT_EQ(out.str(), "");
         EXPECT_TRUE(err.str().starts_with("scenshift: ")) << err.str();
-        EXPECT_TRUE(err.str().ends_with(session::usageText(nullptr))) << err.str();
+        EXPECT_TRUE(err.str().ends_with(cli::usageText(nullptr))) << err.str();
     }
     // Without a subcommand, the runner of subcommands names them all.
     session::Session state;
     std::ostringstream out, err;
-    EXPECT_EQ(session::runSubcommand(state, std::vector<std::string>{}, out, err),
-              session::USAGE_STATUS);
+    EXPECT_EQ(cli::runSubcommand(state, std::vector<std::string>{}, out, err), cli::USAGE_STATUS);
     EXPECT_EQ(err.str(), "scenshift: no subcommand (report, list, move, plot, map or diff)\n");
 }
 

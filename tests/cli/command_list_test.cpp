@@ -13,7 +13,7 @@
 #include "session/session.h"
 
 namespace fs = std::filesystem;
-using namespace commands_testing;
+using namespace cli_testing;
 
 namespace {
 
@@ -44,11 +44,11 @@ class ListTest : public CommandTest {};
 // The text of each kind is what the screen listing of that kind shows.
 TEST_F(ListTest, TextIsTheScreenListing) {
     const auto bytes = writeEveryKind();
-    const auto before = commands_testing::folderState();
+    const auto before = cli_testing::folderState();
     const CommandRun all = runCommand({"list", "abc"});
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(all.err, "");
-    EXPECT_EQ(commands_testing::folderState(), before);
+    EXPECT_EQ(cli_testing::folderState(), before);
 
     std::string joined;
     for (int kind = 1; kind <= scenery::KIND_COUNT; ++kind) {
@@ -56,8 +56,8 @@ TEST_F(ListTest, TextIsTheScreenListing) {
         const CommandRun one = runCommand({"list", "abc", "--kind", std::to_string(kind)});
         ASSERT_EQ(one.status, 0) << one.err;
         joined += one.out;
-        session::listKind(ui, state.scenery.table,
-                          kind);  // on the scripted screen, from the table just built
+        menu::listKind(ui, state.scenery.table,
+                       kind);  // on the scripted screen, from the table just built
         const std::vector<std::string> listed = lines(one.out);
         ASSERT_EQ(listed.size(),
                   2u + static_cast<std::size_t>(

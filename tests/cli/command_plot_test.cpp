@@ -10,7 +10,7 @@
 #include "scenery/object_table.h"
 
 namespace fs = std::filesystem;
-using namespace commands_testing;
+using namespace cli_testing;
 using testing_support::readBytes;
 using testing_support::readText;
 

@@ -9,12 +9,12 @@
 
 namespace fs = std::filesystem;
 
-namespace commands_testing {
+namespace cli_testing {
 
 CommandRun runCommand(session::Session& session, const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     CommandRun run;
-    run.status = session::runSubcommand(session, arguments, out, err);
+    run.status = cli::runSubcommand(session, arguments, out, err);
     run.out = out.str();
     run.err = err.str();
     return run;
@@ -186,4 +186,4 @@ std::vector<std::uint8_t> CommandTest::writeEveryKind(const std::string& name) {
     return bytes;
 }
 
-}  // namespace commands_testing
+}  // namespace cli_testing

@@ -14,7 +14,7 @@
 #include "console/keys.h"
 #include "session/session_harness.h"
 
-namespace commands_testing {
+namespace cli_testing {
 
 struct CommandRun {
     int status = -1;
@@ -81,8 +81,8 @@ class CommandTest : public session_testing::SessionTest {
     std::vector<std::uint8_t> writeEveryKind(const std::string& name = "ABC.SC1");
     // A subcommand run on the test's session, whose table the test can read afterwards.
     CommandRun runCommand(const std::vector<std::string>& arguments) {
-        return commands_testing::runCommand(state, arguments);
+        return cli_testing::runCommand(state, arguments);
     }
 };
 
-}  // namespace commands_testing
+}  // namespace cli_testing

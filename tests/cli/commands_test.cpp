@@ -19,7 +19,7 @@
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
-using namespace commands_testing;
+using namespace cli_testing;
 using session_testing::makeReadOnly;
 using session_testing::Outcome;
 using testing_support::readBytes;

@@ -18,7 +18,7 @@
 #include "console/screen.h"
 
 namespace fs = std::filesystem;
-using namespace commands_testing;
+using namespace cli_testing;
 using testing_support::readBytes;
 
 namespace {
@@ -58,7 +58,7 @@ TEST_F(FileSafetyTest, WritersAreRefusedWhileAnotherRunHoldsTheFileAndReadersAre
     };
     for (const Case& c : cases) {
         session::Session session;
-        const CommandRun run = commands_testing::runCommand(session, c.words);
+        const CommandRun run = cli_testing::runCommand(session, c.words);
         EXPECT_EQ(run.status, c.status) << c.words[0] << ": " << run.err;
         if (c.status == 1) {
             EXPECT_EQ(run.err, "ABC.SC1 is in use by another Scenshift run\n");
@@ -134,7 +134,7 @@ TEST_F(FileSafetyTest, ASceneryNameThatIsNotARegularFileIsRefusedBeforeAnyBackup
             testing_support::TempDir folder;
             name.make();
             session::Session session;
-            const CommandRun run = commands_testing::runCommand(session, words);
+            const CommandRun run = cli_testing::runCommand(session, words);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, "Cannot open ABC.SC1: not a regular file\n");
             EXPECT_FALSE(fs::exists("ABC.BAK"));
@@ -173,7 +173,7 @@ TEST_F(FileSafetyTest, AReportNameThatIsTheSceneryFileIsRefused) {
             const std::vector<std::uint8_t> bytes = writeEveryKind();
             c.link();
             session::Session session;
-            const CommandRun run = commands_testing::runCommand(
+            const CommandRun run = cli_testing::runCommand(
                 session, {"move", "abc", "--north", "1", "--east", "0", "--all"});
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, "Cannot open ABC.REP: it is the scenery file ABC.SC1\n");
@@ -255,7 +255,7 @@ TEST_F(FileSafetyTest, MoveAndReportWriteNothingWithoutABackup) {
             const std::vector<std::uint8_t> bytes = writeEveryKind();
             c.make();
             session::Session session;
-            const CommandRun run = commands_testing::runCommand(session, words);
+            const CommandRun run = cli_testing::runCommand(session, words);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, "Cannot make the backup ABC.BAK: " + std::string(c.reason) +
                                    "; nothing was written\n");
@@ -299,7 +299,7 @@ TEST_F(FileSafetyTest, AMoveWhoseLogCannotBeShownWarnsWithItsOwnStatus) {
     const std::vector<std::uint8_t> bytes = writeEveryKind();
     std::ostream failing(nullptr);
     std::ostringstream err;
-    const int status = session::runSubcommand(
+    const int status = cli::runSubcommand(
         state, std::vector<std::string>{"move", "abc", "--north", "1", "--east", "0", "--all"},
         failing, err);
     EXPECT_EQ(status, 3);
@@ -312,10 +312,10 @@ TEST_F(FileSafetyTest, AMoveWhoseLogCannotBeShownWarnsWithItsOwnStatus) {
     // A run that wrote nothing into the scenery file keeps its status.
     session::Session dry;
     std::ostringstream dryErr;
-    EXPECT_EQ(session::runSubcommand(dry,
-                                     std::vector<std::string>{"move", "abc", "--north", "1",
-                                                              "--east", "0", "--all", "--dry-run"},
-                                     failing, dryErr),
+    EXPECT_EQ(cli::runSubcommand(dry,
+                                 std::vector<std::string>{"move", "abc", "--north", "1", "--east",
+                                                          "0", "--all", "--dry-run"},
+                                 failing, dryErr),
               0);
 }
 

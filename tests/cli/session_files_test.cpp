@@ -20,7 +20,7 @@
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
-using commands_testing::CommandRun;
+using cli_testing::CommandRun;
 using session_testing::Outcome;
 using session_testing::runUntilStopped;
 using testing_support::readBytes;
@@ -59,16 +59,16 @@ void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) 
 
 class SessionFilesTest : public session_testing::SessionTest {
   protected:
-    static session::Arguments mapArguments() {
-        session::Arguments a;
-        a.command = session::subcommandNamed("map");
+    static cli::Arguments mapArguments() {
+        cli::Arguments a;
+        a.command = cli::subcommandNamed("map");
         a.name = "abc";
         return a;
     }
     // The map until its script runs out, its files closed afterwards as the
     // process's end would close them.
     Outcome runMap() {
-        Outcome outcome = runUntilStopped([&] { session::runMap(state, ui, mapArguments()); });
+        Outcome outcome = runUntilStopped([&] { cli::runMap(state, ui, mapArguments()); });
         session::closeFiles(state);
         return outcome;
     }
@@ -95,7 +95,7 @@ class SessionFilesTest : public session_testing::SessionTest {
         const auto command = [](std::vector<std::string> words) {
             return [words] {
                 session::Session session;
-                const CommandRun run = commands_testing::runCommand(session, words);
+                const CommandRun run = cli_testing::runCommand(session, words);
                 Outcome outcome;
                 outcome.ended = run.status != 0;
                 outcome.end.status = run.status;
@@ -247,20 +247,19 @@ TEST_F(SessionFilesTest, PlotNeverWritesIntoTheSessionsFiles) {
         testing_support::TempDir folder;
         const std::vector<std::uint8_t> bytes = writeScenery();
         c.make();
-        const auto before = commands_testing::folderState();
+        const auto before = cli_testing::folderState();
         session::Session session;
-        const CommandRun run = commands_testing::runCommand(session, c.words);
+        const CommandRun run = cli_testing::runCommand(session, c.words);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.message + "\n");
         EXPECT_EQ(readBytes("ABC.SC1"), bytes);
-        EXPECT_EQ(commands_testing::folderState(), before);
+        EXPECT_EQ(cli_testing::folderState(), before);
     }
     // The scenery file found under another spelling of its name.
     testing_support::TempDir folder;
     const std::vector<std::uint8_t> bytes = writeScenery("abc.sc1");
     session::Session session;
-    const CommandRun run =
-        commands_testing::runCommand(session, {"plot", "abc", "--out", "abc.sc1"});
+    const CommandRun run = cli_testing::runCommand(session, {"plot", "abc", "--out", "abc.sc1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Cannot write abc.sc1: it is the scenery file abc.sc1\n");
     EXPECT_EQ(readBytes("abc.sc1"), bytes);

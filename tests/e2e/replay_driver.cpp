@@ -85,13 +85,13 @@ class Recorder : public console::Backend {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const session::CommandLine line =
-        argc <= 1 ? session::CommandLine{}
-                  : session::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
-                                             std::cerr);
-    if (line.run == session::CommandLine::Run::done) return line.status;
-    const bool map = line.run == session::CommandLine::Run::subcommand &&
-                     line.arguments.command->needsTerminal();
+    const cli::CommandLine line =
+        argc <= 1 ? cli::CommandLine{}
+                  : cli::readCommandLine(std::vector<std::string>(argv, argv + argc), std::cout,
+                                         std::cerr);
+    if (line.run == cli::CommandLine::Run::done) return line.status;
+    const bool map =
+        line.run == cli::CommandLine::Run::subcommand && line.arguments.command->needsTerminal();
     // The screen outlives the run: the terminal sends it a last time as it is given
     // back, and the recorder writes it out as it ends.
     console::Screen screen;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         if (map) screen = line.arguments.command->terminalScreen(terminal);
         Recorder recorder(terminal);
         session::Session state;
-        if (!map) session::runProgram(state, {screen, recorder});
+        if (!map) menu::runProgram(state, {screen, recorder});
         const int status =
             line.arguments.command->runOnTerminal(state, {screen, recorder}, line.arguments);
         if (status != 0) platform::endProgram(status);

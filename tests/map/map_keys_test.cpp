@@ -19,9 +19,9 @@
 
 namespace {
 
-using commands_testing::folderState;
-using commands_testing::inFolder;
-using commands_testing::runCommand;
+using cli_testing::folderState;
+using cli_testing::inFolder;
+using cli_testing::runCommand;
 using session_testing::makeReadOnly;
 using session_testing::Outcome;
 using session_testing::runUntilStopped;
@@ -69,15 +69,15 @@ class MapTest : public session_testing::SessionTest {
     std::string status() const { return trimmedEnd(row(24)) + "  " + trimmedEnd(row(25)); }
     // A run stopped where its script ran out ends there, as its process would: its
     // files are closed, so the next run can take the scenery file.
-    Outcome runMap(session::Session& session, const session::Arguments& arguments) {
-        Outcome outcome = runUntilStopped([&] { session::runMap(session, ui, arguments); });
+    Outcome runMap(session::Session& session, const cli::Arguments& arguments) {
+        Outcome outcome = runUntilStopped([&] { cli::runMap(session, ui, arguments); });
         session::closeFiles(session);
         return outcome;
     }
     Outcome runMap(session::Session& session) { return runMap(session, mapArguments()); }
-    static session::Arguments mapArguments() {
-        session::Arguments a;
-        a.command = session::subcommandNamed("map");
+    static cli::Arguments mapArguments() {
+        cli::Arguments a;
+        a.command = cli::subcommandNamed("map");
         a.name = "abc";
         return a;
     }
@@ -324,16 +324,16 @@ TEST_F(MapTest, Nudges) {
     EXPECT_EQ(status(),
               statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
                   "  not written");
-    EXPECT_EQ(screen.cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(screen.cellAt(14, 10).fg, map::MAP_DIMMED);
     EXPECT_EQ(screen.cellAt(12, 10).ch, '*');
-    EXPECT_EQ(screen.cellAt(12, 10).bg, session::MAP_TAG_BACK);
+    EXPECT_EQ(screen.cellAt(12, 10).bg, map::MAP_TAG_BACK);
 }
 
 // --north and --east set the corrections at the start; tagged objects with a
 // correction are a move tried out: drawn at their new place, and not written.
 TEST_F(MapTest, TheMoveTriedOut) {
     writeScenery();
-    session::Arguments a = mapArguments();
+    cli::Arguments a = mapArguments();
     a.north = 2 * 65536;
     a.east = 0;
     type({" ", ::console::KEY_RIGHT});
@@ -342,9 +342,9 @@ TEST_F(MapTest, TheMoveTriedOut) {
               statusOf("17000.0001", "18001.0001", "1.0000", 2, "north 2.0000  east 0.0000") +
                   "  not written");
     EXPECT_EQ(screen.cellAt(14, 10).ch, '*');
-    EXPECT_EQ(screen.cellAt(14, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(screen.cellAt(14, 10).fg, map::MAP_DIMMED);
     EXPECT_EQ(screen.cellAt(12, 10).ch, '*');
-    EXPECT_EQ(screen.cellAt(12, 10).bg, session::MAP_TAG_BACK);
+    EXPECT_EQ(screen.cellAt(12, 10).bg, map::MAP_TAG_BACK);
     EXPECT_EQ(folderState().size(), 1u);
 }
 
@@ -458,14 +458,14 @@ TEST_F(MapTest, MouseReportingOnlyWhileTheMapRuns) {
 // the objects' new places.
 TEST_F(MapTest, TheMoveTriedOutAfterAWrite) {
     writeScenery();
-    session::Arguments a = mapArguments();
+    cli::Arguments a = mapArguments();
     a.north = 2 * 65536;
     type({" ", "w", ::console::KEY_UP, ::console::KEY_UP, " ", ::console::KEY_RIGHT});
     ASSERT_TRUE(runMap(state, a).exhausted);
     EXPECT_EQ(taggedIndices(state.scenery.table), (std::vector<int>{1, 2}));
-    EXPECT_EQ(screen.cellAt(12, 10).fg, session::MAP_DIMMED);
+    EXPECT_EQ(screen.cellAt(12, 10).fg, map::MAP_DIMMED);
     EXPECT_EQ(screen.cellAt(10, 10).ch, '*');
-    EXPECT_EQ(screen.cellAt(10, 10).bg, session::MAP_TAG_BACK);
+    EXPECT_EQ(screen.cellAt(10, 10).bg, map::MAP_TAG_BACK);
 }
 
 // Where the parts of the screen go: the map from the top, the legend, the panel
@@ -483,7 +483,7 @@ TEST(MapLayout, FillsTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
-        const session::MapLayout l = session::mapLayout(c.rows, c.columns, c.legendRows);
+        const map::MapLayout l = map::mapLayout(c.rows, c.columns, c.legendRows);
         EXPECT_EQ(l.mapTop, 1);
         EXPECT_EQ(l.mapHeight, c.mapHeight);
         EXPECT_EQ(l.mapWidth, c.mapWidth);
@@ -721,14 +721,14 @@ TEST_F(MapTest, Quitting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         session::Session session;
-        session::Arguments a = mapArguments();
+        cli::Arguments a = mapArguments();
         a.north = c.north;
         type(c.keys);
         const Outcome outcome = runMap(session, a);
         EXPECT_EQ(outcome.exhausted, !c.returns);
         EXPECT_FALSE(outcome.ended);
         if (c.asked) {
-            EXPECT_EQ(trimmedEnd(row(25)), session::QUIT_QUESTION);
+            EXPECT_EQ(trimmedEnd(row(25)), map::QUIT_QUESTION);
         } else if (!c.returns) {
             EXPECT_NE(status().find("not written"), std::string::npos) << status();
         }
@@ -749,7 +749,7 @@ TEST_F(MapTest, WriteOnAFileRewrittenMeanwhileWritesNothing) {
         ASSERT_EQ(std::rename("NEW.SC1", "ABC.SC1"), 0);
     };
     console.type(" ").type("m").typeLine("12.5").typeLine("-3").type("w");
-    const Outcome outcome = runUntilStopped([&] { session::runMap(state, ui, mapArguments()); });
+    const Outcome outcome = runUntilStopped([&] { cli::runMap(state, ui, mapArguments()); });
     const bool rebuilt = state.scenery.builtFrom == state.scenery.file.identityOfName();
     session::closeFiles(state);
     ASSERT_TRUE(outcome.exhausted);
@@ -785,7 +785,7 @@ TEST_F(MapTest, WriteIsTheMove) {
     });
     inFolder("move", [&] {
         writeScenery();
-        const commands_testing::CommandRun run = runCommand(
+        const cli_testing::CommandRun run = runCommand(
             state,
             {"move", "abc", "--north", "12.5", "--east", "-3", "--kind", "2", "--kind", "9"});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -838,7 +838,7 @@ TEST_F(MapTest, ReadOnlyFileRefusesTheWrite) {
 // The map needs the terminal; its corrections are checked as move's are.
 TEST_F(MapTest, CommandLine) {
     writeScenery();
-    commands_testing::CommandRun run = runCommand(state, {"map", "abc"});
+    cli_testing::CommandRun run = runCommand(state, {"map", "abc"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "scenshift: standard input and output must be a terminal\n");
     for (const char* bad : {"--north", "--east"}) {

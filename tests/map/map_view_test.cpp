@@ -13,7 +13,7 @@
 
 namespace {
 
-using session::MapView;
+using map::MapView;
 
 struct Placed {
     int kind;
@@ -89,19 +89,19 @@ std::vector<std::string> colours(const std::vector<console::Cell>& cells, int wi
         const console::Cell& c = cells[i];
         const bool ownColour =
             c.rgb == legendColour(static_cast<char>(c.ch)) &&
-            (c.rgb == console::NO_RGB ? c.fg == session::MAP_NORMAL
-                                      : c.fg == session::nearestColourOnBlack(c.rgb));
+            (c.rgb == console::NO_RGB ? c.fg == map::MAP_NORMAL
+                                      : c.fg == map::nearestColourOnBlack(c.rgb));
         char letter = '?';
-        if (c.bg == session::MAP_CURSOR_BACK)
-            letter = c.fg == session::MAP_CURSOR_TAGGED ? 'X' : c.fg == console::BLACK ? 'C' : '?';
-        else if (c.bg == session::MAP_TAG_BACK)
+        if (c.bg == map::MAP_CURSOR_BACK)
+            letter = c.fg == map::MAP_CURSOR_TAGGED ? 'X' : c.fg == console::BLACK ? 'C' : '?';
+        else if (c.bg == map::MAP_TAG_BACK)
             letter = ownColour ? 'T' : '?';
         else if (c.bg == console::BLACK)
-            letter = c.rgb == console::NO_RGB && c.ch != ' ' && c.ch != '*' &&
-                             c.fg == session::MAP_DIMMED
-                         ? 'D'
-                     : ownColour ? '.'
-                                 : '?';
+            letter =
+                c.rgb == console::NO_RGB && c.ch != ' ' && c.ch != '*' && c.fg == map::MAP_DIMMED
+                    ? 'D'
+                : ownColour ? '.'
+                            : '?';
         rows.back() += letter;
     }
     return rows;
@@ -206,7 +206,7 @@ TEST(MapDrawing, FitShowsEveryObject) {
         {"tall", 100, 10, 8},
         {"exactly the width less two cells", 0, 77, 1},
         {"one unit more", 0, 78, 2},
-        {"one place", 0, 0, session::MIN_UNITS_PER_CELL},
+        {"one place", 0, 0, map::MIN_UNITS_PER_CELL},
         {"close together", 0.5, 0.5, 0.0625},
         {"the whole grid", 32000, 32000, 2048},
     };
@@ -217,7 +217,7 @@ TEST(MapDrawing, FitShowsEveryObject) {
             {scenery::MOUNTAIN, 0, 0},
             {scenery::BUILDING, 500 + c.northSpan, 700 + c.eastSpan},
         });
-        const MapView view = session::fitView(table, 79, 17);
+        const MapView view = map::fitView(table, 79, 17);
         EXPECT_EQ(view.unitsPerCell, c.unitsPerCell);
         EXPECT_EQ(view.north, 500 + c.northSpan / 2);
         EXPECT_EQ(view.east, 700 + c.eastSpan / 2);
@@ -226,7 +226,7 @@ TEST(MapDrawing, FitShowsEveryObject) {
                                table.objects[static_cast<std::size_t>(i)].east))
                 << i;
     }
-    const MapView empty = session::fitView(tableOf({{scenery::MOUNTAIN, 0, 0}}), 79, 17);
+    const MapView empty = map::fitView(tableOf({{scenery::MOUNTAIN, 0, 0}}), 79, 17);
     EXPECT_EQ(empty.unitsPerCell, 1);
     EXPECT_EQ(empty.north, scenery::GRID_ORIGIN);
 }
@@ -237,7 +237,7 @@ TEST(MapDrawing, PanningBringsAPointOntoTheMap) {
     struct Case {
         double north, east;
         double viewNorth, viewEast;
-        session::MapCell cell;
+        map::MapCell cell;
     };
     const Case cases[] = {
         {100, 200, 100, 200, {2, 4}},  // on the map: nothing moves
@@ -245,7 +245,7 @@ TEST(MapDrawing, PanningBringsAPointOntoTheMap) {
         {100, 210, 100, 206, {2, 8}}, {100, 190, 100, 194, {2, 0}},
     };
     for (const Case& c : cases) {
-        const MapView moved = session::panTo(view, c.north, c.east);
+        const MapView moved = map::panTo(view, c.north, c.east);
         EXPECT_EQ(moved.north, c.viewNorth);
         EXPECT_EQ(moved.east, c.viewEast);
         EXPECT_EQ(cellOf(moved, c.north, c.east), c.cell);
@@ -253,12 +253,12 @@ TEST(MapDrawing, PanningBringsAPointOntoTheMap) {
 }
 
 TEST(MapDrawing, StatusLine) {
-    session::MapStatus status{{17445, 17904}, 0.0625, 2, 12 * 65536 + 32768, -3 * 65536, 1, false};
-    EXPECT_EQ(session::mapStatusText(status),
+    map::MapStatus status{{17445, 17904}, 0.0625, 2, 12 * 65536 + 32768, -3 * 65536, 1, false};
+    EXPECT_EQ(map::mapStatusText(status),
               "N 17445.0000  E 17904.0000  0.0625/cell  tagged 2  north 12.5000  east -3.0000  "
               "step 1.0000");
     status = {{0.00004, 17904.12345}, 2048, 0, 0, 1, 0.5, true};
-    EXPECT_EQ(session::mapStatusText(status),
+    EXPECT_EQ(map::mapStatusText(status),
               "N 0.0000  E 17904.1235  2048.0000/cell  tagged 0  north 0.0000  east 0.0000  "
               "step 0.5000  not written");
 }
@@ -275,7 +275,7 @@ TEST(MapDrawing, GridValueSteps) {
         {0.25, 4, 1}, {2048, 4, 10000}, {1, 5, 5},        {1, 11, 20},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(session::gridValueStep(c.unitsPerCell, c.cells), c.step)
+        EXPECT_EQ(map::gridValueStep(c.unitsPerCell, c.cells), c.step)
             << c.unitsPerCell << " " << c.cells;
 }
 
@@ -290,7 +290,7 @@ TEST(MapDrawing, GridValuesAlongTheEdges) {
         drawGridValues(cells, view);
         for (const console::Cell& c : cells) {
             if (c.ch >= '0' && c.ch <= '9') {
-                EXPECT_EQ(c.fg, session::MAP_GRID);
+                EXPECT_EQ(c.fg, map::MAP_GRID);
             }
         }
         return glyphs(cells, view.width);
@@ -345,14 +345,14 @@ TEST(MapDrawing, Legend) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        const std::vector<session::LegendLine> legend = session::mapLegend(table, c.width);
+        const std::vector<map::LegendLine> legend = map::mapLegend(table, c.width);
         std::vector<std::string> texts;
         int glyphCount = 0;
-        for (const session::LegendLine& line : legend) {
+        for (const map::LegendLine& line : legend) {
             texts.push_back(line.text);
             for (const auto& [column, kind] : line.glyphs) {
                 ++glyphCount;
-                EXPECT_EQ(line.text[static_cast<std::size_t>(column)], session::kindGlyph(kind));
+                EXPECT_EQ(line.text[static_cast<std::size_t>(column)], map::kindGlyph(kind));
             }
         }
         EXPECT_EQ(texts, c.lines);
@@ -408,7 +408,7 @@ TEST(MapDrawing, GridPositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
-        const session::PositionReading reading = session::readGridPosition(c.text);
+        const map::PositionReading reading = map::readGridPosition(c.text);
         EXPECT_EQ(reading.value, c.value);
         if (reading.value) {
             EXPECT_FALSE(std::signbit(*reading.value));

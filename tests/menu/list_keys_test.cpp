@@ -43,7 +43,7 @@ TEST(ListKeys, EachKeyGoesToItsObject) {
         {"N", 5, 5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tagging::listKeyTarget(table, c.from, c.key), c.to)
+        EXPECT_EQ(menu::listKeyTarget(table, c.from, c.key), c.to)
             << "key " << testing::PrintToString(c.key) << " from " << c.from;
 }
 
@@ -56,9 +56,9 @@ TEST(ListKeys, TheObjectIsKeptWithinTheTable) {
     };
     for (const Case& c : {Case{-6, 1}, Case{0, 1}, Case{1, 1}, Case{9, 9}, Case{17, 17},
                           Case{18, 17}, Case{28, 17}})
-        EXPECT_EQ(tagging::withinTable(table, c.current), c.kept) << c.current;
+        EXPECT_EQ(menu::withinTable(table, c.current), c.kept) << c.current;
     const scenery::ObjectTable empty;
-    for (int current : {-3, 0, 1, 5}) EXPECT_EQ(tagging::withinTable(empty, current), 1) << current;
+    for (int current : {-3, 0, 1, 5}) EXPECT_EQ(menu::withinTable(empty, current), 1) << current;
 }
 
 }  // namespace

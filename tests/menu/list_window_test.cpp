@@ -80,7 +80,7 @@ TEST(ListWindow, ObjectsAndPlaceholdersByRow) {
         scenery::ObjectTable table;
         if (!c.emptyTable) fillTable(table);
         markRowsAround(screen);
-        report::drawListWindow(screen, table, c.current, 13, c.rowCount);
+        menu::drawListWindow(screen, table, c.current, 13, c.rowCount);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             const int row = 14 + static_cast<int>(r);
             const int index = c.rows[r];
@@ -112,7 +112,7 @@ TEST(ListWindow, MiddleRowIsHighlightedFromColumn1To79) {
                 screen.setColours(before.fg, before.bg);
                 scenery::ObjectTable table;
                 if (!empty) fillTable(table);
-                report::drawListWindow(screen, table, empty ? 1 : 4, 13, rowCount);
+                menu::drawListWindow(screen, table, empty ? 1 : 4, 13, rowCount);
                 for (int row = 14; row <= 13 + rowCount; ++row) {
                     const bool middle = row == 19;
                     for (int col = 1; col <= 79; ++col) {
@@ -136,7 +136,7 @@ TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {
     fillTable(table);
     table.objects[12].tagged = 1;
     table.objects[14].tagged = 1;
-    report::drawListWindow(screen, table, 13, 13, 11);
+    menu::drawListWindow(screen, table, 13, 13, 11);
     // The last nav aid, number 12, and the first polygon, number 1, on adjacent rows.
     EXPECT_EQ(screen.rowText(18), padded("*  1  12 20012.0000 30000.5000   120      NDB"));
     EXPECT_EQ(screen.rowText(19), padded("   2   1 16385.0001 16384.0001     0 "));
@@ -147,7 +147,7 @@ TEST(ListWindow, TagMarksAndNumberingAcrossKinds) {
     // Toggled by the caller: the next call shows it.
     table.objects[12].tagged = 0;
     table.objects[13].tagged = 1;
-    report::drawListWindow(screen, table, 13, 13, 11);
+    menu::drawListWindow(screen, table, 13, 13, 11);
     EXPECT_EQ(screen.rowText(18).substr(0, 4), "   1");
     EXPECT_EQ(screen.rowText(19).substr(0, 4), "*  2");
 }
@@ -160,7 +160,7 @@ TEST(ListWindow, OldTextOnTheRowsIsCleared) {
         screen.locate(row, 1);
         screen.print(std::string(79, 'X'));
     }
-    report::drawListWindow(screen, table, 15, 13, 11);
+    menu::drawListWindow(screen, table, 15, 13, 11);
     for (int row = 14; row <= 24; ++row) {
         const int index = 15 + row - 19;
         const std::string expected =
@@ -174,7 +174,7 @@ TEST(ListWindow, DrawListRowPrintsTheObjectLineAtTheCursor) {
     scenery::ObjectTable table;
     fillTable(table);
     screen.locate(5, 3);
-    report::drawListRow(screen, table, 13);
+    menu::drawListRow(screen, table, 13);
     const std::string text = objectText(13);
     EXPECT_EQ(screen.rowText(5), padded("  " + text));
     EXPECT_EQ(screen.cursorRow(), 5);

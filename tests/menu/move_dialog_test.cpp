@@ -34,7 +34,7 @@ class MoveDialogTest : public TaggingTest {
     // The dialog on the fixture's screen and another device.
     bool runDialog(console::Backend& device) {
         return returns([this, &device] {
-            tagging::runMoveDialog({screen, device}, scenery.table, move);
+            menu::runMoveDialog({screen, device}, scenery.table, move);
         });
     }
 };
@@ -371,7 +371,7 @@ TEST_F(MoveDialogTest, RemoveAllTags) {
 // Called on its own, the pause waits two seconds on the clock and reads no key.
 TEST_F(MoveDialogTest, PauseLeavesTypedKeysInTheBuffer) {
     console.typeAhead({"a", "b"});
-    tagging::pauseTwoSeconds(ui);
+    menu::pauseTwoSeconds(ui);
     EXPECT_EQ(console.sleeps, std::vector<int>{2000});
     EXPECT_EQ(console::pollKey(ui, 0), "a");
     EXPECT_EQ(console::pollKey(ui, 0), "b");

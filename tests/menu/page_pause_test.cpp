@@ -29,7 +29,7 @@ TEST(PagePause, PromptOnRow24ThenHeaderOnACleanScreen) {
     }
     // No key yet: the prompt is seen while the pause waits.
     try {
-        session::waitForKeyAndRepeatHeader(ui);
+        menu::waitForKeyAndRepeatHeader(ui);
         FAIL() << "the pause did not wait for a key";
     } catch (const testing_support::ScriptExhausted&) {
     }
@@ -53,7 +53,7 @@ TEST(PagePause, AnyKeyAnExtendedOneIncludedIsConsumedWhole) {
         screen.locate(10, 1);
         screen.print("something");
         script.type(key).type("n");
-        session::waitForKeyAndRepeatHeader(ui);
+        menu::waitForKeyAndRepeatHeader(ui);
         std::string header = HEADER;
         header.resize(80, ' ');
         EXPECT_EQ(screen.rowText(1), header);

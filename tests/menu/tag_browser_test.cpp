@@ -56,7 +56,7 @@ class TagBrowserTest : public TaggingTest {
         console.type(KEY_ESC);
         int current = start;
         std::string ended;
-        EXPECT_TRUE(returns([&] { ended = tagging::browseTags(ui, scenery.table, current); }));
+        EXPECT_TRUE(returns([&] { ended = menu::browseTags(ui, scenery.table, current); }));
         EXPECT_EQ(ended, KEY_ESC);
         return current;
     }
@@ -173,7 +173,7 @@ TEST_F(TagBrowserTest, KeyHelpInRowTwentyFive) {
     ASSERT_EQ(KEY_HELP.size(), 74u);
     console.type(KEY_DOWN);
     int current = 1;
-    EXPECT_FALSE(returns([&] { tagging::browseTags(ui, scenery.table, current); }));
+    EXPECT_FALSE(returns([&] { menu::browseTags(ui, scenery.table, current); }));
     EXPECT_EQ(row(25), padded(KEY_HELP));
 
     browse(2, {KEY_DOWN, " "});
@@ -188,7 +188,7 @@ TEST_F(TagBrowserTest, SeparatorLineForEveryKind) {
     for (int k = 1; k <= 9; ++k) objects.push_back({k, 100.0 * k, 100.0 * k});
     setTable(objects);
     for (int k = 1; k <= 9; ++k) {
-        tagging::drawSeparatorLine(screen, scenery.table, k);
+        menu::drawSeparatorLine(screen, scenery.table, k);
         std::string expected = std::string(8, '\xcd') + " " + names[k];
         expected.resize(18, ' ');
         expected += std::string(61, '\xcd') + " ";
@@ -203,7 +203,7 @@ TEST_F(TagBrowserTest, EmptyTable) {
     EXPECT_EQ(row(13),
               std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
     for (int r = 14; r <= 24; ++r)
-        EXPECT_EQ(row(r), padded(std::string(report::LIST_PLACEHOLDER))) << r;
+        EXPECT_EQ(row(r), padded(std::string(menu::LIST_PLACEHOLDER))) << r;
     EXPECT_TRUE(highlighted(19, 1, 79));
 }
 
@@ -255,7 +255,7 @@ TEST_F(TagBrowserTest, AFloodOfKeysIsTakenInOrder) {
             for (const std::string& key : keys) script.type(key);
         script.type(KEY_ESC);
         int current = 15;
-        EXPECT_TRUE(returns([&] { tagging::browseTags(ui, scenery.table, current); }));
+        EXPECT_TRUE(returns([&] { menu::browseTags(ui, scenery.table, current); }));
         return Result{current, taggedIndices(), screenCells()};
     };
     const Result pasted = run(true);

@@ -83,8 +83,7 @@ TEST_P(RectangleTest, TagsTheObjectsInsideBothBounds) {
     setGrid(table());
     move.currentObject = c.start;
     pickCorners(c.first, c.second);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }))
-        << screen.dump();
+    ASSERT_TRUE(returns([this] { menu::tagRectangle(ui, scenery.table, move); })) << screen.dump();
     EXPECT_EQ(taggedIndices(), c.tagged);
     EXPECT_EQ(move.currentObject, c.second);
 }
@@ -97,7 +96,7 @@ TEST_F(TagRectangleTest, EarlierTagsAreKept) {
     setGrid(table());
     tagOnly({1, 3, 11});
     pickCorners(2, 6);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { menu::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(taggedIndices(), (std::vector<int>{1, 2, 3, 6, 9, 10, 11}));
 }
 
@@ -108,12 +107,12 @@ TEST_F(TagRectangleTest, ScreenAfterTagging) {
     setGrid(table());
     move.currentObject = 1;
     pickCorners(6, 1);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { menu::tagRectangle(ui, scenery.table, move); }));
 
     EXPECT_EQ(row(8), padded("  100.0000   100.0000"));
     EXPECT_EQ(row(9), padded("  250.0000   250.0000"));
     EXPECT_EQ(row(13), SEPARATOR_POLYGON);
-    for (int r = 14; r <= 18; ++r) EXPECT_EQ(row(r), padded(std::string(report::LIST_PLACEHOLDER)));
+    for (int r = 14; r <= 18; ++r) EXPECT_EQ(row(r), padded(std::string(menu::LIST_PLACEHOLDER)));
     // Rows 19 to 23: objects 1 to 5 with their new tag marks; 1 highlighted.
     const char marks[] = {'*', '*', ' ', ' ', '*'};
     for (int r = 19; r <= 23; ++r) {
@@ -137,7 +136,7 @@ TEST_F(TagRectangleTest, ScreenWhilePicking) {
     setGrid(table());
     move.currentObject = 3;
     console.type(KEY_DOWN).type(KEY_DOWN);
-    EXPECT_FALSE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
+    EXPECT_FALSE(returns([this] { menu::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(row(8), padded("  200.0000   100.0000"));
     EXPECT_EQ(screen.cellAt(8, 1).bg, console::BLACK);
     EXPECT_EQ(row(9), padded(""));
@@ -150,7 +149,7 @@ TEST_F(TagRectangleTest, ScreenWhilePicking) {
     testing_support::ScriptedBackend& second = restart();
     move.currentObject = 3;
     second.type(KEY_DOWN).type(KEY_DOWN).type(KEY_ENTER).type(KEY_DOWN);
-    EXPECT_FALSE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
+    EXPECT_FALSE(returns([this] { menu::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(row(8), padded(""));
     EXPECT_EQ(row(9), padded("  250.0000   250.0000"));
     EXPECT_EQ(row(19).substr(0, 8), "   2   6");
@@ -206,7 +205,7 @@ TEST_P(PickMoveTest, MovesThePick) {
     setKinds(table());
     for (const std::string& key : m.keys) console.type(key);
     console.type(KEY_ESC).type(KEY_ENTER);  // both corners on the pick
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { menu::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(move.currentObject, m.picked);
     EXPECT_EQ(taggedIndices(), std::vector<int>{m.picked});
 }
@@ -218,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, PickMoveTest, ::testing::ValuesIn(PICK_MOVES),
 // separator no kind name, and nothing is tagged.
 TEST_F(TagRectangleTest, EmptyTable) {
     console.type(KEY_DOWN).type("9").type(KEY_ENTER).type(KEY_DOWN).type(KEY_ENTER);
-    ASSERT_TRUE(returns([this] { tagging::tagRectangle(ui, scenery.table, move); }));
+    ASSERT_TRUE(returns([this] { menu::tagRectangle(ui, scenery.table, move); }));
     EXPECT_EQ(move.currentObject, 1);
     EXPECT_TRUE(taggedIndices().empty());
     EXPECT_EQ(row(13),
               std::string(8, '\xcd') + std::string(10, ' ') + std::string(61, '\xcd') + " ");
     for (int r = 14; r <= 23; ++r)
-        EXPECT_EQ(row(r), padded(std::string(report::LIST_PLACEHOLDER))) << r;
+        EXPECT_EQ(row(r), padded(std::string(menu::LIST_PLACEHOLDER))) << r;
     EXPECT_TRUE(highlighted(19, 1, 79));
 }
 
@@ -235,7 +234,7 @@ TEST_F(TagRectangleTest, FromTheDialog) {
     console.type(console::KEY_TAB).type(console::KEY_TAB).type(console::KEY_TAB);
     console.type(KEY_ENTER);
     pickCorners(2, 6);
-    EXPECT_FALSE(returns([this] { tagging::runMoveDialog(ui, scenery.table, move); }));
+    EXPECT_FALSE(returns([this] { menu::runMoveDialog(ui, scenery.table, move); }));
     EXPECT_EQ(taggedIndices(), (std::vector<int>{2, 6, 9, 10}));
     EXPECT_EQ(highlightedField(), 4);
     for (int r = 7; r <= 24; ++r) EXPECT_EQ(row(r), padded("")) << r;

@@ -123,7 +123,7 @@ class MoveTaggedTest : public TaggingTest {
     }
     // The move with the log of menu choice 3.
     void moveTagged() {
-        move::moveTaggedObjects(scenery, move, tagging::screenAndReportLog(screen, reportFile));
+        move::moveTaggedObjects(scenery, move, menu::screenAndReportLog(screen, reportFile));
     }
     std::string reportText() {
         reportFile.flush();
@@ -421,8 +421,8 @@ TEST_F(MoveTaggedTest, AFileChangedSinceTheBuildIsNotWritten) {
         const std::vector<std::uint8_t> changed = readBytes("T.SC1");
 
         move::MoveSummary summary;
-        EXPECT_EQ(move::moveTaggedObjects(
-                      scenery, move, tagging::screenAndReportLog(screen, reportFile), &summary),
+        EXPECT_EQ(move::moveTaggedObjects(scenery, move,
+                                          menu::screenAndReportLog(screen, reportFile), &summary),
                   0);
         EXPECT_TRUE(summary.fileChanged);
         EXPECT_EQ(summary.tagged, 3);

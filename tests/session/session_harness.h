@@ -65,7 +65,7 @@ class SessionTest : public ::testing::Test {
   protected:
     // Program start: session start and main menu.
     Outcome runProgram() {
-        return runUntilStopped([this] { session::runProgram(state, ui); });
+        return runUntilStopped([this] { menu::runProgram(state, ui); });
     }
     std::string row(int r) const { return screen.rowText(r); }
     std::string objectReport() { return session_testing::objectReport(state.scenery.table); }

@@ -50,7 +50,7 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     state.move.northCorrection = 2 * 65536;
     state.move.eastCorrection = -65536;
     EXPECT_EQ(move::moveTaggedObjects(state.scenery, state.move,
-                                      tagging::screenAndReportLog(screen, state.reportFile)),
+                                      menu::screenAndReportLog(screen, state.reportFile)),
               5);
     state.reportFile.flush();
     session::buildTable(screen, state.scenery);
@@ -83,7 +83,7 @@ TEST_F(TwoSessionsTest, MoveAndReportOfOneLeaveTheOtherAlone) {
     tagAll(other);
     other.move.eastCorrection = 3 * 65536;
     EXPECT_EQ(move::moveTaggedObjects(other.scenery, other.move,
-                                      tagging::screenAndReportLog(screen, other.reportFile)),
+                                      menu::screenAndReportLog(screen, other.reportFile)),
               5);
     other.reportFile.flush();
     EXPECT_NE(readBytes("TWO.SC1"), second);

@@ -176,7 +176,7 @@ TEST_F(TypedInputTest, EmptyNameOpensDotSc1AndReachesTheMenu) {
     EXPECT_EQ(readText(".REP"), startLines("", 0));
 
     console.type("5");
-    outcome = runUntilStopped([this] { session::runMainMenu(state, ui); });
+    outcome = runUntilStopped([this] { menu::runMainMenu(state, ui); });
     EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.end.status, 0);
     EXPECT_EQ(readText(".REP"), startLines("", 0));
