@@ -13,8 +13,8 @@
 
 namespace {
 
-using report_tests::addObject;
-using report_tests::BIAS;
+using report_testing::addObject;
+using report_testing::BIAS;
 
 constexpr int NAV_AIDS = 12;
 constexpr int POLYGONS = 3;

@@ -15,8 +15,8 @@
 
 namespace {
 
-using report_tests::addObject;
-using report_tests::BIAS;
+using report_testing::addObject;
+using report_testing::BIAS;
 
 // Nav aids, a polygon, a runway, a mountain and buildings; rivers, roads, lines
 // and gates are empty.

@@ -18,8 +18,8 @@
 
 namespace {
 
-using report_tests::addObject;
-using report_tests::BIAS;
+using report_testing::addObject;
+using report_testing::BIAS;
 
 std::string blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');

@@ -4,7 +4,7 @@
 
 #include "scenery/object_table.h"
 
-namespace report_tests {
+namespace report_testing {
 
 // The bias a fixed-point coordinate carries: single-precision 0.00005 widened to double.
 inline const double BIAS = static_cast<double>(0.00005f);
@@ -37,4 +37,4 @@ inline int addObject(scenery::ObjectTable& t, const Object& o) {
     return index;
 }
 
-}  // namespace report_tests
+}  // namespace report_testing
