@@ -74,6 +74,9 @@ std::string numberText(const Json& value);
 // quoted field is not closed.
 std::vector<std::vector<std::string>> parseCsv(const std::string& text);
 
+// The lines of an output, without their line ends (a last line may lack one).
+std::vector<std::string> lines(const std::string& text);
+
 // The test's folder and console, with the subcommands' usual fixture at hand.
 class CommandTest : public session_testing::SessionTest {
   protected:
