@@ -53,6 +53,7 @@ const Entry TABLE[] = {
     {"dch", &C::dch},     {"bce", &C::bce},      {"am", &C::am},       {"xenl", &C::xenl},
     {"RGB", &C::rgbFlag}, {"lines", &C::height}, {"cols", &C::width},  {"colors", &C::colors},
     {"pairs", &C::pairs}, {"RGB", &C::rgbBits},  {"sc", &C::sc},       {"rc", &C::rc},
+    {"rmacs", &C::rmacs},
 };
 
 void read(const char* name, std::string& text) {

@@ -10,7 +10,7 @@ struct Capabilities {
     // Control strings; empty where the terminal has none.
     std::string cup, hpa, vpa, cr, cuu1, cuu, cud1, cud, cuf1, cuf, cub1, cub, csr, ind, indn, ri,
         rin, il1, il, dl1, dl, el, ech, ich1, ich, clear, sgr0, setaf, setab, setf, setb, bold, rev,
-        smul, dim, smcup, rmcup, rmkx, bel, op, cnorm, kmous, rgbText, dch1, dch, sc, rc;
+        smul, dim, smcup, rmcup, rmkx, bel, op, cnorm, kmous, rgbText, dch1, dch, sc, rc, rmacs;
     // Flags.
     bool bce = false;      // erased cells take the current background
     bool am = false;       // writing the last column wraps the cursor

@@ -2,7 +2,8 @@
 // between steps are asked once each and kept in tables. The order is first built
 // one cheapest step at a time; up to EVERY_ORDER_STEPS steps, every other order
 // allowed is then weighed against it, each cut short once it is no cheaper than
-// the best so far. Beyond CHOSEN_ORDER_STEPS the steps come in the order given.
+// the best so far, and where asked, together with what the same steps cost once
+// more after it. Beyond CHOSEN_ORDER_STEPS the steps come in the order given.
 #include "terminal/draw_order.h"
 
 #include <cstddef>
@@ -42,6 +43,12 @@ std::vector<int> givenOrder(const OrderCosts& costs) {
     return order;
 }
 
+// The place in the costs of the steps once more of the pen step penStep leaves
+// (-1: the pen before the steps).
+std::size_t againSlot(int penStep) {
+    return penStep < 0 ? 0 : static_cast<std::size_t>(penStep) + 1;
+}
+
 struct Tables {
     int n = 0;
     std::vector<int> move;  // (from + 1) * (n + 1) + to
@@ -60,16 +67,30 @@ struct Tables {
 
 struct Search {
     const Tables& tables;
+    // What the steps cost once more from the pen each step leaves (and from the
+    // pen now), by againSlot; empty where orders are weighed alone.
+    const std::vector<int>& again;
     std::vector<int> order, bestOrder;
     std::vector<bool> done;
     int best = 0;  // the cost of bestOrder
+    bool bestRestores = false;
 
+    int againFrom(int penStep) const { return again.empty() ? 0 : again[againSlot(penStep)]; }
+    // A whole order, ended by a move in the pen it leaves, or by the restore in
+    // the pen it began with.
+    void finish(int from, int penFrom, int sofar) {
+        const int moved = sofar + tables.moveCost(from, tables.n) + againFrom(penFrom);
+        if (moved < best) best = moved, bestOrder = order, bestRestores = false;
+        const int restore = tables.costs->restore;
+        if (restore < 0) return;
+        const int restored = sofar + restore + againFrom(-1);
+        if (restored < best) best = restored, bestOrder = order, bestRestores = true;
+    }
     void extend(int from, int penFrom, int sofar) {
         const int n = tables.n;
         if (sofar >= best) return;
         if (static_cast<int>(order.size()) == n) {
-            const int total = sofar + tables.moveCost(from, n);
-            if (total < best) best = total, bestOrder = order;
+            finish(from, penFrom, sofar);
             return;
         }
         for (int step = 0; step < n; ++step) {
@@ -108,12 +129,14 @@ Tables costTables(const OrderCosts& costs) {
 
 struct Order {
     std::vector<int> steps;
-    int cost = 0;  // the final move included
+    int cost = 0;     // the end included
+    int endPen = -1;  // the step whose pen it leaves (-1: the pen before)
+    bool restores = false;
 };
 
-// One cheapest step at a time: the order beyond EVERY_ORDER_STEPS steps, and
-// below, the cost every other order must beat.
-Order stepByStepOrder(const Tables& tables) {
+// One cheapest step at a time, from the pen step penStep leaves: the order beyond
+// EVERY_ORDER_STEPS steps, and below, the cost every other order must beat.
+Order stepByStepOrder(const Tables& tables, int penStep) {
     const int n = tables.n;
     Order order;
     std::vector<bool> done(static_cast<std::size_t>(n), false);
@@ -122,7 +145,7 @@ Order stepByStepOrder(const Tables& tables) {
         return !done[static_cast<std::size_t>(step)] &&
                (before < 0 || done[static_cast<std::size_t>(before)]);
     };
-    int from = -1, penFrom = -1;
+    int from = -1, penFrom = penStep;
     while (static_cast<int>(order.steps.size()) < n) {
         int next = -1, nextCost = 0;
         for (int step = 0; step < n; ++step) {
@@ -139,26 +162,50 @@ Order stepByStepOrder(const Tables& tables) {
         from = next;
         if (tables.setsPen(next)) penFrom = next;
     }
-    order.cost += tables.moveCost(from, n);
+    const int moved = tables.moveCost(from, n), restore = tables.costs->restore;
+    order.restores = restore >= 0 && restore < moved;
+    order.cost += order.restores ? restore : moved;
+    order.endPen = order.restores ? penStep : penFrom;
     return order;
+}
+
+// Every order weighed, from the pen step penStep leaves, each also with again
+// (where not empty), against the order found step by step.
+Order everyOrder(const Tables& tables, int penStep, const std::vector<int>& again) {
+    Order first = stepByStepOrder(tables, penStep);
+    if (!again.empty()) first.cost += again[againSlot(first.endPen)];
+    Search search{tables,
+                  again,
+                  {},
+                  std::move(first.steps),
+                  std::vector<bool>(static_cast<std::size_t>(tables.n), false),
+                  first.cost,
+                  first.restores};
+    search.extend(-1, penStep, 0);
+    return {std::move(search.bestOrder), search.best, -1, search.bestRestores};
 }
 
 }  // namespace
 
-std::vector<int> cheapestOrder(const OrderCosts& costs) {
+DrawOrder cheapestOrder(const OrderCosts& costs) {
     const int n = costs.steps;
     if (n <= 0) return {};
-    if (n > CHOSEN_ORDER_STEPS) return givenOrder(costs);
+    if (n > CHOSEN_ORDER_STEPS) return {givenOrder(costs), false};
     const Tables tables = costTables(costs);
-    Order order = stepByStepOrder(tables);
-    if (n > EVERY_ORDER_STEPS) return std::move(order.steps);
-    Search search{tables,
-                  {},
-                  std::move(order.steps),
-                  std::vector<bool>(static_cast<std::size_t>(n), false),
-                  order.cost};
-    search.extend(-1, -1, 0);
-    return search.bestOrder;
+    if (n > EVERY_ORDER_STEPS) {
+        Order order = stepByStepOrder(tables, -1);
+        return {std::move(order.steps), order.restores};
+    }
+    // What the steps cost once more from each pen an order can leave them in.
+    std::vector<int> again;
+    if (costs.weighRepeat) {
+        again.assign(static_cast<std::size_t>(n) + 1, 0);
+        for (int penStep = -1; penStep < n; ++penStep)
+            if (penStep < 0 || tables.setsPen(penStep))
+                again[againSlot(penStep)] = everyOrder(tables, penStep, {}).cost;
+    }
+    Order order = everyOrder(tables, -1, again);
+    return {std::move(order.steps), order.restores};
 }
 
 }  // namespace terminal

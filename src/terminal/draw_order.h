@@ -2,7 +2,9 @@
 // The order in which the terminal is brought up to date: bands scrolled and rows
 // drawn, each at some place of the cursor and in some pen. The order that needs
 // the fewest bytes of cursor moves and pen changes in between, and to the place
-// where the cursor is left at the end.
+// where the cursor is left at the end (by a move, or by restoring the cursor
+// saved at the start); where asked, counting what the pen it leaves makes the
+// same steps cost the next time.
 #include <functional>
 #include <vector>
 
@@ -21,15 +23,30 @@ struct OrderCosts {
     // pen(from, to): the pen's change from what step `from` left (-1: the pen now)
     // to what step `to` needs; asked only for steps that set the pen.
     std::function<int(int from, int to)> pen;
+    // What the end costs by restoring the cursor saved where it is now, which is
+    // where it is left, and which brings back the pen it has now; -1 where the
+    // terminal cannot do that.
+    int restore = -1;
+    // Whether each order is weighed together with what the same steps would cost
+    // once more after it, from the pen it leaves: a key held down brings the same
+    // changes frame after frame, and a frame that leaves the pen the next one
+    // begins in can pay for itself by the next.
+    bool weighRepeat = false;
+};
+
+struct DrawOrder {
+    std::vector<int> steps;
+    // The end by restoring the saved cursor (and pen), not by a move.
+    bool restores = false;
 };
 
 // Up to this many steps every order is weighed.
 inline constexpr int EVERY_ORDER_STEPS = 7;
 
-// The steps (0..steps-1) in the cheapest order found: every order is weighed
-// when there are few steps, else the cheapest next step is taken each time; with
-// many steps (a dozen and more) they come in the order given. Always each step
-// after the one it waits for.
-std::vector<int> cheapestOrder(const OrderCosts& costs);
+// The steps (0..steps-1) in the cheapest order found, and its end: every order
+// is weighed when there are few steps, else the cheapest next step is taken each
+// time; with many steps (a dozen and more) they come in the order given. Always
+// each step after the one it waits for.
+DrawOrder cheapestOrder(const OrderCosts& costs);
 
 }  // namespace terminal

@@ -86,6 +86,10 @@ void TerminalBackend::noteVisit() {
 }
 
 void TerminalBackend::returnTo(int row, int column) {
+    if (restoreAtEnd_) {
+        moveTo(row, column);
+        return;
+    }
     const std::string way = cursorMove(atRow_, atColumn_, row, column);
     const Capabilities& t = terminal_;
     // The terminal may restore the pen with the cursor: the pen it had there is
@@ -103,6 +107,17 @@ void TerminalBackend::returnTo(int row, int column) {
     atColumn_ = column;
     // One save at a time: a later one goes after this restore.
     visits_.clear();
+}
+
+void TerminalBackend::restoreStart() {
+    const Visit& start = visits_.front();
+    out_.insert(start.at, terminal_.sc);
+    out_ += terminal_.rc;
+    atRow_ = start.row;
+    atColumn_ = start.column;
+    pen_.assume(start.look);
+    visits_.clear();
+    restoreAtEnd_ = false;
 }
 
 void TerminalBackend::appendGlyph(std::string& text, const Cell& cell) const {
@@ -396,7 +411,9 @@ void TerminalBackend::bringUpToDate(const Rows& model, const std::vector<Band>& 
     addRowSteps(model, after, bandOf, steps, order);
     weighOrder(steps, order);
     noteVisit();
-    for (int s : cheapestOrder(order)) {
+    const DrawOrder plan = cheapestOrder(order);
+    restoreAtEnd_ = plan.restores;
+    for (int s : plan.steps) {
         const Step& step = steps[static_cast<std::size_t>(s)];
         if (step.band >= 0) {
             scrollBand(bands[static_cast<std::size_t>(step.band)]);
@@ -556,6 +573,11 @@ void TerminalBackend::weighOrder(const std::vector<Step>& steps, OrderCosts& ord
         if (from < 0) return sent(pen_.change(pen_.look(), pen_.known(), look));
         return sent(pen_.change(steps[static_cast<std::size_t>(from)].outLook, true, look));
     };
+    // The restore of the cursor saved where it is now, where it is left there.
+    if (restoresPen_ && pen_.known() && now.row > 0 && now.column > 0 && now.row == park.row &&
+        now.column == park.column)
+        order.restore = sent(terminal_.sc) + sent(terminal_.rc);
+    order.weighRepeat = true;
 }
 
 void TerminalBackend::drawModel() {
@@ -564,6 +586,7 @@ void TerminalBackend::drawModel() {
     if (!started_ || tooSmall_ || !screen_ || modelRows_ > rows_ || modelColumns_ > columns_)
         return;
     visits_.clear();
+    restoreAtEnd_ = false;
     bool changed = !shownValid_;
     if (!shownValid_) {
         // The whole screen, from the top.
@@ -584,7 +607,10 @@ void TerminalBackend::drawModel() {
     if (!changed && row == shownRow_ && column == shownColumn_) return;
     shownRow_ = row;
     shownColumn_ = column;
-    returnTo(row, column);
+    if (restoreAtEnd_ && !visits_.empty())
+        restoreStart();
+    else
+        returnTo(row, column);
     flushOutput();
 }
 

@@ -98,8 +98,17 @@ ColourModel colourModelFor(const Capabilities& t, bool noColour) {
     return colourModelOf(t.colors, t.pairs, direct);
 }
 
+// The reset of a known pen leaves out the switch back to the standard character
+// set that many descriptions put into sgr0 (rmacs, "ESC ( B" on xterm): the program
+// never leaves that set, and the whole sgr0 is sent wherever the pen is not known,
+// on entering the program's screen among others.
 Pen::Pen(const Capabilities& terminal, ColourModel colourModel)
-    : terminal_(terminal), colourModel_(colourModel) {}
+    : terminal_(terminal), colourModel_(colourModel), knownReset_(terminal.sgr0) {
+    const std::string& charset = terminal.rmacs;
+    const std::size_t at = charset.empty() ? std::string::npos : knownReset_.find(charset);
+    if (at != std::string::npos && knownReset_.size() > charset.size())
+        knownReset_.erase(at, charset.size());
+}
 
 // Every cell gets explicit colours, never the terminal's default ones, so that
 // white on black stays white on black on a terminal with a light palette.
@@ -137,7 +146,7 @@ std::string Pen::change(const Look& from, bool known, const Look& look) const {
     std::string change;
     Look pen = from;
     if (!known || needsReset(pen, look)) {
-        change += terminal_.sgr0;
+        change += known ? knownReset_ : terminal_.sgr0;
         pen = Look{};
     }
     change += attributesOn(terminal_, pen, look);

@@ -80,6 +80,8 @@ class Pen {
   private:
     Capabilities terminal_;
     ColourModel colourModel_ = ColourModel::None;
+    // sgr0 without the character set's reset, for a pen that is known.
+    std::string knownReset_;
     Look look_;
     bool known_ = false;
 };

@@ -74,6 +74,8 @@ class TerminalBackend : public console::Backend {
     // it has now, by saving the cursor there after the fact and restoring it here,
     // where that is shorter than the way from here; else as moveTo.
     void returnTo(int row, int column);
+    // Back to where this present began, in the pen it began with, by the restore.
+    void restoreStart();
     void appendGlyph(std::string& text, const console::Cell& cell) const;
     // The bytes text takes on the line.
     int sent(const std::string& text) const;
@@ -231,6 +233,13 @@ class TerminalBackend : public console::Backend {
     // and its switch to the program's own screen and back does not save and
     // restore the cursor the same way, which a save of ours would overwrite.
     bool savesCursor_ = false;
+    // DEC's save of the cursor (ESC 7) keeps its rendition with its place, and its
+    // restore (ESC 8) brings both back: a frame can end where it began, in the pen
+    // it began with, by the restore.
+    bool restoresPen_ = false;
+    // This present ends by restoring the cursor saved where it began (visits_'s
+    // first); until then no other save is made.
+    bool restoreAtEnd_ = false;
     // Places the cursor was at in this present (its column known), each with the
     // pen it had there and the length of out_ then: where the cursor can be saved
     // after the fact. Only until out_ is written.

@@ -25,11 +25,15 @@ struct Line {
     std::vector<int> waits;
     int start = 0, park = 0;  // where the cursor is before and after
     char pen = 'a';           // the pen before
+    int restore = -1;         // the end by restoring the cursor (and pen) saved at start
+    bool weighRepeat = false;
 
     OrderCosts costs() const {
         OrderCosts costs;
         costs.steps = static_cast<int>(begins.size());
         costs.waitsFor = waits.empty() ? std::vector<int>(begins.size(), -1) : waits;
+        costs.restore = restore;
+        costs.weighRepeat = weighRepeat;
         for (char p : pens) costs.setsPen.push_back(p != ' ');
         costs.move = [this](int from, int to) {
             const int at = from < 0 ? start : ends[static_cast<std::size_t>(from)];
@@ -67,7 +71,7 @@ struct Line {
 
 TEST(DrawOrder, TakesTheStepsAlongTheWay) {
     Line line{{30, 10, 20}, {31, 11, 21}, "aaa", {}, 0, 40};
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{1, 2, 0}));
 }
 
 TEST(DrawOrder, ChangesThePenAsFewTimesAsItCan) {
@@ -76,7 +80,7 @@ TEST(DrawOrder, ChangesThePenAsFewTimesAsItCan) {
     Line line{{1, 2, 3, 4}, {1, 2, 3, 4}, "abab", {}, 0, 4};
     auto pensInOrder = [&line] {
         std::string pens;
-        for (int step : cheapestOrder(line.costs()))
+        for (int step : cheapestOrder(line.costs()).steps)
             pens += line.pens[static_cast<std::size_t>(step)];
         return pens;
     };
@@ -89,22 +93,22 @@ TEST(DrawOrder, AStepWithoutAPenOfItsOwnLeavesThePenAsItWas) {
     // Step 0 (a scroll, say) has no pen; step 1 waits for it and is in the pen the
     // cursor has now; step 2 is in another pen.
     Line line{{0, 0, 0}, {0, 0, 0}, " ab", {-1, 0, -1}, 0, 0};
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(DrawOrder, AStepThatWaitsComesAfterTheOneItWaitsFor) {
     // Step 1 is on the way, but waits for step 0 at the far end.
     Line line{{50, 10}, {50, 10}, "aa", {-1, 0}, 0, 0};
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{0, 1}));
 }
 
 TEST(DrawOrder, TheLastStepEndsNearWhereTheCursorIsLeft) {
     // From 15, the steps at 10 and at 20 cost the same either way; the one nearer
     // to where the cursor is left comes last.
     Line line{{10, 20}, {10, 20}, "aa", {}, 15, 30};
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{0, 1}));
     line.park = 0;
-    EXPECT_EQ(cheapestOrder(line.costs()), (std::vector<int>{1, 0}));
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{1, 0}));
 }
 
 TEST(DrawOrder, SevenStepsComeInTheCheapestOfAllOrders) {
@@ -121,7 +125,7 @@ TEST(DrawOrder, SevenStepsComeInTheCheapestOfAllOrders) {
         const int cost = line.costOf(every);
         if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
     } while (std::next_permutation(every.begin(), every.end()));
-    EXPECT_EQ(line.costOf(cheapestOrder(line.costs())), cheapest);
+    EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), cheapest);
 }
 
 // Too many steps to weigh every order: the order is still each step once, and
@@ -136,7 +140,7 @@ TEST(DrawOrder, ManyStepsAreEachTakenOnceAfterWhatTheyWaitFor) {
         // Every fourth step waits for the one after it.
         line.waits.push_back(i % 4 == 0 ? i + 1 : -1);
     }
-    const std::vector<int> order = cheapestOrder(line.costs());
+    const std::vector<int> order = cheapestOrder(line.costs()).steps;
     ASSERT_EQ(order.size(), static_cast<std::size_t>(steps));
     std::vector<int> position(steps, -1);
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -151,8 +155,37 @@ TEST(DrawOrder, ManyStepsAreEachTakenOnceAfterWhatTheyWaitFor) {
             << "step " << i << " before the step it waits for";
 }
 
+TEST(DrawOrder, EndsByTheRestoreWhereThatIsCheaperThanTheWayBack) {
+    // A step at 10 in another pen, the cursor left where it was (0).
+    Line line{{10}, {11}, "b", {}, 0, 0};
+    line.restore = 4;
+    EXPECT_TRUE(cheapestOrder(line.costs()).restores);
+    line.restore = 11;
+    EXPECT_FALSE(cheapestOrder(line.costs()).restores);
+    line.restore = -1;
+    EXPECT_FALSE(cheapestOrder(line.costs()).restores);
+}
+
+TEST(DrawOrder, WeighedWithTheSameStepsAgainItLeavesThePenTheyBeginIn) {
+    // Step 0 in pen b where the cursor is; step 1 (pen c, a scroll, say) one
+    // place on, and step 2 in pen a after it. From pen a the cheapest order is
+    // 0, 1, 2 (25), which leaves pen a; the next time the same steps cost 25 again.
+    // 1, 2, 0 costs 27 but leaves pen b, from which they cost 17.
+    Line line{{0, 1, 1}, {0, 1, 1}, "bca", {-1, -1, 1}, 0, 1};
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{0, 1, 2}));
+    line.weighRepeat = true;
+    EXPECT_EQ(cheapestOrder(line.costs()).steps, (std::vector<int>{1, 2, 0}));
+    // Begun in pen b, the frame that ends by the restore is back in pen b for the
+    // next time (17 and 17 again); ended by a move it would leave pen a.
+    line.pen = 'b';
+    line.restore = 0;
+    const DrawOrder restored = cheapestOrder(line.costs());
+    EXPECT_TRUE(restored.restores);
+    EXPECT_EQ(restored.steps, (std::vector<int>{0, 1, 2}));
+}
+
 TEST(DrawOrder, NoStepsNoOrder) {
-    EXPECT_TRUE(cheapestOrder(OrderCosts{}).empty());
+    EXPECT_TRUE(cheapestOrder(OrderCosts{}).steps.empty());
 }
 
 }  // namespace

@@ -38,6 +38,22 @@ Capabilities eight() {
     return t;
 }
 
+// As xterm: sgr0 also puts the standard character set back (rmacs, "ESC ( B").
+Capabilities charsetInReset() {
+    Capabilities t = eight();
+    t.sgr0 = "\x1b(B\x1b[m";
+    t.rmacs = "\x1b(B";
+    return t;
+}
+
+// As the Linux console: rmacs (shift in) is not part of sgr0.
+Capabilities charsetApart() {
+    Capabilities t = eight();
+    t.sgr0 = "\x1b[m\x0f";
+    t.rmacs = "\x1b[10m";
+    return t;
+}
+
 Capabilities palette256() {
     Capabilities t = eight();
     t.setaf = "\x1b[38;5;%p1%dm";
@@ -258,6 +274,12 @@ TEST(Pen, ChangesFromOneLookToAnotherWithTheFewestBytes) {
          "\x1b[38;5;208;48;5;4m"},
         {"BIOS numbering: ANSI red and blue swapped", biosNumbered, look(7, 0), true, look(1, 4),
          "\x1b[34;41m"},
+        {"not known: the whole reset, character set included", charsetInReset, look(7, 0), false,
+         look(7, 0), "\x1b(B\x1b[m\x1b[37;40m"},
+        {"known: the reset without the character set", charsetInReset, look(7, 0), true, Look{},
+         "\x1b[m"},
+        {"a character set reset that is no part of sgr0: sgr0 whole", charsetApart, look(7, 0),
+         true, Look{}, "\x1b[m\x0f"},
     };
     for (const Case& c : cases) {
         const Pen pen(c.terminal(), colourModelFor(c.terminal(), false));
