@@ -81,9 +81,7 @@ void TerminalBackend::start() {
     hasMouse_ = !t.kmous.empty();
     savesCursor_ = !t.sc.empty() && !t.rc.empty() && t.smcup.find(t.sc) == std::string::npos &&
                    t.rmcup.find(t.rc) == std::string::npos;
-    restoresPen_ = savesCursor_ && t.sc ==
-                                       "\x1b"
-                                       "7";
+    restoresPen_ = savesCursor_ && t.sc == "\0337" && t.rc == "\0338";
     enterProgramModes();
     motion_ = CursorMotion(terminal_, lineFeedDoubles_, modelRows_, modelColumns_);
     // NO_COLOR set and not empty: letters and attributes only, as the user asks.
