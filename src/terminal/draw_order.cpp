@@ -6,7 +6,10 @@
 // more after it. Beyond CHOSEN_ORDER_STEPS the steps come in the order given.
 #include "terminal/draw_order.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 namespace terminal {
@@ -65,17 +68,46 @@ struct Tables {
     }
 };
 
+// The search of every order, depth first, each cut short where even the cheapest
+// way into each step left and the cheapest end cannot beat the best so far, or
+// where the same steps were done before to end at the same step in the same pen
+// at no more cost.
 struct Search {
+    Search(const Tables& costTables, const std::vector<int>& againCosts)
+        : tables(costTables), again(againCosts) {}
+
     const Tables& tables;
     // What the steps cost once more from the pen each step leaves (and from the
     // pen now), by againSlot; empty where orders are weighed alone.
     const std::vector<int>& again;
     std::vector<int> order, bestOrder;
-    std::vector<bool> done;
     int best = 0;  // the cost of bestOrder
     bool bestRestores = false;
+    // The cheapest way into each step from anywhere, the sum of it over the steps
+    // not done, and the cheapest end with the cheapest steps once more after it.
+    std::vector<int> cheapestIn;
+    int left = 0, cheapestEnd = 0;
+    unsigned done = 0;  // a bit for each step done
+    // The least cost so far seen for each set of steps done, last step and pen.
+    std::vector<int> seen;
 
     int againFrom(int penStep) const { return again.empty() ? 0 : again[againSlot(penStep)]; }
+    bool isDone(int step) const { return ((done >> step) & 1U) != 0; }
+    bool ready(int step) const {
+        const int before = tables.waitsFor(step);
+        return !isDone(step) && (before < 0 || isDone(before));
+    }
+    // Whether the same steps were done before, to end at step `from` in the pen of
+    // penFrom, at no more cost; noted if not.
+    bool seenCheaper(int from, int penFrom, int sofar) {
+        const auto n = static_cast<std::size_t>(tables.n);
+        const std::size_t at =
+            (static_cast<std::size_t>(done) * n + static_cast<std::size_t>(from)) * (n + 1) +
+            againSlot(penFrom);
+        if (seen[at] <= sofar) return true;
+        seen[at] = sofar;
+        return false;
+    }
     // A whole order, ended by a move in the pen it leaves, or by the restore in
     // the pen it began with.
     void finish(int from, int penFrom, int sofar) {
@@ -88,22 +120,22 @@ struct Search {
     }
     void extend(int from, int penFrom, int sofar) {
         const int n = tables.n;
-        if (sofar >= best) return;
+        if (sofar + left + cheapestEnd >= best) return;
         if (static_cast<int>(order.size()) == n) {
             finish(from, penFrom, sofar);
             return;
         }
+        if (from >= 0 && seenCheaper(from, penFrom, sofar)) return;
         for (int step = 0; step < n; ++step) {
-            const int before = tables.waitsFor(step);
-            if (done[static_cast<std::size_t>(step)] ||
-                (before >= 0 && !done[static_cast<std::size_t>(before)]))
-                continue;
-            done[static_cast<std::size_t>(step)] = true;
+            if (!ready(step)) continue;
+            done |= 1U << step;
+            left -= cheapestIn[static_cast<std::size_t>(step)];
             order.push_back(step);
             extend(step, tables.setsPen(step) ? step : penFrom,
                    sofar + tables.stepCost(from, penFrom, step));
             order.pop_back();
-            done[static_cast<std::size_t>(step)] = false;
+            left += cheapestIn[static_cast<std::size_t>(step)];
+            done &= ~(1U << step);
         }
     }
 };
@@ -169,18 +201,48 @@ Order stepByStepOrder(const Tables& tables, int penStep) {
     return order;
 }
 
+// The cheapest way into each step, from the start (in the pen of penStep) or
+// from any other step, its pen from any pen.
+std::vector<int> cheapestWaysIn(const Tables& tables, int penStep) {
+    const int n = tables.n;
+    std::vector<int> cheapest(static_cast<std::size_t>(n));
+    for (int to = 0; to < n; ++to) {
+        int move = tables.moveCost(-1, to);
+        int pen = tables.setsPen(to) ? tables.penCost(penStep, to) : 0;
+        for (int from = 0; from < n; ++from) {
+            if (from == to) continue;
+            move = std::min(move, tables.moveCost(from, to));
+            if (tables.setsPen(to) && tables.setsPen(from))
+                pen = std::min(pen, tables.penCost(from, to));
+        }
+        cheapest[static_cast<std::size_t>(to)] = move + pen;
+    }
+    return cheapest;
+}
+
+// The cheapest end: a move from any step, or the restore; with the least the
+// steps can cost once more after it.
+int cheapestEnd(const Tables& tables, const std::vector<int>& again) {
+    int end = tables.costs->restore;
+    for (int from = 0; from < tables.n; ++from)
+        if (end < 0 || tables.moveCost(from, tables.n) < end) end = tables.moveCost(from, tables.n);
+    return end + (again.empty() ? 0 : *std::min_element(again.begin(), again.end()));
+}
+
 // Every order weighed, from the pen step penStep leaves, each also with again
 // (where not empty), against the order found step by step.
 Order everyOrder(const Tables& tables, int penStep, const std::vector<int>& again) {
     Order first = stepByStepOrder(tables, penStep);
     if (!again.empty()) first.cost += again[againSlot(first.endPen)];
-    Search search{tables,
-                  again,
-                  {},
-                  std::move(first.steps),
-                  std::vector<bool>(static_cast<std::size_t>(tables.n), false),
-                  first.cost,
-                  first.restores};
+    const auto n = static_cast<std::size_t>(tables.n);
+    Search search{tables, again};
+    search.bestOrder = std::move(first.steps);
+    search.best = first.cost;
+    search.bestRestores = first.restores;
+    search.cheapestIn = cheapestWaysIn(tables, penStep);
+    search.left = std::accumulate(search.cheapestIn.begin(), search.cheapestIn.end(), 0);
+    search.cheapestEnd = cheapestEnd(tables, again);
+    search.seen.assign((std::size_t{1} << n) * n * (n + 1), std::numeric_limits<int>::max());
     search.extend(-1, penStep, 0);
     return {std::move(search.bestOrder), search.best, -1, search.bestRestores};
 }
@@ -198,8 +260,9 @@ DrawOrder cheapestOrder(const OrderCosts& costs) {
     }
     // What the steps cost once more from each pen an order can leave them in.
     std::vector<int> again;
-    if (costs.weighRepeat) {
-        again.assign(static_cast<std::size_t>(n) + 1, 0);
+    if (costs.weighRepeat && n <= REPEAT_WEIGHED_STEPS) {
+        // Only the pens an order can end in: the one now, and each step's own.
+        again.assign(static_cast<std::size_t>(n) + 1, std::numeric_limits<int>::max());
         for (int penStep = -1; penStep < n; ++penStep)
             if (penStep < 0 || tables.setsPen(penStep))
                 again[againSlot(penStep)] = everyOrder(tables, penStep, {}).cost;

@@ -42,6 +42,9 @@ struct DrawOrder {
 
 // Up to this many steps every order is weighed.
 inline constexpr int EVERY_ORDER_STEPS = 7;
+// Up to this many steps an order is weighed with the same steps once more after
+// it, where asked: that takes a search for each pen it can leave.
+inline constexpr int REPEAT_WEIGHED_STEPS = 5;
 
 // The steps (0..steps-1) in the cheapest order found, and its end: every order
 // is weighed when there are few steps, else the cheapest next step is taken each

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,34 @@ TEST(DrawOrder, SevenStepsComeInTheCheapestOfAllOrders) {
         if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
     } while (std::next_permutation(every.begin(), every.end()));
     EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), cheapest);
+}
+
+// Steps at random places, in random pens, some waiting for others: the order
+// found costs what the cheapest of all orders costs, each counted by hand.
+TEST(DrawOrder, FindsTheCheapestOfAllOrdersOnRandomSteps) {
+    std::mt19937 random(20261225);
+    for (int trial = 0; trial < 300; ++trial) {
+        Line line;
+        const int steps = 1 + trial % EVERY_ORDER_STEPS;
+        std::uniform_int_distribution<int> place(0, 40), pen(0, 3), coin(0, 3);
+        for (int i = 0; i < steps; ++i) {
+            line.begins.push_back(place(random));
+            line.ends.push_back(place(random));
+            const int p = pen(random);
+            line.pens += p == 3 ? ' ' : static_cast<char>('a' + p);
+            line.waits.push_back(i > 0 && coin(random) == 0 ? i - 1 : -1);
+        }
+        line.start = place(random);
+        line.park = place(random);
+        std::vector<int> every(line.begins.size());
+        std::iota(every.begin(), every.end(), 0);
+        int cheapest = -1;
+        do {
+            const int cost = line.costOf(every);
+            if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
+        } while (std::next_permutation(every.begin(), every.end()));
+        EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), cheapest) << "trial " << trial;
+    }
 }
 
 // Too many steps to weigh every order: the order is still each step once, and
