@@ -68,6 +68,18 @@ struct Line {
         }
         return total + c.move(from, c.steps);
     }
+
+    // The cost of the cheapest of all orders, each counted by costOf.
+    int cheapestOfAll() const {
+        std::vector<int> every(begins.size());
+        std::iota(every.begin(), every.end(), 0);
+        int cheapest = -1;
+        do {
+            const int cost = costOf(every);
+            if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
+        } while (std::next_permutation(every.begin(), every.end()));
+        return cheapest;
+    }
 };
 
 TEST(DrawOrder, TakesTheStepsAlongTheWay) {
@@ -119,14 +131,7 @@ TEST(DrawOrder, SevenStepsComeInTheCheapestOfAllOrders) {
     // draws the cell left first and changes the pen twice; the cheapest order
     // draws the far lines first and the cursor's cell last.
     Line line{{1, 20, 21, 22, 23, 24, 2}, {2, 21, 22, 23, 24, 25, 3}, "baaaaaa", {}, 2, 2};
-    std::vector<int> every(line.begins.size());
-    std::iota(every.begin(), every.end(), 0);
-    int cheapest = -1;
-    do {
-        const int cost = line.costOf(every);
-        if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
-    } while (std::next_permutation(every.begin(), every.end()));
-    EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), cheapest);
+    EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), line.cheapestOfAll());
 }
 
 // Steps at random places, in random pens, some waiting for others: the order
@@ -146,14 +151,8 @@ TEST(DrawOrder, FindsTheCheapestOfAllOrdersOnRandomSteps) {
         }
         line.start = place(random);
         line.park = place(random);
-        std::vector<int> every(line.begins.size());
-        std::iota(every.begin(), every.end(), 0);
-        int cheapest = -1;
-        do {
-            const int cost = line.costOf(every);
-            if (cost >= 0 && (cheapest < 0 || cost < cheapest)) cheapest = cost;
-        } while (std::next_permutation(every.begin(), every.end()));
-        EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), cheapest) << "trial " << trial;
+        EXPECT_EQ(line.costOf(cheapestOrder(line.costs()).steps), line.cheapestOfAll())
+            << "trial " << trial;
     }
 }
 
