@@ -68,6 +68,16 @@ struct Tables {
     }
 };
 
+// Whether step is among the steps done, a bit for each (at most CHOSEN_ORDER_STEPS).
+bool isDone(unsigned done, int step) {
+    return ((done >> step) & 1U) != 0;
+}
+// Whether step can come next: it is not done, and the step it waits for is.
+bool isReady(const Tables& tables, unsigned done, int step) {
+    const int before = tables.waitsFor(step);
+    return !isDone(done, step) && (before < 0 || isDone(done, before));
+}
+
 // The search of every order, depth first, each cut short where even the cheapest
 // way into each step left and the cheapest end cannot beat the best so far, or
 // where the same steps were done before to end at the same step in the same pen
@@ -92,11 +102,6 @@ struct Search {
     std::vector<int> seen;
 
     int againFrom(int penStep) const { return again.empty() ? 0 : again[againSlot(penStep)]; }
-    bool isDone(int step) const { return ((done >> step) & 1U) != 0; }
-    bool ready(int step) const {
-        const int before = tables.waitsFor(step);
-        return !isDone(step) && (before < 0 || isDone(before));
-    }
     // Whether the same steps were done before, to end at step `from` in the pen of
     // penFrom, at no more cost; noted if not.
     bool seenCheaper(int from, int penFrom, int sofar) {
@@ -127,7 +132,7 @@ struct Search {
         }
         if (from >= 0 && seenCheaper(from, penFrom, sofar)) return;
         for (int step = 0; step < n; ++step) {
-            if (!ready(step)) continue;
+            if (!isReady(tables, done, step)) continue;
             done |= 1U << step;
             left -= cheapestIn[static_cast<std::size_t>(step)];
             order.push_back(step);
@@ -171,24 +176,19 @@ struct Order {
 Order stepByStepOrder(const Tables& tables, int penStep) {
     const int n = tables.n;
     Order order;
-    std::vector<bool> done(static_cast<std::size_t>(n), false);
-    const auto ready = [&](int step) {
-        const int before = tables.waitsFor(step);
-        return !done[static_cast<std::size_t>(step)] &&
-               (before < 0 || done[static_cast<std::size_t>(before)]);
-    };
+    unsigned done = 0;  // a bit for each step done
     int from = -1, penFrom = penStep;
     while (static_cast<int>(order.steps.size()) < n) {
         int next = -1, nextCost = 0;
         for (int step = 0; step < n; ++step) {
-            if (!ready(step)) continue;
+            if (!isReady(tables, done, step)) continue;
             const int cost = tables.stepCost(from, penFrom, step);
             if (next < 0 || cost < nextCost) next = step, nextCost = cost;
         }
         // Steps that wait for one another in a ring: taken as they come.
         for (int step = 0; next < 0; ++step)
-            if (!done[static_cast<std::size_t>(step)]) next = step;
-        done[static_cast<std::size_t>(next)] = true;
+            if (!isDone(done, step)) next = step;
+        done |= 1U << next;
         order.steps.push_back(next);
         order.cost += nextCost;
         from = next;
